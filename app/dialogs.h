@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tarvolin {
+
+inline constexpr int kButtonsYesNo = 4;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+// The modal boxes the program shows; tests put a scripted one in place of the real one.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A Yes/No question (buttons kButtonsYesNo: Yes the default, no icon). A CR LF in the
+    // prompt breaks the line. Gives kAnswerYes or kAnswerNo.
+    virtual int ask(QWidget* parent, const QString& prompt, int buttons, const QString& title) = 0;
+    // Tells the user that something failed and what it was.
+    virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+class QMessageBoxDialogs final : public Dialogs {
+public:
+    int ask(QWidget* parent, const QString& prompt, int buttons, const QString& title) override;
+    void error(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+} // namespace tarvolin

@@ -1,0 +1,108 @@
+#include "app/process_start.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace tarvolin {
+
+namespace {
+
+bool hasFolder(const QString& program)
+{
+#ifdef Q_OS_WIN
+    return program.contains(u'/') || program.contains(u'\\') || program.contains(u':');
+#else
+    return program.contains(u'/');
+#endif
+}
+
+QString checkRunnable(const QString& path, const QString& program)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("The program \"%1\" does not exist.").arg(program);
+    if (info.isDir())
+        return QStringLiteral("\"%1\" is a folder, not a program.").arg(program);
+    if (!info.isExecutable())
+        return QStringLiteral("The program \"%1\" may not be run (it is not executable).")
+            .arg(program);
+    return {};
+}
+
+} // namespace
+
+ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder)
+{
+    ResolvedCommand result;
+    QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty() || words.front().isEmpty()) {
+        result.error = QStringLiteral("The command line is empty: it names no program to start.");
+        return result;
+    }
+    result.program = words.takeFirst();
+    result.arguments = words;
+
+    if (hasFolder(result.program)) {
+        result.error = checkRunnable(result.program, result.program);
+        if (result.error.isEmpty())
+            result.executable = QFileInfo(result.program).absoluteFilePath();
+        return result;
+    }
+
+    QString found = QStandardPaths::findExecutable(result.program, { programFolder });
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(result.program);
+    if (found.isEmpty()) {
+        const QString besideUs = QDir(programFolder).filePath(result.program);
+        if (QFileInfo::exists(besideUs)) {
+            result.error = checkRunnable(besideUs, result.program);
+        } else {
+            result.error = QStringLiteral("The program \"%1\" was found neither in %2 nor on the "
+                                          "search path (PATH).")
+                               .arg(result.program, QDir::toNativeSeparators(programFolder));
+        }
+        return result;
+    }
+    result.executable = QDir::toNativeSeparators(found);
+    return result;
+}
+
+QProcessStarter::QProcessStarter(const QString& programFolder)
+    : m_programFolder(programFolder)
+{
+}
+
+StartOutcome QProcessStarter::start(const QString& commandLine, int windowState)
+{
+    const ResolvedCommand command = resolveCommandLine(commandLine, m_programFolder);
+    if (command.executable.isEmpty())
+        return { false, command.error };
+
+    QProcess process;
+    process.setProgram(command.executable);
+    process.setArguments(command.arguments);
+#ifdef Q_OS_WIN
+    if (windowState == kMinimizedFocus) {
+        process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            args->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
+        });
+    }
+#else
+    Q_UNUSED(windowState); // X11 and Wayland let no starter ask for a minimized first window
+#endif
+    if (!process.startDetached()) {
+        return { false,
+            QStringLiteral("The program \"%1\" could not be started: %2")
+                .arg(command.program, process.errorString()) };
+    }
+    return { true, {} };
+}
+
+} // namespace tarvolin

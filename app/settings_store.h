@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+namespace tarvolin {
+
+// The per-user store of texts keyed by section and key, for one application.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // The stored text, or defaultValue when the key does not exist. A key that exists with the
+    // empty text gives the empty text.
+    virtual QString read(const QString& section, const QString& key, const QString& defaultValue)
+        = 0;
+    virtual void write(const QString& section, const QString& key, const QString& value) = 0;
+    // Makes what was written permanent. On failure gives false and, in error, why.
+    virtual bool sync(QString* error) = 0;
+    // Where the store lives, for messages: a file path or a registry key.
+    virtual QString location() const = 0;
+};
+
+// The platform's native store: an INI file under the user's configuration folder on Linux,
+// the registry on Windows.
+class QSettingsStore final : public SettingsStore {
+public:
+    // The user's native store for the application.
+    explicit QSettingsStore(const QString& application);
+    // An INI file at a given path; the tests and the benchmarks use it.
+    static std::unique_ptr<QSettingsStore> atIniFile(const QString& path);
+    ~QSettingsStore() override;
+
+    QString read(const QString& section, const QString& key, const QString& defaultValue) override;
+    void write(const QString& section, const QString& key, const QString& value) override;
+    bool sync(QString* error) override;
+    QString location() const override;
+
+private:
+    QSettingsStore() = default;
+    std::unique_ptr<QSettings> open() const;
+
+    QString m_application;
+    QString m_iniPath;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace tarvolin

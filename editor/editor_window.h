@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/list_box.h"
+#include "app/services.h"
+
+#include <QDialog>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace tarvolin {
+
+class ConfigStore;
+class NameList;
+
+inline constexpr int kOptionListCount = 8;
+inline constexpr int kAddFileButtonCount = 6;
+
+// frmChange: edits the name and the command line of one configuration. Every way of closing
+// it keeps the edits; there is no cancel.
+class EditorWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // tag is the launcher's Tag: the index of the configuration to edit, as decimal text.
+    EditorWindow(const QString& tag, ConfigStore& store, NameList& lstConfigs,
+        const Services& services, QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    qint16 EditIndex = 0;
+
+    // The Unload handler runs here, whichever way the window closes.
+    void done(int result) override;
+
+public slots:
+    void cmdOK_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void Load(const QString& tag);
+    void Unload();
+
+    ConfigStore& m_store;
+    NameList& m_lstConfigs;
+    Services m_services;
+    bool m_unloaded = false;
+
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtCmdline = nullptr;
+    QPushButton* cmdOK = nullptr;
+    std::array<QLabel*, 3> label {};
+    std::array<QLabel*, 3> Label1 {};
+    std::array<ListBox*, kOptionListCount> lstCmd {};
+    QComboBox* Drive1 = nullptr;
+    QListView* Dir1 = nullptr;
+    QListView* File1 = nullptr;
+    QPushButton* cmdAddPath = nullptr;
+    std::array<QPushButton*, kAddFileButtonCount> cmdAddFile {};
+};
+
+} // namespace tarvolin

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/list_box.h"
+#include "app/services.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvolin {
+
+class ConfigStore;
+
+// frmMain: the list of configurations, the preview of the selected command line, the list
+// commands and the launch.
+class LauncherWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    LauncherWindow(ConfigStore& store, const Services& services, QWidget* parent = nullptr);
+    ~LauncherWindow() override;
+
+    // The Load handler. Gives false when the stored configurations cannot be read; the user
+    // has then been told why, and nothing was written.
+    bool Load();
+
+    // The index of the configuration the editor is to open, as decimal text.
+    QString Tag;
+    qint16 TwipsX = 15;
+    qint16 TwipsY = 15;
+
+public slots:
+    void lstConfigs_Click();
+    void cmdRun_Click();
+    void cmdAdd_Click();
+    void cmdChange_Click();
+    void cmdCopy_Click();
+    void cmdDelete_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+
+protected:
+    // The Unload handler: saves, and never keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void showEditor();
+    // SaveConfigs, and the user is told when it fails.
+    bool save();
+
+    ConfigStore& m_store;
+    Services m_services;
+
+    ListBox* lstConfigs = nullptr;
+    ListBoxNames m_names;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QAbstractButton* cmdUp = nullptr;
+    QAbstractButton* cmdDown = nullptr;
+    QPushButton* cmdRun = nullptr;
+    QLineEdit* txtConfig = nullptr;
+};
+
+} // namespace tarvolin

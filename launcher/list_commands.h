@@ -1,0 +1,22 @@
+#pragma once
+
+namespace tarvolin {
+
+class ConfigStore;
+class NameList;
+
+// The data changes of the launcher's list commands. Each keeps ConfigCount, CmdLines (with its
+// spare slot) and the names in step; the windows add the selection, the editor and the save.
+
+// Appends "unnamed" with an empty command line. Gives its index, or -1 when the list is full.
+int addConfig(ConfigStore& store, NameList& names);
+// Appends a duplicate of configuration index. Gives the copy's index, or -1 when full.
+int copyConfig(ConfigStore& store, NameList& names, int index);
+// Removes configuration index; the command lines behind it move down one slot.
+void deleteConfig(ConfigStore& store, NameList& names, int index);
+// The configuration to select after index was deleted, given the new count (-1: none).
+int selectionAfterDelete(int deletedIndex, int newCount);
+// Swaps the names and command lines of two configurations; the items keep their places.
+void swapConfigs(ConfigStore& store, NameList& names, int first, int second);
+
+} // namespace tarvolin

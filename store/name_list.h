@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvolin {
+
+// The configurations' names live only as the items of the launcher's list; this is what the
+// store and the list commands need of such a list, so that they also run without a window.
+class NameList {
+public:
+    virtual ~NameList() = default;
+    virtual int count() const = 0;
+    virtual QString item(int index) const = 0;
+    // Replaces the text in place; position and selection stay.
+    virtual void setItem(int index, const QString& text) = 0;
+    // Inserts at index; index equal to count() or -1 appends.
+    virtual void addItem(const QString& text, int index = -1) = 0;
+    virtual void removeItem(int index) = 0;
+    // Appends many at once; the launcher's list does it far faster than one by one.
+    virtual void appendItems(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            addItem(text);
+    }
+};
+
+// A list of names without a window.
+class StringNameList final : public NameList {
+public:
+    StringNameList() = default;
+    explicit StringNameList(QStringList names)
+        : names(std::move(names))
+    {
+    }
+    int count() const override { return static_cast<int>(names.size()); }
+    QString item(int index) const override { return names.at(index); }
+    void setItem(int index, const QString& text) override { names[index] = text; }
+    void addItem(const QString& text, int index = -1) override
+    {
+        names.insert(index < 0 ? names.size() : index, text);
+    }
+    void removeItem(int index) override { names.removeAt(index); }
+
+    QStringList names;
+};
+
+} // namespace tarvolin

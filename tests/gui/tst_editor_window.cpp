@@ -1,0 +1,136 @@
+#include "editor/editor_window.h"
+#include "fakes.h"
+#include "store/config_store.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+namespace {
+
+struct Editor {
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    StringNameList names { { "Home", "Games", "Work" } };
+    std::unique_ptr<EditorWindow> window;
+
+    explicit Editor(const QString& tag, const QString& line = "uae -f 1 ")
+    {
+        store.ConfigCount = 3;
+        store.CmdLines = { "h", "g", line, "" };
+        window = std::make_unique<EditorWindow>(
+            tag, store, names, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt" });
+        window->show();
+        window->activateWindow(); // access keys work only in the active window
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    QLineEdit* name() const { return window->findChild<QLineEdit*>("txtName"); }
+    QLineEdit* cmdline() const { return window->findChild<QLineEdit*>("txtCmdline"); }
+};
+
+} // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensOnTaggedConfigurationWithNameSelected()
+    {
+        Editor e("2");
+        QCOMPARE(e.window->EditIndex, 2);
+        QCOMPARE(e.window->windowTitle(), QString("Tarvolin - change Config Work"));
+        QCOMPARE(e.name()->text(), QString("Work"));
+        QCOMPARE(e.name()->selectedText(), QString("Work"));
+        QVERIFY(e.name()->hasFocus());
+        QCOMPARE(e.cmdline()->text(), QString("uae -f 1 "));
+        QCOMPARE(e.window->size(), QSize(581, 338));
+        QVERIFY(e.window->windowFlags() & Qt::Tool);
+        QVERIFY(!(e.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void typingReplacesNameAndTitleStays()
+    {
+        Editor e("2");
+        QTest::keyClicks(e.name(), "Demo");
+        QCOMPARE(e.window->windowTitle(), QString("Tarvolin - change Config Work"));
+        QCOMPARE(e.names.item(2), QString("Work")); // nothing written back while open
+        e.window->close();
+        QCOMPARE(e.names.item(2), QString("Demo"));
+    }
+
+    void everyWayOfClosingKeepsTheEdits_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK button") << "ok";
+        QTest::newRow("Alt+O") << "alt-o";
+        QTest::newRow("Enter in the name") << "enter-name";
+        QTest::newRow("Enter in the command line") << "enter-cmdline";
+        QTest::newRow("Enter in an option list") << "enter-list";
+        QTest::newRow("close box") << "close";
+    }
+    void everyWayOfClosingKeepsTheEdits()
+    {
+        QFETCH(QString, how);
+        Editor e("1");
+        e.name()->setText("");
+        e.cmdline()->setText("uae -w 4 ");
+        if (how == "ok")
+            QTest::mouseClick(e.window->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        else if (how == "alt-o")
+            QTest::keyClick(e.window.get(), 'o', Qt::AltModifier);
+        else if (how == "enter-name")
+            QTest::keyClick(e.name(), Qt::Key_Return);
+        else if (how == "enter-cmdline")
+            QTest::keyClick(e.cmdline(), Qt::Key_Enter);
+        else if (how == "enter-list") {
+            auto* list = e.window->findChild<QListWidget*>("lstCmd0");
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        } else
+            e.window->close();
+        QTRY_VERIFY(!e.window->isVisible()); // an access key presses after a short animation
+        QCOMPARE(e.names.item(1), QString(""));
+        QCOMPARE(e.store.CmdLines[1], QString("uae -w 4 "));
+        QCOMPARE(e.store.ConfigCount, 3);
+        QVERIFY(e.settings.writes.isEmpty()); // the launcher saves, not the editor
+    }
+
+    void escapeDoesNothing()
+    {
+        Editor e("0");
+        QTest::keyClick(e.cmdline(), Qt::Key_Escape);
+        QTest::keyClick(e.window.get(), Qt::Key_Escape);
+        QVERIFY(e.window->isVisible());
+    }
+
+    void commandLineTakesAtMost256TypedCharacters()
+    {
+        Editor e("0", "");
+        e.cmdline()->setFocus();
+        QTest::keyClicks(e.cmdline(), QString(300, 'x'));
+        QCOMPARE(e.cmdline()->text().size(), 256);
+    }
+
+    void longerStoredLineIsShownAndKeptWhole()
+    {
+        const QString stored = "uae " + QString(400, 'y');
+        Editor e("2", stored);
+        QCOMPARE(e.cmdline()->text(), stored);
+        e.cmdline()->setFocus();
+        e.cmdline()->end(false);
+        QTest::keyClicks(e.cmdline(), "zz");
+        QCOMPARE(e.cmdline()->text(), stored); // it may not grow past what it held
+        e.window->close();
+        QCOMPARE(e.store.CmdLines[2], stored);
+    }
+};
+
+QTEST_MAIN(TestEditorWindow)
+#include "tst_editor_window.moc"

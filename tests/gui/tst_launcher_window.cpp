@@ -1,0 +1,352 @@
+#include "app/list_box.h"
+#include "editor/editor_window.h"
+#include "fakes.h"
+#include "launcher/launcher_window.h"
+#include "store/config_store.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+namespace {
+
+// A launcher over an in-memory store holding A, B and C (command lines a, b and c).
+struct Launcher {
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    std::unique_ptr<LauncherWindow> window;
+
+    explicit Launcher(const QStringList& names = { "A", "B", "C" })
+    {
+        settings.put("Anzahl", QString::number(names.size()));
+        for (int i = 0; i < names.size(); ++i) {
+            settings.put(keys::name(i), names[i]);
+            settings.put(keys::cmdLine(i), names[i].toLower());
+        }
+        window = std::make_unique<LauncherWindow>(
+            store, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" });
+        if (!window->Load())
+            qFatal("load failed");
+        window->show();
+        window->activateWindow(); // access keys work only in the active window
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("launcher not active");
+        settings.writes.clear();
+        settings.syncs = 0;
+    }
+
+    ListBox* list() const { return window->findChild<ListBox*>("lstConfigs"); }
+    QString preview() const { return window->findChild<QLineEdit*>("txtConfig")->text(); }
+    QAbstractButton* button(const char* name) const
+    {
+        return window->findChild<QAbstractButton*>(name);
+    }
+    QStringList names() const
+    {
+        QStringList result;
+        for (int i = 0; i < list()->count(); ++i)
+            result << list()->item(i)->text();
+        return result;
+    }
+    void select(int index)
+    {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, center(index));
+    }
+    void doubleClick(int index)
+    {
+        // A double-click is a click followed by a second press that Qt reports as double.
+        select(index);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, center(index));
+    }
+    QPoint center(int index) const { return list()->visualItemRect(list()->item(index)).center(); }
+};
+
+// Runs check on the editor once the modal show has opened it, then closes it with OK.
+void whenEditorOpens(std::function<void(EditorWindow*)> check)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        auto* editor = qobject_cast<EditorWindow*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        check(editor);
+        if (editor->isVisible())
+            editor->findChild<QPushButton*>("cmdOK")->click();
+    });
+    poll->start();
+}
+
+} // namespace
+
+class TestLauncherWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithVersionInCaptionAndNothingSelected()
+    {
+        Launcher l;
+        QCOMPARE(l.window->windowTitle(), QString("Tarvolin by Quorvane v1.0"));
+        QCOMPARE(l.names(), (QStringList { "A", "B", "C" }));
+        QCOMPARE(l.list()->listIndex(), -1);
+        QCOMPARE(l.preview(), QString());
+        QCOMPARE(l.window->size(), QSize(487, 281));
+        QCOMPARE(l.button("cmdRun")->geometry(), QRect(400, 208, 65, 25));
+    }
+
+    // Qt makes the first row current when the list takes the focus; that is no selection.
+    void commandsWithoutSelectionDoNothing()
+    {
+        Launcher l;
+        l.list()->setFocus();
+        QVERIFY(l.list()->currentRow() <= 0);
+        for (char key : { 'r', 'e', 'c', 'd' })
+            QTest::keyClick(l.window.get(), key, Qt::AltModifier);
+        QTest::qWait(300); // access keys press their button after a short animation
+        l.button("cmdUp")->click();
+        l.button("cmdDown")->click();
+        QVERIFY(l.window->isVisible());
+        QVERIFY(l.starter.started.isEmpty());
+        QVERIFY(l.dialogs.questions.isEmpty());
+        QVERIFY(l.settings.writes.isEmpty());
+        QCOMPARE(l.names(), (QStringList { "A", "B", "C" }));
+    }
+
+    void arrowKeysSelectAndPreviewLikeTheMouse()
+    {
+        Launcher l;
+        l.list()->setFocus();
+        QTest::keyClick(l.list(), Qt::Key_Down);
+        QCOMPARE(l.list()->listIndex(), 0);
+        QCOMPARE(l.preview(), QString("a"));
+        QTest::keyClick(l.list(), Qt::Key_Down);
+        QCOMPARE(l.preview(), QString("b"));
+        l.select(2);
+        QCOMPARE(l.preview(), QString("c"));
+    }
+
+    void doubleClickStartsMinimizedSavesAndCloses()
+    {
+        Launcher l;
+        l.doubleClick(1);
+        QCOMPARE(l.starter.started, (QList<QPair<QString, int>> { { "b", 2 } }));
+        QVERIFY(!l.window->isVisible());
+        QCOMPARE(l.settings.syncs, 1);
+    }
+
+    void runKeyStartsSelected()
+    {
+        Launcher l;
+        l.select(2);
+        QTest::keyClick(l.window.get(), 'r', Qt::AltModifier);
+        QTRY_COMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, QString("c"));
+    }
+
+    void failedStartIsReportedAndWindowStays()
+    {
+        Launcher l;
+        l.starter.failWith = "The program \"b\" was found neither here nor there.";
+        l.select(1);
+        l.button("cmdRun")->click();
+        QVERIFY(l.window->isVisible());
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        QVERIFY(l.dialogs.errors.front().second.contains("\"b\""));
+        QVERIFY(l.settings.writes.isEmpty());
+    }
+
+    void closingSavesWithoutStarting()
+    {
+        Launcher l;
+        l.window->close();
+        QVERIFY(l.starter.started.isEmpty());
+        QCOMPARE(l.settings.writes.front(), (QPair<QString, QString> { "Anzahl", "3" }));
+        QCOMPARE(l.settings.syncs, 1);
+    }
+
+    void commandsOnMiddleConfiguration_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("up") << "cmdUp" << QStringList { "B", "A", "C" } << 0 << "b"
+                            << "3";
+        QTest::newRow("down") << "cmdDown" << QStringList { "A", "C", "B" } << 2 << "b"
+                              << "3";
+        QTest::newRow("copy") << "cmdCopy" << QStringList { "A", "B", "C", "B" } << 1 << "b"
+                              << "4";
+        QTest::newRow("delete") << "cmdDelete" << QStringList { "A", "C" } << 1 << "c"
+                                << "2";
+    }
+    void commandsOnMiddleConfiguration()
+    {
+        QFETCH(QString, button);
+        Launcher l;
+        l.select(1);
+        l.button(qPrintable(button))->click();
+        QTEST(l.names(), "names");
+        QTEST(l.list()->listIndex(), "selected");
+        QTEST(l.preview(), "preview");
+        QCOMPARE(l.settings.syncs, 1);
+        QTEST(l.settings.get("Anzahl"), "count");
+        for (int i = 0; i < l.names().size(); ++i) {
+            QCOMPARE(l.settings.get(keys::name(i)), l.names()[i]);
+            QCOMPARE(l.settings.get(keys::cmdLine(i)), l.names()[i].toLower());
+        }
+        if (button == "cmdDelete")
+            QCOMPARE(l.settings.get(" 2n"), QString("C")); // left from when there were three
+    }
+
+    void deleteAsksWithNameAndNoChangesNothing()
+    {
+        Launcher l({ "A", "unnamed" });
+        l.dialogs.nextAnswer = kAnswerNo;
+        l.select(1);
+        l.button("cmdDelete")->click();
+        QCOMPARE(l.dialogs.questions.size(), 1);
+        QCOMPARE(
+            l.dialogs.questions.front().first, QString("Really delete this config:\r\nunnamed"));
+        QCOMPARE(l.dialogs.questions.front().second, QString("Delete a Tarvolin config"));
+        QCOMPARE(l.dialogs.lastButtons, kButtonsYesNo);
+        QCOMPARE(l.names(), (QStringList { "A", "unnamed" }));
+        QCOMPARE(l.list()->listIndex(), 1);
+        QVERIFY(l.settings.writes.isEmpty());
+    }
+
+    void deleteLastSelectsNewLastAndDeleteOnlyKeepsPreview()
+    {
+        Launcher l({ "A", "B" });
+        l.select(1);
+        l.button("cmdDelete")->click();
+        QCOMPARE(l.list()->listIndex(), 0);
+        QCOMPARE(l.preview(), QString("a"));
+        l.button("cmdDelete")->click();
+        QCOMPARE(l.list()->count(), 0);
+        QCOMPARE(l.list()->listIndex(), -1);
+        QCOMPARE(l.preview(), QString("a"));
+        QCOMPARE(l.settings.get("Anzahl"), QString("0"));
+        QCOMPARE(l.settings.get(" 0n"), QString("A"));
+    }
+
+    void moveAtTheEndsDoesNothing()
+    {
+        Launcher l;
+        l.select(0);
+        l.button("cmdUp")->click();
+        l.select(2);
+        l.button("cmdDown")->click();
+        QCOMPARE(l.names(), (QStringList { "A", "B", "C" }));
+        QVERIFY(l.settings.writes.isEmpty());
+    }
+
+    void addOpensEditorOnNewUnnamedConfiguration()
+    {
+        Launcher l;
+        whenEditorOpens([](EditorWindow* editor) {
+            QCOMPARE(editor->windowTitle(), QString("Tarvolin - change Config unnamed"));
+            auto* name = editor->findChild<QLineEdit*>("txtName");
+            QCOMPARE(name->selectedText(), QString("unnamed"));
+            QCOMPARE(editor->findChild<QLineEdit*>("txtCmdline")->text(), QString());
+            QTest::keyClicks(name, "Fresh");
+            QTest::keyClicks(editor->findChild<QLineEdit*>("txtCmdline"), "uae -f 1");
+        });
+        QTest::keyClick(l.window.get(), 'a', Qt::AltModifier);
+        QTRY_COMPARE(l.window->Tag, QString("3"));
+        QTRY_COMPARE(l.settings.syncs, 1);
+        QCOMPARE(l.names(), (QStringList { "A", "B", "C", "Fresh" }));
+        QCOMPARE(l.list()->listIndex(), 3);
+        QCOMPARE(l.preview(), QString("uae -f 1"));
+        QCOMPARE(l.settings.syncs, 1);
+        QCOMPARE(l.settings.get("Anzahl"), QString("4"));
+        QCOMPARE(l.settings.get(" 3c"), QString("uae -f 1"));
+    }
+
+    void addOnEmptyListClosedAtOnceKeepsUnnamed()
+    {
+        Launcher l(QStringList {});
+        whenEditorOpens([](EditorWindow* editor) { editor->close(); });
+        l.button("cmdAdd")->click();
+        QCOMPARE(l.window->Tag, QString("0"));
+        QCOMPARE(l.names(), QStringList { "unnamed" });
+        QCOMPARE(l.settings.get("Anzahl"), QString("1"));
+        QCOMPARE(l.settings.get(" 0n"), QString("unnamed"));
+        QCOMPARE(l.settings.get(" 0c"), QString(""));
+        QCOMPARE(l.preview(), QString());
+    }
+
+    void editShowsEditedLineAndKeepsSelection()
+    {
+        Launcher l;
+        l.select(2);
+        whenEditorOpens([](EditorWindow* editor) {
+            QCOMPARE(editor->windowTitle(), QString("Tarvolin - change Config C"));
+            editor->findChild<QLineEdit*>("txtCmdline")->setText("uae -w 4");
+            editor->close(); // the close box keeps the edits, like OK
+        });
+        l.button("cmdChange")->click();
+        QCOMPARE(l.window->Tag, QString("2"));
+        QCOMPARE(l.list()->listIndex(), 2);
+        QCOMPARE(l.preview(), QString("uae -w 4"));
+        QCOMPARE(l.settings.get(" 2c"), QString("uae -w 4"));
+    }
+
+    void fullListRefusesAddWithMessage()
+    {
+        QStringList many;
+        for (int i = 0; i < kMaxConfigCount; ++i)
+            many << QString::number(i);
+        Launcher l(many);
+        l.button("cmdAdd")->click();
+        l.select(0);
+        l.button("cmdCopy")->click();
+        QCOMPARE(l.dialogs.errors.size(), 2);
+        QVERIFY(l.dialogs.errors.front().second.contains("32767"));
+        QCOMPARE(l.list()->count(), int(kMaxConfigCount));
+        QVERIFY(l.settings.writes.isEmpty());
+    }
+
+    void failedSaveIsReportedAndListKept()
+    {
+        Launcher l;
+        l.settings.failSync = true;
+        l.select(1);
+        l.button("cmdUp")->click();
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        QVERIFY(l.dialogs.errors.front().second.contains("the test store"));
+        QCOMPARE(l.names(), (QStringList { "B", "A", "C" }));
+        l.settings.failSync = false;
+        l.window->close();
+        QCOMPARE(l.settings.get(" 0n"), QString("B"));
+    }
+
+    void unreadableCountRefusesToOpen()
+    {
+        RecordingStore settings;
+        settings.put("Anzahl", "abc");
+        ScriptedDialogs dialogs;
+        RecordingStarter starter;
+        ConfigStore store(settings);
+        LauncherWindow window(store, Services { starter, dialogs, ScreenMetrics {}, "/opt" });
+        QVERIFY(!window.Load());
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.front().second.contains("\"abc\""));
+        QVERIFY(settings.writes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLauncherWindow)
+#include "tst_launcher_window.moc"
