@@ -1,0 +1,227 @@
+#include "editor/file_insertion.h"
+#include "editor/option_palette.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using tarvolin::kCmdlineMaxLength;
+
+namespace {
+const QChar kBackslash = u'\\';
+const QChar kSlash = u'/';
+} // namespace
+
+class TestFileInsertion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void folderPrefixDropsOnlyTheProgramFolder_data();
+    void folderPrefixDropsOnlyTheProgramFolder();
+    void addFileAppendsFragmentAndCaretGoesToEnd_data();
+    void addFileAppendsFragmentAndCaretGoesToEnd();
+    void addPathCaretWaitsForVolumeName_data();
+    void addPathCaretWaitsForVolumeName();
+    void pathsComeBackAsOneArgument_data();
+    void pathsComeBackAsOneArgument();
+};
+
+void TestFileInsertion::folderPrefixDropsOnlyTheProgramFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("prefix");
+
+    QTest::newRow("win program folder") << u"C:\\UAE"_s << u"C:\\UAE"_s << kBackslash << QString();
+    QTest::newRow("win other folder")
+        << u"C:\\ADF"_s << u"C:\\UAE"_s << kBackslash << u"C:\\ADF\\"_s;
+    QTest::newRow("win drive root") << u"D:\\"_s << u"C:\\UAE"_s << kBackslash << u"D:\\"_s;
+    QTest::newRow("win other letter case")
+        << u"c:\\uae"_s << u"C:\\UAE"_s << kBackslash << u"c:\\uae\\"_s;
+    QTest::newRow("unix program folder") << u"/opt/uae"_s << u"/opt/uae"_s << kSlash << QString();
+    QTest::newRow("unix other folder")
+        << u"/home/ann/adf"_s << u"/opt/uae"_s << kSlash << u"/home/ann/adf/"_s;
+    QTest::newRow("unix root") << u"/"_s << u"/opt/uae"_s << kSlash << u"/"_s;
+    QTest::newRow("unix other letter case")
+        << u"/opt/UAE"_s << u"/opt/uae"_s << kSlash << u"/opt/UAE/"_s;
+}
+
+void TestFileInsertion::folderPrefixDropsOnlyTheProgramFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, programFolder);
+    QFETCH(QChar, separator);
+    QFETCH(QString, prefix);
+
+    QCOMPARE(tarvolin::folderPrefix(folder, programFolder, separator), prefix);
+}
+
+void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd_data()
+{
+    QTest::addColumn<QString>("cmdline");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("expected");
+
+    const QString uae = u"uae.exe "_s;
+    const QString winProgram = u"C:\\UAE"_s;
+    const QString unixProgram = u"/opt/uae"_s;
+
+    QTest::newRow("DF0 next to program") << uae << 0 << winProgram << u"disk.adf"_s << winProgram
+                                         << kBackslash << u"uae.exe -0 disk.adf "_s;
+    QTest::newRow("DF2 other folder") << uae << 2 << u"C:\\ADF"_s << u"disk.adf"_s << winProgram
+                                      << kBackslash << u"uae.exe -2 C:\\ADF\\disk.adf "_s;
+    QTest::newRow("DF3 other folder") << uae << 3 << u"C:\\ADF"_s << u"disk.adf"_s << winProgram
+                                      << kBackslash << u"uae.exe -3 C:\\ADF\\disk.adf "_s;
+    QTest::newRow("ROM at drive root") << uae << 4 << u"D:\\"_s << u"kick.rom"_s << winProgram
+                                       << kBackslash << u"uae.exe -r D:\\kick.rom "_s;
+    QTest::newRow("exe into empty line") << QString() << 5 << winProgram << u"uae.exe"_s
+                                         << winProgram << kBackslash << u"uae.exe "_s;
+    QTest::newRow("exe appended") << uae << 5 << winProgram << u"uae.exe"_s << winProgram
+                                  << kBackslash << u"uae.exe uae.exe "_s;
+    QTest::newRow("folder in other letter case")
+        << uae << 0 << u"c:\\uae"_s << u"disk.adf"_s << winProgram << kBackslash
+        << u"uae.exe -0 c:\\uae\\disk.adf "_s;
+    QTest::newRow("no file selected")
+        << uae << 1 << winProgram << QString() << winProgram << kBackslash << u"uae.exe -1  "_s;
+    QTest::newRow("no file selected in other folder")
+        << uae << 1 << u"C:\\ADF"_s << QString() << winProgram << kBackslash
+        << u"uae.exe -1 C:\\ADF\\ "_s;
+    QTest::newRow("joined to last word") << u"uae.exe"_s << 4 << winProgram << u"kick.rom"_s
+                                         << winProgram << kBackslash << u"uae.exe-r kick.rom "_s;
+    QTest::newRow("unix DF0 next to program") << u"uae "_s << 0 << unixProgram << u"disk.adf"_s
+                                              << unixProgram << kSlash << u"uae -0 disk.adf "_s;
+    QTest::newRow("unix ROM other folder")
+        << u"uae "_s << 4 << u"/home/ann/roms"_s << u"kick.rom"_s << unixProgram << kSlash
+        << u"uae -r /home/ann/roms/kick.rom "_s;
+    QTest::newRow("unix root") << u"uae "_s << 1 << u"/"_s << u"d.adf"_s << unixProgram << kSlash
+                               << u"uae -1 /d.adf "_s;
+    QTest::newRow("quoted when folder has space")
+        << uae << 0 << u"C:\\My Disks"_s << u"disk.adf"_s << winProgram << kBackslash
+        << u"uae.exe -0 \"C:\\My Disks\\disk.adf\" "_s;
+    QTest::newRow("quoted bare name with space")
+        << uae << 5 << winProgram << u"my uae.exe"_s << winProgram << kBackslash
+        << u"uae.exe \"my uae.exe\" "_s;
+    QTest::newRow("inner quote tripled")
+        << u"uae "_s << 0 << u"/home/ann"_s << u"a\"b.adf"_s << unixProgram << kSlash
+        << u"uae -0 \"/home/ann/a\"\"\"b.adf\" "_s;
+    QTest::newRow("cut at max length")
+        << QString(250, u'x') << 0 << winProgram << u"disk.adf"_s << winProgram << kBackslash
+        << QString(250, u'x') + u"-0 dis"_s;
+}
+
+void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd()
+{
+    QFETCH(QString, cmdline);
+    QFETCH(int, button);
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+    QFETCH(QString, programFolder);
+    QFETCH(QChar, separator);
+    QFETCH(QString, expected);
+
+    const auto result
+        = tarvolin::insertFile(cmdline, button, folder, fileName, programFolder, separator);
+    QCOMPARE(result.text, expected);
+    QCOMPARE(result.caret, expected.size());
+}
+
+void TestFileInsertion::addPathCaretWaitsForVolumeName_data()
+{
+    QTest::addColumn<QString>("cmdline");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("afterTypingWork");
+
+    const QString uae = u"uae.exe "_s;
+    QTest::newRow("win folder") << uae << u"C:\\AMIGA\\HD"_s << u"uae.exe -m :C:\\AMIGA\\HD "_s
+                                << u"uae.exe -m WORK:C:\\AMIGA\\HD "_s;
+    QTest::newRow("program folder kept in full")
+        << uae << u"C:\\UAE"_s << u"uae.exe -m :C:\\UAE "_s << u"uae.exe -m WORK:C:\\UAE "_s;
+    QTest::newRow("win drive root")
+        << uae << u"D:\\"_s << u"uae.exe -m :D:\\ "_s << u"uae.exe -m WORK:D:\\ "_s;
+    QTest::newRow("unix folder") << u"uae "_s << u"/home/ann/hd"_s << u"uae -m :/home/ann/hd "_s
+                                 << u"uae -m WORK:/home/ann/hd "_s;
+    QTest::newRow("quoted folder, name typed inside the quotes")
+        << uae << u"C:\\My HD"_s << u"uae.exe -m \":C:\\My HD\" "_s
+        << u"uae.exe -m \"WORK:C:\\My HD\" "_s;
+    QTest::newRow("cut before the space")
+        << QString(250, u'x') << u"C:\\HD"_s << QString(250, u'x') + u"-m :C:"_s
+        << QString(250, u'x') + u"-m WORK:C:"_s;
+    QTest::newRow("cut before the colon, caret at end")
+        << QString(254, u'x') << u"C:\\HD"_s << QString(254, u'x') + u"-m"_s
+        << QString(254, u'x') + u"-mWORK"_s;
+    QTest::newRow("quoted cut after the quote, caret at end")
+        << QString(252, u'x') << u"C:\\My HD"_s << QString(252, u'x') + u"-m \""_s
+        << QString(252, u'x') + u"-m \"WORK"_s;
+    QTest::newRow("full line, caret at end")
+        << QString(kCmdlineMaxLength, u'x') << u"C:\\HD"_s << QString(kCmdlineMaxLength, u'x')
+        << QString(kCmdlineMaxLength, u'x') + u"WORK"_s;
+}
+
+void TestFileInsertion::addPathCaretWaitsForVolumeName()
+{
+    QFETCH(QString, cmdline);
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QFETCH(QString, afterTypingWork);
+
+    const auto result = tarvolin::insertPath(cmdline, folder);
+    QCOMPARE(result.text, expected);
+    QVERIFY(result.caret >= 0 && result.caret <= result.text.size());
+    QCOMPARE(QString(result.text).insert(result.caret, u"WORK"_s), afterTypingWork);
+}
+
+void TestFileInsertion::pathsComeBackAsOneArgument_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QChar>("separator");
+
+    QTest::newRow("plain win path") << u"C:\\ADF"_s << u"disk.adf"_s << kBackslash;
+    QTest::newRow("win folder with space")
+        << u"C:\\Program Files\\UAE"_s << u"kick.rom"_s << kBackslash;
+    QTest::newRow("win root, name with spaces") << u"D:\\"_s << u"Disk  1 of 2.adf"_s << kBackslash;
+    QTest::newRow("win folder with space, no file") << u"C:\\My Disks"_s << QString() << kBackslash;
+    QTest::newRow("unix name with space") << u"/home/ann/My Disks"_s << u"disk 1.adf"_s << kSlash;
+    QTest::newRow("tab") << u"/tmp"_s << u"a\tb.adf"_s << kSlash;
+    QTest::newRow("trailing space") << u"/tmp"_s << u"disk.adf "_s << kSlash;
+    QTest::newRow("inner quote") << u"/tmp"_s << u"a\"b.adf"_s << kSlash;
+    QTest::newRow("two quotes in a row") << u"/tmp"_s << u"a\"\"b"_s << kSlash;
+    QTest::newRow("quote at the end") << u"/tmp/x"_s << u"disk\""_s << kSlash;
+    QTest::newRow("quoted name with space") << u"/tmp"_s << u"\"my disk\""_s << kSlash;
+    QTest::newRow("quote in folder, no file") << u"/tmp/\"x"_s << QString() << kSlash;
+}
+
+void TestFileInsertion::pathsComeBackAsOneArgument()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+    QFETCH(QChar, separator);
+
+    const QString programFolder = u"/nowhere"_s;
+    const QString path = tarvolin::folderPrefix(folder, programFolder, separator) + fileName;
+
+    // A word after the fragment shows that it also ends where it should.
+    const QString withFile
+        = tarvolin::insertFile(u"uae "_s, 0, folder, fileName, programFolder, separator).text
+        + u"-a"_s;
+    QCOMPARE(QProcess::splitCommand(withFile), (QStringList { u"uae"_s, u"-0"_s, path, u"-a"_s }));
+
+    const QString withExe
+        = tarvolin::insertFile(QString(), 5, folder, fileName, programFolder, separator).text
+        + u"-a"_s;
+    QCOMPARE(QProcess::splitCommand(withExe), (QStringList { path, u"-a"_s }));
+
+    const auto mounted = tarvolin::insertPath(u"uae "_s, folder);
+    const QString typed = QString(mounted.text).insert(mounted.caret, u"WORK"_s) + u"-a"_s;
+    QCOMPARE(QProcess::splitCommand(typed),
+        (QStringList { u"uae"_s, u"-m"_s, u"WORK:"_s + folder, u"-a"_s }));
+}
+
+QTEST_APPLESS_MAIN(TestFileInsertion)
+#include "tst_file_insertion.moc"
