@@ -51,6 +51,15 @@ int versionMinor()
     return TARVOLIN_VERSION_MINOR;
 }
 
+QIcon programIcon()
+{
+    // The bitmaps, so the icon needs no SVG support at run time.
+    QIcon icon;
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/icons/tarvolin-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QString programFolder()
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

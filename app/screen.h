@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QRect>
 #include <QString>
 
@@ -25,5 +26,7 @@ int versionMajor();
 int versionMinor();
 // The program's own folder, in native separators.
 QString programFolder();
+// The icon both windows carry.
+QIcon programIcon();
 
 } // namespace tarvolin

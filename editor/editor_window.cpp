@@ -18,9 +18,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Tarvolin - change Config ");
 
-// What the user may type and insert; a longer stored line is still shown and kept whole.
-constexpr int kCmdlineMaxLength = 256;
-
 QFont hintFont()
 {
     // Where "MS Sans Serif" is missing, the default sans-serif face at the same size.
@@ -44,6 +41,7 @@ EditorWindow::EditorWindow(const QString& tag, ConfigStore& store, NameList& lst
 {
     setObjectName(QStringLiteral("frmChange"));
     setWindowTitle(kCaption);
+    setWindowIcon(programIcon());
     setModal(true);
     createControls();
     Load(tag);
@@ -79,7 +77,7 @@ void EditorWindow::createControls()
     txtCmdline = new QLineEdit(QStringLiteral("txtCmdline"), this);
     txtCmdline->setObjectName(QStringLiteral("txtCmdline"));
     txtCmdline->setGeometry(s.rect(1050, 360, 7575, 285));
-    txtCmdline->setMaxLength(kCmdlineMaxLength);
+    txtCmdline->setMaxLength(int(kCmdlineMaxLength));
     label[1] = makeLabel("label1", QStringLiteral("Command:"), s.rect(120, 420, 855, 255));
 
     const struct {
@@ -165,7 +163,7 @@ void EditorWindow::createControls()
     connect(cmdOK, &QPushButton::clicked, this, &EditorWindow::cmdOK_Click);
     // A stored line longer than the limit stays whole; the limit then only stops it growing.
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
-        txtCmdline->setMaxLength(std::max<int>(kCmdlineMaxLength, text.size()));
+        txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, text.size())));
     });
 }
 
@@ -176,7 +174,7 @@ void EditorWindow::Load(const QString& tag)
     txtName->setText(m_lstConfigs.item(EditIndex));
     setWindowTitle(windowTitle() + txtName->text());
     const QString& cmdLine = m_store.CmdLines.at(EditIndex);
-    txtCmdline->setMaxLength(std::max<int>(kCmdlineMaxLength, cmdLine.size()));
+    txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, cmdLine.size())));
     txtCmdline->setText(cmdLine);
     txtName->setFocus();
     txtName->setSelection(0, txtName->text().size());

@@ -2,6 +2,8 @@
 
 #include "app/list_box.h"
 #include "app/services.h"
+#include "editor/file_insertion.h"
+#include "editor/option_palette.h"
 
 #include <QDialog>
 #include <array>
@@ -16,9 +18,6 @@ namespace tarvolin {
 
 class ConfigStore;
 class NameList;
-
-inline constexpr int kOptionListCount = 8;
-inline constexpr int kAddFileButtonCount = 6;
 
 // frmChange: edits the name and the command line of one configuration. Every way of closing
 // it keeps the edits; there is no cancel.

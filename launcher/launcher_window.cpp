@@ -4,12 +4,14 @@
 #include "app/dialogs.h"
 #include "app/process_start.h"
 #include "editor/editor_window.h"
+#include "launcher/banner.h"
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -64,6 +66,7 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
+    setWindowIcon(programIcon());
     createControls();
 }
 
@@ -114,6 +117,9 @@ bool LauncherWindow::Load()
 {
     TwipsX = roundToInt16(m_services.screen.twipsPerPixelX);
     TwipsY = roundToInt16(m_services.screen.twipsPerPixelY);
+    m_banner = renderBanner(size(), TwipsX, TwipsY, m_services.screen.twipsPerPixelX,
+        m_services.screen.twipsPerPixelY, devicePixelRatioF(), Qt::transparent,
+        palette().color(QPalette::WindowText));
     setWindowTitle(windowTitle() + QLatin1Char('v') + plainStr(versionMajor()) + QLatin1Char('.')
         + plainStr(versionMinor()));
     const StoreResult loaded = m_store.LoadConfigs(m_names);
@@ -241,6 +247,12 @@ bool LauncherWindow::save()
     if (!saved)
         m_services.dialogs.error(this, kTitle, saved.message);
     return saved.ok;
+}
+
+void LauncherWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_banner);
 }
 
 void LauncherWindow::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "app/list_box.h"
 #include "app/services.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QAbstractButton;
@@ -44,6 +45,8 @@ public slots:
 protected:
     // The Unload handler: saves, and never keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // Shows the banner drawn at load; the drawing itself never runs again.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void createControls();
@@ -53,6 +56,7 @@ private:
 
     ConfigStore& m_store;
     Services m_services;
+    QImage m_banner;
 
     ListBox* lstConfigs = nullptr;
     ListBoxNames m_names;

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Tarvolin, builds it, and starts it or runs every test.
+#   ./build.sh start   build and start the program
+#   ./build.sh test    build and run every test (unit, offscreen GUI and X11 end-to-end)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-start}
+build_dir=${BUILD_DIR:-build}
+
+# What building needs; the tests add an X server, a window manager to talk to it like a
+# desktop does, a tool that types and clicks, and a screenshot tool.
+packages=(cmake g++ make qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core)
+if [ "$mode" = test ]; then
+    packages+=(xvfb xauth xdotool openbox x11-utils imagemagick)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build_dir" --parallel "$(nproc)"
+
+case "$mode" in
+start)
+    exec "$build_dir/tarvolin"
+    ;;
+test)
+    cd "$build_dir"
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+    ;;
+*)
+    echo "usage: $0 start|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,97 @@
+# Shared helpers of the end-to-end tests: a private X server with a window manager, a private
+# settings folder, and ways to wait for windows, type and read the stored configurations.
+# Source it, then call e2e_setup.
+
+set -euo pipefail
+
+e2e_setup() {
+    E2E_TMP=$(mktemp -d /tmp/tarvolin-e2e.XXXXXX)
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
+    export XDG_RUNTIME_DIR="$E2E_TMP/run"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    CONF="$XDG_CONFIG_HOME/Tarvolin/Tarvolin.conf"
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    # A display number of our own, so that tests run side by side.
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    export DISPLAY=":$n"
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB=$!
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM=$!
+    sleep 0.5
+    trap e2e_teardown EXIT
+}
+
+e2e_teardown() {
+    local status=$?
+    [ -n "${E2E_APP:-}" ] && kill "$E2E_APP" 2>/dev/null || true
+    kill "$E2E_WM" "$E2E_XVFB" 2>/dev/null || true
+    wait 2>/dev/null || true
+    if [ "$status" -eq 0 ]; then rm -rf "$E2E_TMP"; else echo "left for a look: $E2E_TMP" >&2; fi
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "${CONF:-}" ] && { echo "--- settings file:" >&2; cat "$CONF" >&2; }
+    exit 1
+}
+
+# Starts the program in the background.
+start_app() {
+    "$TARVOLIN" >"$E2E_TMP/app.log" 2>&1 &
+    E2E_APP=$!
+}
+
+# Waits until a visible window whose title matches the pattern exists and has the focus.
+wait_window() {
+    local pattern=$1 id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window named '$pattern'"
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    sleep 0.3
+    echo "$id"
+}
+
+wait_gone() {
+    local pattern=$1
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window '$pattern' is still there"
+}
+
+# Waits until the program's process has ended; fails after a few seconds.
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$E2E_APP" 2>/dev/null || { E2E_APP=""; return 0; }
+        sleep 0.1
+    done
+    fail "the program did not end"
+}
+
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
+type_text() { xdotool type --clearmodifiers --delay 20 "$1"; sleep 0.2; }
+
+# The stored text of a key of the [configs] group, as the file holds it.
+stored() {
+    sed -n '/^\[configs\]/,/^\[/p' "$CONF" | grep -m1 "^$1=" | cut -d= -f2-
+}
+
+expect_stored() {
+    local got
+    got=$(stored "$1" || true)
+    [ "$got" = "$2" ] || fail "key $1 holds '$got', expected '$2'"
+}
+
+screenshot() { import -window root "$1" 2>/dev/null || true; }
