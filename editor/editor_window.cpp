@@ -172,7 +172,10 @@ void EditorWindow::Load(const QString& tag)
     const std::optional<qint16> index = toInt16(tag);
     EditIndex = (index && *index >= 0 && *index < m_lstConfigs.count()) ? *index : 0;
     txtName->setText(m_lstConfigs.item(EditIndex));
-    setWindowTitle(windowTitle() + txtName->text());
+    // Qt reads "[*]" in a title as the modified-mark placeholder and hides it; a name is
+    // shown exactly as typed.
+    setWindowTitle(windowTitle()
+        + QString(txtName->text()).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
     const QString& cmdLine = m_store.CmdLines.at(EditIndex);
     txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, cmdLine.size())));
     txtCmdline->setText(cmdLine);

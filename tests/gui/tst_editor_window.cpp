@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 using namespace tarvolin;
@@ -53,6 +54,16 @@ private slots:
         QCOMPARE(e.window->size(), QSize(581, 338));
         QVERIFY(e.window->windowFlags() & Qt::Tool);
         QVERIFY(!(e.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void titleShowsNameExactly()
+    {
+        Editor e("1");
+        e.window->close();
+        e.names.setItem(0, "Game [*] & <b>");
+        EditorWindow again("0", e.store, e.names, Services { e.starter, e.dialogs, {}, "/opt" });
+        again.show();
+        QCOMPARE(again.windowHandle()->title(), QString("Tarvolin - change Config Game [*] & <b>"));
     }
 
     void typingReplacesNameAndTitleStays()
