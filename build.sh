@@ -13,6 +13,8 @@ build_dir=${BUILD_DIR:-build}
 packages=(cmake g++ make qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth xdotool openbox x11-utils imagemagick)
+    # Validating the desktop files and building the Debian package.
+    packages+=(desktop-file-utils appstream dpkg-dev)
 fi
 
 missing=()

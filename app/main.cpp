@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarvolin::keys::application);
     QApplication::setApplicationVersion(QStringLiteral(TARVOLIN_VERSION));
+    // Wayland compositors and docks match the window to its installed desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Tarvolin"));
 
     tarvolin::QSettingsStore settings(tarvolin::keys::application);
     tarvolin::ConfigStore store(settings);

@@ -29,6 +29,47 @@ QFont hintFont()
     return font;
 }
 
+// What a screen reader says for each control; the option lists and the browser have no label of
+// their own, and the file buttons' captions alone do not say what they add.
+void nameControls(QWidget& window)
+{
+    static const char* const kOptionHint
+        = "Double-click an option to add it to the command line, or to remove it";
+    static const struct {
+        const char* control;
+        const char* name;
+        const char* description;
+    } names[] = {
+        { "txtName", "Name", "The name of the configuration" },
+        { "txtCmdline", "Command line", "The emulator's command line" },
+        { "lstCmd0", "Memory options", kOptionHint },
+        { "lstCmd1", "Serial and parallel ports", kOptionHint },
+        { "lstCmd2", "Sound options", kOptionHint },
+        { "lstCmd3", "Special settings", kOptionHint },
+        { "lstCmd4", "Frame rate and window", kOptionHint },
+        { "lstCmd5", "CPU speed", kOptionHint },
+        { "lstCmd6", "Input devices", kOptionHint },
+        { "lstCmd7", "Screen modes", kOptionHint },
+        { "Drive1", "Drive", "The drive whose folders are listed" },
+        { "Dir1", "Folders", "Open a folder to list its files" },
+        { "File1", "Files", "Double-click a file to add it as the emulator's program" },
+        { "cmdAddPath", "Add Path", "Add the current folder as a mounted volume" },
+        { "cmdAddFile0", "Add file as DF0:", "Add the selected file as floppy drive DF0:" },
+        { "cmdAddFile1", "Add file as DF1:", "Add the selected file as floppy drive DF1:" },
+        { "cmdAddFile2", "Add file as DF2:", "Add the selected file as floppy drive DF2:" },
+        { "cmdAddFile3", "Add file as DF3:", "Add the selected file as floppy drive DF3:" },
+        { "cmdAddFile4", "Add file as ROM", "Add the selected file as the ROM image" },
+        { "cmdAddFile5", "Add file as exe", "Add the selected file as the emulator's program" },
+        { "cmdOK", "OK", "Keep the changes and close the editor" },
+    };
+    for (const auto& n : names) {
+        if (auto* control = window.findChild<QWidget*>(QLatin1String(n.control))) {
+            control->setAccessibleName(QLatin1String(n.name));
+            control->setAccessibleDescription(QLatin1String(n.description));
+        }
+    }
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(const QString& tag, ConfigStore& store, NameList& lstConfigs,
@@ -165,6 +206,8 @@ void EditorWindow::createControls()
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
         txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, text.size())));
     });
+
+    nameControls(*this);
 }
 
 void EditorWindow::Load(const QString& tag)

@@ -53,6 +53,39 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
     return button;
 }
 
+// What a screen reader says for each control. The arrow buttons show no words, the list and the
+// preview have no label of their own, and the buttons are named too so that the table is the
+// one place to read them all.
+void nameControls(QWidget& window)
+{
+    static const struct {
+        const char* control;
+        const char* name;
+        const char* description;
+    } names[] = {
+        { "lstConfigs", "Configurations", "Double-click a configuration to start it" },
+        { "cmdAdd", "Add", "Add a configuration and edit it" },
+        { "cmdChange", "Edit", "Edit the selected configuration" },
+        { "cmdCopy", "Copy", "Append a copy of the selected configuration" },
+        { "cmdDelete", "Delete", "Delete the selected configuration" },
+        { "cmdUp", "Move up", "Move the selected configuration up" },
+        { "cmdDown", "Move down", "Move the selected configuration down" },
+        { "cmdRun", "Run", "Start the selected configuration and close Tarvolin" },
+        { "txtConfig", "Command line", "The command line of the selected configuration" },
+    };
+    for (const auto& n : names) {
+        if (auto* control = window.findChild<QWidget*>(QLatin1String(n.control))) {
+            control->setAccessibleName(QLatin1String(n.name));
+            control->setAccessibleDescription(QLatin1String(n.description));
+        }
+    }
+    // Sighted users get the arrows' meaning as a tip.
+    for (const char* arrow : { "cmdUp", "cmdDown" }) {
+        if (auto* control = window.findChild<QWidget*>(QLatin1String(arrow)))
+            control->setToolTip(control->accessibleName());
+    }
+}
+
 } // namespace
 
 LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWidget* parent)
@@ -111,6 +144,8 @@ void LauncherWindow::createControls()
     connect(cmdDelete, &QPushButton::clicked, this, &LauncherWindow::cmdDelete_Click);
     connect(cmdUp, &QAbstractButton::clicked, this, &LauncherWindow::cmdUp_Click);
     connect(cmdDown, &QAbstractButton::clicked, this, &LauncherWindow::cmdDown_Click);
+
+    nameControls(*this);
 }
 
 bool LauncherWindow::Load()

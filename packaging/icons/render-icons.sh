@@ -1,6 +1,8 @@
 #!/bin/sh
-# Renders the hicolor PNGs from tarvolin.svg; run it again after changing the drawing.
-# Needs rsvg-convert (Debian: librsvg2-bin), or ImageMagick's convert as a fallback.
+# Renders the hicolor PNGs and the Windows icon from tarvolin.svg; run it again after changing
+# the drawing.
+# Needs rsvg-convert (Debian: librsvg2-bin), or ImageMagick's convert as a fallback, and
+# ImageMagick for the Windows icon.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 svg="$here/tarvolin.svg"
@@ -15,3 +17,9 @@ for size in 16 22 24 32 48 64 128 256; do
         convert -background none -density 384 "$svg" -resize "${size}x${size}" "$dir/tarvolin.png"
     fi
 done
+
+# The Windows executable's icon, from the sizes Explorer asks for.
+convert "$here"/hicolor/16x16/apps/tarvolin.png "$here"/hicolor/24x24/apps/tarvolin.png \
+    "$here"/hicolor/32x32/apps/tarvolin.png "$here"/hicolor/48x48/apps/tarvolin.png \
+    "$here"/hicolor/64x64/apps/tarvolin.png "$here"/hicolor/256x256/apps/tarvolin.png \
+    "$here/../windows/tarvolin.ico"

@@ -13,14 +13,19 @@ e2e_setup() {
     CONF="$XDG_CONFIG_HOME/Tarvolin/Tarvolin.conf"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
-    # A display number of our own, so that tests run side by side.
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    export DISPLAY=":$n"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    # A display of our own, so that tests run side by side: the server takes the first free
+    # number itself and reports it, which two tests starting at once cannot both get.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
+    for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
+    if [ ! -s "$E2E_TMP/display" ]; then
+        kill "$E2E_XVFB" 2>/dev/null || true
+        cat "$E2E_TMP/xvfb.log" >&2
+        echo "Xvfb did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM=$!

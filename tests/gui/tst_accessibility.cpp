@@ -1,0 +1,250 @@
+#include "editor/editor_window.h"
+#include "fakes.h"
+#include "launcher/launcher_window.h"
+#include "store/config_store.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+namespace {
+
+const QStringList kLauncherTabOrder { "lstConfigs", "cmdAdd", "cmdChange", "cmdCopy", "cmdDelete",
+    "cmdUp", "cmdDown", "cmdRun", "txtConfig" };
+
+const QStringList kEditorTabOrder { "txtName", "txtCmdline", "File1", "cmdAddFile5", "lstCmd0",
+    "lstCmd6", "lstCmd5", "lstCmd1", "lstCmd4", "lstCmd2", "lstCmd7", "lstCmd3", "Drive1", "Dir1",
+    "cmdAddPath", "cmdAddFile0", "cmdAddFile1", "cmdAddFile2", "cmdAddFile3", "cmdAddFile4",
+    "cmdOK" };
+
+// Both windows over one in-memory store holding two configurations.
+struct Windows {
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    StringNameList names { { "Workbench", "Games" } };
+    Services services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" };
+
+    Windows()
+    {
+        settings.put("Anzahl", "2");
+        settings.put(keys::name(0), "Workbench");
+        settings.put(keys::cmdLine(0), "uae -s");
+        settings.put(keys::name(1), "Games");
+        settings.put(keys::cmdLine(1), "uae -0 game.adf");
+        store.ConfigCount = 2;
+        store.CmdLines = { "uae -s", "uae -0 game.adf" };
+    }
+
+    std::unique_ptr<LauncherWindow> launcher()
+    {
+        auto window = std::make_unique<LauncherWindow>(store, services);
+        if (!window->Load())
+            qFatal("load failed");
+        return window;
+    }
+    std::unique_ptr<EditorWindow> editor()
+    {
+        return std::make_unique<EditorWindow>("1", store, names, services);
+    }
+};
+
+QString spokenName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+bool showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow(); // the focus moves only in the active window
+    return QTest::qWaitForWindowActive(window);
+}
+
+QString focused()
+{
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->objectName() : QStringLiteral("(nothing)");
+}
+
+// The controls the focus visits, Tab by Tab, from the one that has it until it comes back.
+QStringList tabWalk(QWidget* window, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QStringList visited { focused() };
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        if (focused() == visited.front() || !window->isAncestorOf(QApplication::focusWidget()))
+            break;
+        visited << focused();
+    }
+    return visited;
+}
+
+// Every control a user can reach with Tab, in the window's own focus chain.
+QList<QWidget*> tabStops(QWidget* window)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()
+            && w->parentWidget() == window)
+            stops << w;
+    }
+    return stops;
+}
+
+void addNameRows(const QList<std::pair<const char*, const char*>>& rows)
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    for (const auto& [control, name] : rows)
+        QTest::newRow(control) << QString(control) << QString(name);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void launcherControlsHaveSpokenNames_data()
+    {
+        addNameRows(
+            { { "lstConfigs", "Configurations" }, { "cmdAdd", "Add" }, { "cmdChange", "Edit" },
+                { "cmdCopy", "Copy" }, { "cmdDelete", "Delete" }, { "cmdUp", "Move up" },
+                { "cmdDown", "Move down" }, { "cmdRun", "Run" }, { "txtConfig", "Command line" } });
+    }
+    void launcherControlsHaveSpokenNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        Windows w;
+        auto launcher = w.launcher();
+        QWidget* widget = launcher->findChild<QWidget*>(control);
+        QVERIFY2(widget, qPrintable(control));
+        QCOMPARE(spokenName(widget), name);
+        QVERIFY(!widget->accessibleDescription().isEmpty());
+    }
+
+    void moveButtonsExplainThemselvesWithTips()
+    {
+        Windows w;
+        auto launcher = w.launcher();
+        QCOMPARE(launcher->findChild<QWidget*>("cmdUp")->toolTip(), QString("Move up"));
+        QCOMPARE(launcher->findChild<QWidget*>("cmdDown")->toolTip(), QString("Move down"));
+    }
+
+    void editorControlsHaveSpokenNames_data()
+    {
+        addNameRows({ { "txtName", "Name" }, { "txtCmdline", "Command line" },
+            { "lstCmd0", "Memory options" }, { "lstCmd1", "Serial and parallel ports" },
+            { "lstCmd2", "Sound options" }, { "lstCmd3", "Special settings" },
+            { "lstCmd4", "Frame rate and window" }, { "lstCmd5", "CPU speed" },
+            { "lstCmd6", "Input devices" }, { "lstCmd7", "Screen modes" }, { "Drive1", "Drive" },
+            { "Dir1", "Folders" }, { "File1", "Files" }, { "cmdAddPath", "Add Path" },
+            { "cmdAddFile0", "Add file as DF0:" }, { "cmdAddFile1", "Add file as DF1:" },
+            { "cmdAddFile2", "Add file as DF2:" }, { "cmdAddFile3", "Add file as DF3:" },
+            { "cmdAddFile4", "Add file as ROM" }, { "cmdAddFile5", "Add file as exe" },
+            { "cmdOK", "OK" } });
+    }
+    void editorControlsHaveSpokenNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        Windows w;
+        auto editor = w.editor();
+        QWidget* widget = editor->findChild<QWidget*>(control);
+        QVERIFY2(widget, qPrintable(control));
+        QCOMPARE(spokenName(widget), name);
+        QVERIFY(!widget->accessibleDescription().isEmpty());
+    }
+
+    // A control added later without a name would be read out as its role alone.
+    void everyTabStopHasASpokenName()
+    {
+        Windows w;
+        auto launcher = w.launcher();
+        auto editor = w.editor();
+        const QList<QWidget*> windows { launcher.get(), editor.get() };
+        for (QWidget* window : windows) {
+            for (QWidget* stop : tabStops(window))
+                QVERIFY2(!spokenName(stop).trimmed().isEmpty(), qPrintable(stop->objectName()));
+        }
+    }
+
+    void launcherTabOrderFollowsLayout()
+    {
+        Windows w;
+        auto launcher = w.launcher();
+        QVERIFY(showActive(launcher.get()));
+        QCOMPARE(focused(), QString("lstConfigs"));
+        QCOMPARE(tabWalk(launcher.get()), kLauncherTabOrder);
+        QCOMPARE(focused(), QString("lstConfigs")); // Tab from the last control wraps around
+
+        QStringList backwards = kLauncherTabOrder.mid(1);
+        std::reverse(backwards.begin(), backwards.end());
+        backwards.prepend("lstConfigs");
+        QCOMPARE(tabWalk(launcher.get(), Qt::ShiftModifier), backwards);
+    }
+
+    void editorTabOrderFollowsLayout()
+    {
+        Windows w;
+        auto editor = w.editor();
+        QVERIFY(showActive(editor.get()));
+        QCOMPARE(focused(), QString("txtName"));
+        QCOMPARE(tabWalk(editor.get()), kEditorTabOrder);
+        QCOMPARE(focused(), QString("txtName"));
+
+        QStringList backwards = kEditorTabOrder.mid(1);
+        std::reverse(backwards.begin(), backwards.end());
+        backwards.prepend("txtName");
+        QCOMPARE(tabWalk(editor.get(), Qt::ShiftModifier), backwards);
+    }
+
+    // A button is reached by its Alt letter or, when it has none, by Tab; no two buttons of a
+    // window share a letter, or Alt would only cycle between them.
+    void accessKeysAreUniqueAndButtonsWithoutOneAreTabStops_data()
+    {
+        QTest::addColumn<bool>("editorWindow");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("launcher") << false << QStringList { "A", "C", "D", "E", "R" };
+        QTest::newRow("editor") << true << QStringList { "0", "1", "2", "3", "E", "O", "P", "R" };
+    }
+    void accessKeysAreUniqueAndButtonsWithoutOneAreTabStops()
+    {
+        QFETCH(bool, editorWindow);
+        QFETCH(QStringList, keys);
+        Windows w;
+        std::unique_ptr<QWidget> window;
+        if (editorWindow)
+            window = w.editor();
+        else
+            window = w.launcher();
+        const QList<QWidget*> stops = tabStops(window.get());
+        QStringList found;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            if (key.isEmpty()) {
+                QVERIFY2(stops.contains(button), qPrintable(button->objectName()));
+                continue;
+            }
+            const QString letter = QKeySequence(key[0].key()).toString();
+            QVERIFY2(!found.contains(letter), qPrintable(button->objectName() + " " + letter));
+            found << letter;
+        }
+        found.sort();
+        QCOMPARE(found, keys);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
