@@ -1,6 +1,8 @@
 # Shared helpers of the end-to-end tests: a private X server with a window manager, a private
 # settings folder, and ways to wait for windows, type and read the stored configurations.
-# Source it, then call e2e_setup.
+# Source it, then call e2e_setup. E2E_DPI (default 96) sets the screen's dots per inch the way a
+# desktop with a screen scale does: the X server's size and the Xft.dpi resource Qt reads;
+# E2E_SCREEN (default 1024x768) its size in pixels.
 
 set -euo pipefail
 
@@ -19,9 +21,12 @@ e2e_setup() {
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
     export DISPLAY=":$n"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    local dpi=${E2E_DPI:-96}
+    Xvfb "$DISPLAY" -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
     openbox >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM=$!
     sleep 0.5
@@ -95,3 +100,7 @@ expect_stored() {
 }
 
 screenshot() { import -window root "$1" 2>/dev/null || true; }
+
+# The window with the given id as the window manager frames it: title bar and border included.
+# import -frame finds the frame itself, and so does not depend on how deep the manager nests it.
+window_shot() { import -window "$1" -frame "$2"; }
