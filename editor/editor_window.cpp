@@ -168,8 +168,12 @@ void EditorWindow::createControls()
     for (QLabel* l : label)
         captions.append({ l->text(), l->width() });
     const QFont captionFont = fittingFont(font(), captions, this);
-    for (QLabel* l : label)
+    for (QLabel* l : label) {
         l->setFont(captionFont);
+        // Text at the top of its place, as the layout's labels were drawn, lines it up with the
+        // text of the box beside it.
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
     QWidget* order[] = { txtName, txtCmdline, File1, cmdAddFile[5], lstCmd[0], lstCmd[6], lstCmd[5],
         lstCmd[1], lstCmd[4], lstCmd[2], lstCmd[7], lstCmd[3], Drive1, Dir1, cmdAddPath,

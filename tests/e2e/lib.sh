@@ -2,7 +2,8 @@
 # settings folder, and ways to wait for windows, type and read the stored configurations.
 # Source it, then call e2e_setup. E2E_DPI (default 96) sets the screen's dots per inch the way a
 # desktop with a screen scale does: the X server's size and the Xft.dpi resource Qt reads;
-# E2E_SCREEN (default 1024x768) its size in pixels.
+# E2E_SCREEN (default 1024x768) its size in pixels; E2E_OPENBOX_RC a configuration file for
+# the window manager in place of the system's.
 
 set -euo pipefail
 
@@ -22,12 +23,14 @@ e2e_setup() {
     done
     export DISPLAY=":$n"
     local dpi=${E2E_DPI:-96}
-    Xvfb "$DISPLAY" -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp \
+    Xvfb "$DISPLAY" -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp -noreset \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
-    openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    local rc=()
+    [ -n "${E2E_OPENBOX_RC:-}" ] && rc=(--config-file "$E2E_OPENBOX_RC")
+    openbox "${rc[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM=$!
     sleep 0.5
     trap e2e_teardown EXIT
@@ -104,3 +107,6 @@ screenshot() { import -window root "$1" 2>/dev/null || true; }
 # The window with the given id as the window manager frames it: title bar and border included.
 # import -frame finds the frame itself, and so does not depend on how deep the manager nests it.
 window_shot() { import -window "$1" -frame "$2"; }
+
+# The atoms of a window property, one a line: window_atoms ID _NET_WM_STATE
+window_atoms() { xprop -id "$1" "$2" | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n'; }
