@@ -1,7 +1,7 @@
 // How the two windows look on the screen they run on: the banner as the launcher window shows
 // it, the places of the controls, captions and labels that fit, the window frames. CTest runs
-// this file twice, at a screen scale of 1 and of 2 (QT_SCALE_FACTOR), like a 96 and a 192 dpi
-// screen.
+// this file at 96 dpi, at 192 dpi as a screen scale of 2 (QT_SCALE_FACTOR: twice the device
+// pixels per layout pixel), and at 192 dpi without scaling (twice the layout pixels).
 
 #include "app/screen.h"
 #include "editor/editor_window.h"
@@ -281,9 +281,11 @@ void TstWindowLook::windowsFollowTheScreenScale()
     QCOMPARE(shot.size(), l.window->size() * ratio);
     // The banner is drawn at the device's resolution, not blown up: a 2-pixel line is
     // 2 × ratio device pixels wide, with no blur at its edges.
-    const int y = qRound(30 * ratio);
+    const double scale = l.window->TwipsX / s.twipsPerPixelX;
+    const int y = qRound(30 * scale * ratio);
+    const double bar = 84 * scale;
     int black = 0;
-    for (int x = qRound(80 * ratio); x < qRound(88 * ratio); ++x)
+    for (int x = qRound((bar - 4) * ratio); x < qRound((bar + 4) * ratio); ++x)
         black += shot.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
     QCOMPARE(black, qRound(2 * ratio));
 }
