@@ -16,16 +16,15 @@ e2e_setup() {
     CONF="$XDG_CONFIG_HOME/Tarvolin/Tarvolin.conf"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
-    # A display number of our own, so that tests run side by side.
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    export DISPLAY=":$n"
+    # The server picks a free display number itself and reports it, so that tests started side
+    # by side never race for the same one.
     local dpi=${E2E_DPI:-96}
-    Xvfb "$DISPLAY" -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp -noreset \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp -noreset \
+        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
+    for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
+    [ -s "$E2E_TMP/display" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
     local rc=()
