@@ -10,9 +10,9 @@ build_dir=${BUILD_DIR:-build}
 
 # What building needs; the tests add an X server, a window manager to talk to it like a
 # desktop does, a tool that types and clicks, and a screenshot tool.
-packages=(cmake g++ make qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core)
+packages=(cmake g++ make qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core)
 if [ "$mode" = test ]; then
-    packages+=(xvfb xauth xdotool openbox x11-utils imagemagick)
+    packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick)
     # Validating the desktop files and building the Debian package.
     packages+=(desktop-file-utils appstream dpkg-dev)
 fi

@@ -1,6 +1,8 @@
 #include "editor/editor_window.h"
 
 #include "app/conversions.h"
+#include "app/fonts.h"
+#include "app/window_hints.h"
 #include "store/config_store.h"
 
 #include <QComboBox>
@@ -85,6 +87,7 @@ EditorWindow::EditorWindow(const QString& tag, ConfigStore& store, NameList& lst
     setWindowIcon(programIcon());
     setModal(true);
     createControls();
+    keepOffTaskbar(this);
     Load(tag);
 }
 
@@ -139,11 +142,18 @@ void EditorWindow::createControls()
             "entry if it already exists!!",
             0, 4860, 8730, 195 },
     };
+    // The hints size themselves to their captions, so their room is the rest of the window's
+    // width; one font for all three keeps them alike.
+    QList<FitText> hintTexts;
     for (int i = 0; i < 3; ++i) {
         Label1[i] = makeLabel(hints[i].name, QLatin1String(hints[i].caption),
             s.rect(hints[i].left, hints[i].top, hints[i].width, hints[i].height));
-        Label1[i]->setFont(hintFont());
-        Label1[i]->adjustSize(); // the labels size themselves to their captions
+        hintTexts.append({ Label1[i]->text(), width() - Label1[i]->x() });
+    }
+    const QFont hintsFont = fittingFont(hintFont(), hintTexts, this);
+    for (QLabel* hint : Label1) {
+        hint->setFont(hintsFont);
+        hint->adjustSize();
     }
 
     const struct {
@@ -193,6 +203,17 @@ void EditorWindow::createControls()
         cmdAddFile[i] = makeButton(QStringLiteral("cmdAddFile%1").arg(i),
             QLatin1String(fileButtons[i].caption),
             s.rect(fileButtons[i].left, fileButtons[i].top, 495, 315));
+    }
+
+    QList<FitText> captions;
+    for (QLabel* l : label)
+        captions.append({ l->text(), l->width() });
+    const QFont captionFont = fittingFont(font(), captions, this);
+    for (QLabel* l : label) {
+        l->setFont(captionFont);
+        // Text at the top of its place, as the layout's labels were drawn, lines it up with the
+        // text of the box beside it.
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
     QWidget* order[] = { txtName, txtCmdline, File1, cmdAddFile[5], lstCmd[0], lstCmd[6], lstCmd[5],

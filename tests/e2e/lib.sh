@@ -1,6 +1,9 @@
 # Shared helpers of the end-to-end tests: a private X server with a window manager, a private
 # settings folder, and ways to wait for windows, type and read the stored configurations.
-# Source it, then call e2e_setup.
+# Source it, then call e2e_setup. E2E_DPI (default 96) sets the screen's dots per inch the way a
+# desktop with a screen scale does: the X server's size and the Xft.dpi resource Qt reads;
+# E2E_SCREEN (default 1024x768) its size in pixels; E2E_OPENBOX_RC a configuration file for
+# the window manager in place of the system's.
 
 set -euo pipefail
 
@@ -13,21 +16,20 @@ e2e_setup() {
     CONF="$XDG_CONFIG_HOME/Tarvolin/Tarvolin.conf"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
-    # A display of our own, so that tests run side by side: the server takes the first free
-    # number itself and reports it, which two tests starting at once cannot both get.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    # The server picks a free display number itself and reports it, so that tests started side
+    # by side never race for the same one.
+    local dpi=${E2E_DPI:-96}
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp -noreset \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
-    if [ ! -s "$E2E_TMP/display" ]; then
-        kill "$E2E_XVFB" 2>/dev/null || true
-        cat "$E2E_TMP/xvfb.log" >&2
-        echo "Xvfb did not start" >&2
-        exit 1
-    fi
+    [ -s "$E2E_TMP/display" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+    local rc=()
+    [ -n "${E2E_OPENBOX_RC:-}" ] && rc=(--config-file "$E2E_OPENBOX_RC")
+    openbox "${rc[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM=$!
     sleep 0.5
     trap e2e_teardown EXIT
@@ -100,3 +102,10 @@ expect_stored() {
 }
 
 screenshot() { import -window root "$1" 2>/dev/null || true; }
+
+# The window with the given id as the window manager frames it: title bar and border included.
+# import -frame finds the frame itself, and so does not depend on how deep the manager nests it.
+window_shot() { import -window "$1" -frame "$2"; }
+
+# The atoms of a window property, one a line: window_atoms ID _NET_WM_STATE
+window_atoms() { xprop -id "$1" "$2" | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n'; }

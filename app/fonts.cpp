@@ -1,0 +1,41 @@
+#include "app/fonts.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <cmath>
+
+namespace tarvolin {
+
+namespace {
+
+bool fits(const QFont& font, const QList<FitText>& texts, const QPaintDevice* device)
+{
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    for (const FitText& t : texts) {
+        // A label asks for whole pixels, so a fraction over is a pixel cut off.
+        if (std::ceil(metrics.horizontalAdvance(t.text)) > t.width)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QFont fittingFont(const QFont& preferred, const QList<FitText>& texts, const QPaintDevice* device,
+    double minimumPoints)
+{
+    if (fits(preferred, texts, device))
+        return preferred;
+
+    QFont narrow = preferred;
+    narrow.setStretch(QFont::SemiCondensed);
+    const double start = preferred.pointSizeF() > 0 ? preferred.pointSizeF() : minimumPoints;
+    for (double points = start; points >= minimumPoints - 1e-9; points -= 0.25) {
+        narrow.setPointSizeF(points);
+        if (fits(narrow, texts, device))
+            return narrow;
+    }
+    return narrow;
+}
+
+} // namespace tarvolin

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of both windows in a private X server, at 96 dpi and at 192 dpi
+# (a screen scale of 2): launcher.png, editor.png, launcher-2x.png and editor-2x.png.
+# Usage: packaging/screenshots.sh path/to/tarvolin [folder, default docs]
+set -euo pipefail
+TARVOLIN=$(realpath "$1")
+OUT=$(realpath -m "${2:-$(dirname "$0")/../docs}")
+LIB="$(dirname "$0")/../tests/e2e/lib.sh"
+mkdir -p "$OUT"
+
+shoot() {
+    local scale=$1 suffix=$2
+    . "$LIB"
+    # Openbox keeps a maximize button on windows it will not maximize; its default theme draws
+    # it like a live one, this variant of the theme greys it out, so the pictures tell the truth.
+    local rc
+    rc=$(mktemp /tmp/tarvolin-openbox.XXXXXX.xml)
+    sed 's#<name>Clearlooks</name>#<name>Clearlooks-3.4</name>#' /etc/xdg/openbox/rc.xml >"$rc"
+    E2E_OPENBOX_RC=$rc E2E_DPI=$((96 * scale)) \
+        E2E_SCREEN=$((1024 * scale))x$((768 * scale)) e2e_setup
+
+    mkdir -p "$(dirname "$CONF")"
+    cat >"$CONF" <<'CONF'
+[configs]
+Anzahl=4
+%200n=Workbench 1.3 on an A500
+%200c=uae -r kick13.rom -0 workbench13.adf -s chipmem=2
+%201n=Workbench 3.1 on an A1200
+%201c=uae -r kick31.rom -0 workbench31.adf -s cpu_type=68020
+%202n=Games from DF0: and DF1:
+%202c=uae -0 games1.adf -1 games2.adf
+%203n=Hard disk
+%203c=uae -m work:/home/amiga/work
+CONF
+
+    start_app
+    local main editor
+    main=$(wait_window "^Tarvolin by Quorvane v1.0$")
+    keys Down Down
+    window_shot "$main" "$OUT/launcher$suffix.png"
+    keys alt+e
+    editor=$(wait_window "^Tarvolin - change Config ")
+    window_shot "$editor" "$OUT/editor$suffix.png"
+    keys Return
+    wait_gone "change Config"
+    keys alt+F4
+    wait_exit
+    rm -f "$rc"
+}
+
+(shoot 1 "") || exit 1
+(shoot 2 "-2x") || exit 1
+echo "screenshots in $OUT"

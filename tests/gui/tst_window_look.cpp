@@ -1,0 +1,322 @@
+// How the two windows look on the screen they run on: the banner as the launcher window shows
+// it, the places of the controls, captions and labels that fit, the window frames. CTest runs
+// this file at 96 dpi, at 192 dpi as a screen scale of 2 (QT_SCALE_FACTOR: twice the device
+// pixels per layout pixel), and at 192 dpi without scaling (twice the layout pixels).
+
+#include "app/screen.h"
+#include "editor/editor_window.h"
+#include "fakes.h"
+#include "launcher/banner.h"
+#include "launcher/launcher_window.h"
+#include "store/config_store.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QtMath>
+#include <memory>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+namespace {
+
+// The launcher over an in-memory store of two configurations, loaded and shown.
+struct Launcher {
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    std::unique_ptr<LauncherWindow> window;
+
+    explicit Launcher(ScreenMetrics screen)
+    {
+        settings.put("Anzahl", "2");
+        settings.put(keys::name(0), "Workbench 1.3");
+        settings.put(keys::cmdLine(0), "uae -0 wb13.adf");
+        settings.put(keys::name(1), "Games");
+        settings.put(keys::cmdLine(1), "uae -0 games.adf");
+        window
+            = std::make_unique<LauncherWindow>(store, Services { starter, dialogs, screen, "/" });
+    }
+    bool loadAndShow()
+    {
+        if (!window->Load())
+            return false;
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
+// The colour at the centre of the window pixel at logical, whatever the image's pixel ratio.
+QColor sample(const QImage& image, QPointF logical)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(
+        qFloor((logical.x() + 0.5) * ratio), qFloor((logical.y() + 0.5) * ratio));
+}
+
+// Whether colour is drawn within radius window pixels of logical: a 2-pixel line's exact
+// device pixels depend on the rasteriser, its colour does not.
+bool drawnNear(const QImage& image, QPointF logical, QColor colour, int radius = 1)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (sample(image, logical + QPointF(dx, dy)) == colour)
+                return true;
+    return false;
+}
+
+// The band above the controls, as a plain image to compare.
+QImage bannerBand(LauncherWindow& window)
+{
+    const QImage shot = window.grab().toImage();
+    const int bandHeight = qRound(72 * shot.devicePixelRatio());
+    return shot.copy(0, 0, shot.width(), bandHeight).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TstWindowLook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void launcherShowsTheBanner_data();
+    void launcherShowsTheBanner();
+    void bannerIsPaintedOnceAndKept_data();
+    void bannerIsPaintedOnceAndKept();
+    void launcherCaptionsFitTheirButtons();
+    void editorLabelsShowTheirWholeCaption();
+    void windowsFollowTheScreenScale();
+    void framesAreFixedWithoutMaximizeButton();
+};
+
+void TstWindowLook::launcherShowsTheBanner_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<int>("rounded");
+
+    QTest::newRow("96 dpi") << 15.0 << 15;
+    QTest::newRow("120 dpi") << 12.0 << 12;
+    // 8.57 twips per pixel round to 9: the banner is laid out 5 % larger than its pixel sizes.
+    QTest::newRow("168 dpi") << 1440.0 / 168 << 9;
+}
+
+void TstWindowLook::launcherShowsTheBanner()
+{
+    QFETCH(double, twipsPerPixel);
+    QFETCH(int, rounded);
+
+    Launcher l(ScreenMetrics { twipsPerPixel, twipsPerPixel });
+    QVERIFY(l.loadAndShow());
+    QCOMPARE(l.window->TwipsX, rounded);
+    QCOMPARE(l.window->TwipsY, rounded);
+
+    const QImage shot = l.window->grab().toImage();
+    QCOMPARE(shot.devicePixelRatio(), l.window->devicePixelRatioF());
+    // A banner position of n pixels is n rounded twips, shown at the screen's real twips.
+    const auto at = [&](double x, double y) {
+        return QPointF(x * rounded / twipsPerPixel, y * rounded / twipsPerPixel);
+    };
+    const QColor background = l.window->palette().color(QPalette::Window);
+
+    QVERIFY2(drawnNear(shot, at(79.6, 5.5), QColor(255, 0, 0)), "first segment pure red");
+    QVERIFY2(drawnNear(shot, at(73.6, 5.5), QColor(255, 0, 0)), "second pass starts red too");
+    QVERIFY2(drawnNear(shot, at(24.1, 34.5), QColor(0, 0, 135)), "ramp 5 ends in (0, 0, 135)");
+    QVERIFY2(drawnNear(shot, at(18.1, 34.5), QColor(0, 0, 135)), "in both passes");
+    QCOMPARE(sample(shot, at(84, 30)), QColor(Qt::black));
+    QCOMPARE(sample(shot, at(100, 10)), QColor(Qt::black));
+    QCOMPARE(sample(shot, at(100, 57)), QColor(Qt::black));
+    QCOMPARE(sample(shot, at(75, 35)), QColor(Qt::black));
+    QCOMPARE(sample(shot, at(100, 45)), background);
+    QCOMPARE(sample(shot, at(120, 30)), background);
+    if (rounded != twipsPerPixel) {
+        // Laid out with the rounded value, the bar stands right of its nominal pixel.
+        QCOMPARE(sample(shot, QPointF(84, 30)), background);
+    }
+}
+
+void TstWindowLook::bannerIsPaintedOnceAndKept_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char* action : { "update", "repaint", "hide and show", "covered and uncovered",
+             "minimized and restored", "moved", "grabbed again" })
+        QTest::newRow(action) << QString::fromLatin1(action);
+}
+
+void TstWindowLook::bannerIsPaintedOnceAndKept()
+{
+    QFETCH(QString, action);
+
+    Launcher l(ScreenMetrics::primary());
+    const int before = bannerPaintCount();
+    QVERIFY(l.loadAndShow());
+    QCOMPARE(bannerPaintCount(), before + 1);
+    const QImage first = bannerBand(*l.window);
+
+    LauncherWindow& w = *l.window;
+    if (action == "update") {
+        w.update();
+    } else if (action == "repaint") {
+        w.repaint();
+    } else if (action == "hide and show") {
+        w.hide();
+        QCoreApplication::processEvents();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    } else if (action == "covered and uncovered") {
+        QWidget cover;
+        cover.setGeometry(w.geometry());
+        cover.show();
+        cover.raise();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        cover.hide();
+        w.raise();
+        w.activateWindow();
+    } else if (action == "minimized and restored") {
+        w.showMinimized();
+        QCoreApplication::processEvents();
+        w.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    } else if (action == "moved") {
+        w.move(w.pos() + QPoint(40, 30));
+    }
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+
+    QCOMPARE(bannerBand(w), first);
+    QCOMPARE(bannerPaintCount(), before + 1);
+}
+
+void TstWindowLook::launcherCaptionsFitTheirButtons()
+{
+    Launcher l(ScreenMetrics::primary());
+    QVERIFY(l.loadAndShow());
+    for (const char* name : { "cmdAdd", "cmdChange", "cmdCopy", "cmdDelete", "cmdRun" }) {
+        auto* button = l.window->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        const QString caption = QString(button->text()).remove('&');
+        const QFontMetrics metrics(button->font(), button);
+        // Room for the button's own frame on either side.
+        QVERIFY2(metrics.horizontalAdvance(caption) + 8 <= button->width(), name);
+        QVERIFY2(metrics.height() <= button->height(), name);
+    }
+    // Without Marlett the arrows are the toolkit's own, never the letters "5" and "6".
+    for (const char* name : { "cmdUp", "cmdDown" }) {
+        auto* button = l.window->findChild<QToolButton*>(name);
+        QVERIFY(button);
+        if (button->text().isEmpty())
+            QVERIFY(button->arrowType() != Qt::NoArrow);
+        else
+            QCOMPARE(button->font().family(), QString("Marlett"));
+        QCOMPARE(button->size(), ScreenMetrics::primary().size(255, 255));
+    }
+}
+
+void TstWindowLook::editorLabelsShowTheirWholeCaption()
+{
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    store.ConfigCount = 1;
+    store.CmdLines = { "uae", "" };
+    StringNameList names { { "Workbench 1.3" } };
+    EditorWindow editor(
+        "0", store, names, Services { starter, dialogs, ScreenMetrics::primary(), "/" });
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+    // Name:, Command: and Add File as keep the places and sizes of the layout.
+    const ScreenMetrics s = ScreenMetrics::primary();
+    const QRect places[]
+        = { s.rect(120, 120, 750, 255), s.rect(120, 420, 855, 255), s.rect(7620, 3120, 870, 255) };
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = editor.findChild<QLabel*>(QStringLiteral("label%1").arg(i));
+        QVERIFY(caption);
+        QCOMPARE(caption->geometry(), places[i]);
+        QVERIFY2(caption->sizeHint().width() <= caption->width(), qPrintable(caption->text()));
+        QVERIFY2(caption->sizeHint().height() <= caption->height(), qPrintable(caption->text()));
+        QVERIFY(caption->font().pointSizeF() >= 7);
+    }
+
+    // The three hints size themselves to their captions and stay within the window, bold and
+    // in one readable font.
+    QFont hintFont;
+    for (int i = 0; i < 3; ++i) {
+        auto* hint = editor.findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i));
+        QVERIFY(hint);
+        QCOMPARE(hint->size(), hint->sizeHint());
+        QVERIFY2(hint->geometry().right() < editor.width(), qPrintable(hint->text()));
+        QVERIFY(hint->font().bold());
+        QVERIFY(hint->font().pointSizeF() >= 7);
+        QVERIFY(hint->font().stretch() == 0 || hint->font().stretch() >= QFont::SemiCondensed);
+        if (i == 0)
+            hintFont = hint->font();
+        else
+            QCOMPARE(hint->font(), hintFont);
+    }
+    QCOMPARE(editor.findChild<QLabel*>("Label1_0")->pos(), s.rect(120, 780, 0, 0).topLeft());
+    QCOMPARE(editor.findChild<QLabel*>("Label1_1")->pos(), s.rect(0, 4620, 0, 0).topLeft());
+    QCOMPARE(editor.findChild<QLabel*>("Label1_2")->pos(), s.rect(0, 4860, 0, 0).topLeft());
+}
+
+void TstWindowLook::windowsFollowTheScreenScale()
+{
+    // The layout is in device-independent pixels, so at a screen scale of 2 every place and
+    // size is the same number of them, and twice as many device pixels.
+    const ScreenMetrics s = ScreenMetrics::primary();
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    QCOMPARE(s.twipsPerPixelX, 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+
+    Launcher l(s);
+    QVERIFY(l.loadAndShow());
+    QCOMPARE(l.window->size(), s.size(7305, 4215));
+    QCOMPARE(l.window->findChild<QWidget*>("lstConfigs")->geometry(), s.rect(90, 1080, 5580, 2400));
+    QCOMPARE(l.window->findChild<QWidget*>("txtConfig")->geometry(), s.rect(120, 3720, 6975, 285));
+    const QImage shot = l.window->grab().toImage();
+    QCOMPARE(shot.size(), l.window->size() * ratio);
+    // The banner is drawn at the device's resolution, not blown up: a 2-pixel line is
+    // 2 × ratio device pixels wide, with no blur at its edges.
+    const double scale = l.window->TwipsX / s.twipsPerPixelX;
+    const int y = qRound(30 * scale * ratio);
+    const double bar = 84 * scale;
+    int black = 0;
+    for (int x = qRound((bar - 4) * ratio); x < qRound((bar + 4) * ratio); ++x)
+        black += shot.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+    QCOMPARE(black, qRound(2 * ratio));
+}
+
+void TstWindowLook::framesAreFixedWithoutMaximizeButton()
+{
+    Launcher l(ScreenMetrics::primary());
+    QVERIFY(l.loadAndShow());
+    const Qt::WindowFlags launcher = l.window->windowFlags();
+    QCOMPARE(launcher & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(launcher & Qt::WindowMinimizeButtonHint);
+    QVERIFY(launcher & Qt::WindowCloseButtonHint);
+    QVERIFY(!(launcher & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(l.window->minimumSize(), l.window->size());
+    QCOMPARE(l.window->maximumSize(), l.window->size());
+    QVERIFY(!l.window->windowIcon().isNull());
+
+    RecordingStore settings;
+    ConfigStore store { settings };
+    store.ConfigCount = 1;
+    store.CmdLines = { "uae", "" };
+    StringNameList names { { "A" } };
+    EditorWindow editor("0", store, names,
+        Services { l.starter, l.dialogs, ScreenMetrics::primary(), "/" }, l.window.get());
+    const Qt::WindowFlags flags = editor.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+    QCOMPARE(editor.minimumSize(), editor.maximumSize());
+    QVERIFY(!editor.windowIcon().isNull());
+}
+
+QTEST_MAIN(TstWindowLook)
+#include "tst_window_look.moc"
