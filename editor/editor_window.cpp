@@ -163,7 +163,13 @@ void EditorWindow::createControls()
     connect(cmdAddPath, &QPushButton::clicked, this, &EditorWindow::cmdAddPath_Click);
     // A stored line longer than the limit stays whole; the limit then only stops it growing.
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
-        txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, text.size())));
+        const int limit = int(std::max(kCmdlineMaxLength, text.size()));
+        if (txtCmdline->maxLength() == limit)
+            return;
+        // A new limit sends QLineEdit's caret to the end; the user's place is kept.
+        const int caret = txtCmdline->cursorPosition();
+        txtCmdline->setMaxLength(limit);
+        txtCmdline->setCursorPosition(caret);
     });
 }
 

@@ -1,18 +1,22 @@
 #include "editor/file_browser.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPromise>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStringListModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <algorithm>
+#include <memory>
 
 namespace tarvolin {
 
@@ -139,97 +143,79 @@ QList<Volume> mountedVolumes()
     return volumes;
 }
 
-FolderListModel::FolderListModel(QObject* parent)
-    : QAbstractListModel(parent)
-    , m_source(new QFileSystemModel(this))
+FolderListing listFolder(const QString& path, const std::function<bool()>& cancelled)
 {
-    m_source->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_source->setReadOnly(true);
-
-    // The subfolders of the open folder are the source's rows under m_root, shifted down past
-    // the ancestors; everything else the source holds is not shown.
-    connect(m_source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-        [this](const QModelIndex& parent, int first, int last) {
-            if (fromRoot(parent))
-                beginInsertRows({}, childOffset() + first, childOffset() + last);
-        });
-    connect(m_source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
-        if (fromRoot(parent))
-            endInsertRows();
-    });
-    connect(m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-        [this](const QModelIndex& parent, int first, int last) {
-            if (fromRoot(parent))
-                beginRemoveRows({}, childOffset() + first, childOffset() + last);
-        });
-    connect(m_source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
-        if (fromRoot(parent))
-            endRemoveRows();
-    });
-    connect(m_source, &QAbstractItemModel::dataChanged, this,
-        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-            if (fromRoot(topLeft.parent()))
-                emit dataChanged(
-                    index(childOffset() + topLeft.row()), index(childOffset() + bottomRight.row()));
-        });
-    // The source sorts its rows after they arrive; the selection follows its folder.
-    connect(m_source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
-        emit layoutAboutToBeChanged();
-        m_layoutSource.clear();
-        for (const QModelIndex& ours : persistentIndexList()) {
-            const int childRow = ours.row() - childOffset();
-            m_layoutSource.append(m_readable && childRow >= 0
-                    ? QPersistentModelIndex(m_source->index(childRow, 0, m_root))
-                    : QPersistentModelIndex());
-        }
-    });
-    connect(m_source, &QAbstractItemModel::layoutChanged, this, [this] {
-        const QModelIndexList from = persistentIndexList();
-        QModelIndexList to;
-        for (qsizetype i = 0; i < from.size(); ++i) {
-            const QPersistentModelIndex& source
-                = i < m_layoutSource.size() ? m_layoutSource[i] : QPersistentModelIndex();
-            if (from[i].row() < childOffset())
-                to.append(from[i]);
-            else if (source.isValid() && source.parent() == m_root)
-                to.append(index(childOffset() + source.row()));
-            else
-                to.append(QModelIndex());
-        }
-        changePersistentIndexList(from, to);
-        m_layoutSource.clear();
-        emit layoutChanged();
-    });
-    connect(
-        m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(m_source, &QAbstractItemModel::modelReset, this, [this] {
-        m_root
-            = m_readable ? QPersistentModelIndex(m_source->index(m_path)) : QPersistentModelIndex();
-        endResetModel();
-    });
+    FolderListing listing;
+    listing.path = path;
+    listing.readable = isListable(path);
+    if (!listing.readable)
+        return listing;
+    // Without QDir::Hidden and QDir::System: no dot files, no sockets, pipes or broken links.
+    QDirIterator entries(path, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        if (cancelled && cancelled())
+            return listing;
+        entries.next();
+        const QFileInfo info = entries.fileInfo();
+        (info.isDir() ? listing.folders : listing.files).append(info.fileName());
+    }
+    // "disk2" before "disk10", and letter case aside, as file managers sort.
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto less
+        = [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; };
+    std::sort(listing.folders.begin(), listing.folders.end(), less);
+    std::sort(listing.files.begin(), listing.files.end(), less);
+    return listing;
 }
 
-void FolderListModel::setFolder(const QString& path, bool readable)
+void FolderListModel::setFolder(const QString& path)
 {
     beginResetModel();
     m_path = path;
-    m_readable = readable;
     m_ancestors = ancestorsOf(path);
-    // An unreadable folder is not handed to the source, which would only show it empty.
-    m_root
-        = readable ? QPersistentModelIndex(m_source->setRootPath(path)) : QPersistentModelIndex();
+    m_children.clear();
+    m_readable = true;
     endResetModel();
-    if (m_root.isValid() && m_source->canFetchMore(m_root))
-        m_source->fetchMore(m_root);
+}
+
+void FolderListModel::setListing(const FolderListing& listing)
+{
+    if (listing.path != m_path)
+        return;
+    // Only rows behind the open folder change, so the selection on it stays.
+    const int first = childOffset();
+    const int oldCount = rowCount() - first;
+    if (oldCount > 0) {
+        beginRemoveRows({}, first, first + oldCount - 1);
+        m_children.clear();
+        m_readable = true;
+        endRemoveRows();
+    }
+    const int newCount = listing.readable ? int(listing.folders.size()) : 1;
+    if (newCount == 0)
+        return;
+    beginInsertRows({}, first, first + newCount - 1);
+    m_readable = listing.readable;
+    m_children = listing.folders;
+    endInsertRows();
 }
 
 int FolderListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    if (!m_readable)
-        return childOffset() + 1;
-    return childOffset() + (m_root.isValid() ? m_source->rowCount(m_root) : 0);
+    return childOffset() + (m_readable ? int(m_children.size()) : 1);
+}
+
+FolderListModel::Kind FolderListModel::kindOf(int row) const
+{
+    if (row < openRow())
+        return Kind::Ancestor;
+    if (row == openRow())
+        return Kind::Open;
+    return m_readable ? Kind::Child : Kind::Message;
 }
 
 QVariant FolderListModel::data(const QModelIndex& index, int role) const
@@ -237,26 +223,20 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const int row = index.row();
-    Kind kind = Kind::Child;
-    if (row < openRow())
-        kind = Kind::Ancestor;
-    else if (row == openRow())
-        kind = Kind::Open;
-    else if (!m_readable)
-        kind = Kind::Message;
-
+    const Kind kind = kindOf(row);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         if (kind == Kind::Message)
             return tr("This folder cannot be read.");
-        if (role == Qt::ToolTipRole)
-            return QDir::toNativeSeparators(data(index, PathRole).toString());
         if (kind == Kind::Child)
-            return m_source->fileName(m_source->index(row - childOffset(), 0, m_root));
+            return m_children[row - childOffset()];
         if (row == 0)
             return QDir::toNativeSeparators(m_ancestors.front());
         return QFileInfo(m_ancestors[row]).fileName();
+    case Qt::ToolTipRole:
+        if (kind == Kind::Message)
+            return data(index, Qt::DisplayRole);
+        return QDir::toNativeSeparators(data(index, PathRole).toString());
     case Qt::DecorationRole:
         if (kind == Kind::Message)
             return {};
@@ -266,7 +246,7 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const
         if (kind == Kind::Message)
             return {};
         if (kind == Kind::Child)
-            return m_source->filePath(m_source->index(row - childOffset(), 0, m_root));
+            return QDir(m_path).filePath(m_children[row - childOffset()]);
         return m_ancestors[row];
     case DepthRole:
         return std::min(row, childOffset());
@@ -279,7 +259,7 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags FolderListModel::flags(const QModelIndex& index) const
 {
-    if (index.data(KindRole).toInt() == int(Kind::Message))
+    if (index.isValid() && kindOf(index.row()) == Kind::Message)
         return Qt::ItemIsEnabled;
     return QAbstractListModel::flags(index);
 }
@@ -316,11 +296,10 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
     , Dir1(dir1)
     , File1(file1)
     , m_folders(new FolderListModel(this))
-    , m_files(new QFileSystemModel(this))
+    , m_files(new QStringListModel(this))
     , m_startFolder(cleanFolder(QDir::currentPath()))
 {
-    for (QWidget* w : { static_cast<QWidget*>(Drive1), static_cast<QWidget*>(Dir1),
-             static_cast<QWidget*>(File1) })
+    for (QWidget* w : std::initializer_list<QWidget*> { Drive1, Dir1, File1 })
         setGreyColours(w);
 
     const QList<Volume> volumes = mountedVolumes();
@@ -332,19 +311,19 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
 
     Dir1->setModel(m_folders);
     Dir1->setItemDelegate(new IndentDelegate(Dir1));
-    Dir1->setUniformItemSizes(false);
     Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
     Dir1->installEventFilter(this);
 
-    // Every ordinary file a user would pick; hidden ones stay out as in a file manager.
-    m_files->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    m_files->setReadOnly(true);
     File1->setModel(m_files);
     File1->setUniformItemSizes(true); // spares measuring each of thousands of names
     File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    connect(&m_reading, &QFutureWatcher<FolderListing>::finished, this, [this] {
+        if (m_reading.future().resultCount() > 0)
+            showListing(m_reading.result());
+    });
     connect(Drive1, &QComboBox::currentIndexChanged, this, &FileBrowser::Drive1_Change);
     connect(Dir1, &QAbstractItemView::doubleClicked, this, &FileBrowser::openDir1Row);
     connect(File1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -353,6 +332,12 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
     });
 
     setDir1Path(m_startFolder);
+}
+
+FileBrowser::~FileBrowser()
+{
+    // The worker stops at its next entry; its result goes nowhere.
+    m_reading.cancel();
 }
 
 QString FileBrowser::Dir1Path() const
@@ -367,20 +352,14 @@ QString FileBrowser::File1Path() const
 
 QString FileBrowser::File1FileName() const
 {
-    if (File1->model() != m_files)
-        return {};
-    // Only a file of the folder on show counts, not one left selected in the folder before.
-    for (const QModelIndex& index : File1->selectionModel()->selectedIndexes()) {
-        if (index.parent() == File1->rootIndex())
-            return m_files->fileName(index);
-    }
-    return {};
+    const QModelIndexList selected = File1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.front().data().toString();
 }
 
 void FileBrowser::setDir1Path(const QString& path)
 {
     const QString folder = cleanFolder(path);
-    m_folders->setFolder(folder, isListable(folder));
+    m_folders->setFolder(folder);
     const QModelIndex open = m_folders->index(m_folders->openRow());
     Dir1->selectionModel()->setCurrentIndex(open, QItemSelectionModel::ClearAndSelect);
     Dir1->scrollTo(open);
@@ -408,30 +387,36 @@ void FileBrowser::Drive1_Change()
 void FileBrowser::Dir1_Change()
 {
     m_filePath = m_folders->folder();
-    if (!isListable(m_filePath)) {
-        // An empty model of our own: the file model would show its top level for no folder.
-        if (File1->model() == m_files)
-            File1->setModel(new QStringListModel(File1));
-        File1->setPlaceholder(tr("%1 cannot be read.").arg(QDir::toNativeSeparators(m_filePath)));
+    m_files->setStringList({});
+    File1->setPlaceholder(tr("Reading…"));
+
+    m_reading.cancel();
+    auto promise = std::make_shared<QPromise<FolderListing>>();
+    m_reading.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path = m_filePath] {
+        promise->addResult(listFolder(path, [&] { return promise->isCanceled(); }));
+        promise->finish();
+    });
+}
+
+void FileBrowser::showListing(const FolderListing& listing)
+{
+    if (listing.path != m_filePath)
         return;
-    }
-    if (File1->model() != m_files) {
-        QAbstractItemModel* placeholder = File1->model();
-        File1->setModel(m_files);
-        delete placeholder;
-    }
-    File1->selectionModel()->clear();
-    const QModelIndex root = m_files->setRootPath(m_filePath);
-    File1->setRootIndex(root);
-    File1->setPlaceholder({});
-    if (m_files->canFetchMore(root))
-        m_files->fetchMore(root);
+    m_folders->setListing(listing);
+    m_files->setStringList(listing.files);
+    File1->setPlaceholder(listing.readable
+            ? QString()
+            : tr("%1 cannot be read.").arg(QDir::toNativeSeparators(listing.path)));
+    emit listed();
 }
 
 void FileBrowser::openDir1Row(const QModelIndex& index)
 {
+    // The open folder itself is read again, which brings the lists up to date.
     const QString path = index.data(FolderListModel::PathRole).toString();
-    if (!path.isEmpty() && path != m_folders->folder())
+    if (!path.isEmpty())
         setDir1Path(path);
 }
 
@@ -444,9 +429,9 @@ bool FileBrowser::eventFilter(QObject* watched, QEvent* event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && key->modifiers() == Qt::NoModifier) {
             const QModelIndex current = Dir1->currentIndex();
-            if (current.isValid() && Dir1->selectionModel()->isSelected(current)
-                && current.data(FolderListModel::PathRole).toString() != m_folders->folder()
-                && !current.data(FolderListModel::PathRole).toString().isEmpty()) {
+            const QString path = current.data(FolderListModel::PathRole).toString();
+            if (current.isValid() && Dir1->selectionModel()->isSelected(current) && !path.isEmpty()
+                && path != m_folders->folder()) {
                 openDir1Row(current);
                 return true;
             }

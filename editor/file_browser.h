@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QFutureWatcher>
 #include <QListView>
 #include <QObject>
-#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
-class QFileSystemModel;
+class QStringListModel;
 
 namespace tarvolin {
 
@@ -21,10 +22,22 @@ struct Volume {
 };
 QList<Volume> mountedVolumes();
 
+// What one folder holds, as the browser lists it: its subfolders and its ordinary files, each
+// sorted as a file manager sorts them. Hidden entries stay out, as in a file manager.
+struct FolderListing {
+    QString path;
+    bool readable = false;
+    QStringList folders;
+    QStringList files;
+};
+
+// Reads a folder in full; meant for a worker thread, as a large or slow folder takes a while.
+// Gives up early, with what it has, once cancelled() says so.
+FolderListing listFolder(const QString& path, const std::function<bool()>& cancelled = {});
+
 // What the folder list shows for an open folder: the folder's ancestors from its root down to
 // the folder itself, each a step further in, then its subfolders one more step in. The
-// ancestors are what lets the user go back up. The subfolders come from a QFileSystemModel,
-// which lists in a thread of its own, so a huge folder fills in without blocking the window.
+// ancestors are what lets the user go back up, also from a folder that cannot be read.
 class FolderListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -32,10 +45,11 @@ public:
     enum Role { PathRole = Qt::UserRole + 1, DepthRole, KindRole };
     enum class Kind { Ancestor, Open, Child, Message };
 
-    explicit FolderListModel(QObject* parent = nullptr);
+    using QAbstractListModel::QAbstractListModel;
 
-    // path in '/' form, cleaned; readable says whether it can be listed at all.
-    void setFolder(const QString& path, bool readable);
+    // path in '/' form, cleaned; its subfolders follow with setListing.
+    void setFolder(const QString& path);
+    void setListing(const FolderListing& listing);
     QString folder() const { return m_path; }
     // The row of the open folder itself.
     int openRow() const { return int(m_ancestors.size()) - 1; }
@@ -45,15 +59,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    Kind kindOf(int row) const;
     int childOffset() const { return int(m_ancestors.size()); }
-    bool fromRoot(const QModelIndex& parent) const { return parent == m_root; }
 
-    QFileSystemModel* m_source;
     QString m_path;
     QStringList m_ancestors; // full paths, root first, the open folder last
-    QPersistentModelIndex m_root;
+    QStringList m_children;
     bool m_readable = true;
-    QList<QPersistentModelIndex> m_layoutSource;
 };
 
 // A list of the browser that can say why it is empty, such as a folder that cannot be read.
@@ -75,12 +87,14 @@ private:
 
 // The drive, folder and file lists of the editor and their wiring: a change of drive opens
 // that drive in the folder list, and a change of folder lists its files. It starts at the
-// process's current folder and never changes it.
+// process's current folder and never changes it. Folders are read in a worker thread, so a
+// folder of tens of thousands of files, or a slow drive, never holds the window up.
 class FileBrowser : public QObject {
     Q_OBJECT
 
 public:
     FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file1, QObject* parent);
+    ~FileBrowser() override;
 
     // In native separators, as they go into the command line.
     QString Dir1Path() const;
@@ -91,20 +105,27 @@ public:
     // Opens path (any separators) in the folder list, which moves the file list along.
     void setDir1Path(const QString& path);
 
+    // Whether the folder on show is still being read.
+    bool isReading() const { return m_reading.isRunning(); }
+
 signals:
     void File1DblClick();
+    // The folder on show has been read, and both lists show what it holds.
+    void listed();
 
 private:
     void Drive1_Change();
     void Dir1_Change();
     void openDir1Row(const QModelIndex& index);
+    void showListing(const FolderListing& listing);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QComboBox* Drive1;
     BrowserList* Dir1;
     BrowserList* File1;
     FolderListModel* m_folders;
-    QFileSystemModel* m_files;
+    QStringListModel* m_files;
+    QFutureWatcher<FolderListing> m_reading;
     QString m_startFolder;
     QString m_filePath;
 };
