@@ -409,7 +409,6 @@ void FileBrowser::showListing(const FolderListing& listing)
     File1->setPlaceholder(listing.readable
             ? QString()
             : tr("%1 cannot be read.").arg(QDir::toNativeSeparators(listing.path)));
-    emit listed();
 }
 
 void FileBrowser::openDir1Row(const QModelIndex& index)

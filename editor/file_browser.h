@@ -110,8 +110,6 @@ public:
 
 signals:
     void File1DblClick();
-    // The folder on show has been read, and both lists show what it holds.
-    void listed();
 
 private:
     void Drive1_Change();
