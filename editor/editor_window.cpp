@@ -3,6 +3,7 @@
 #include "app/conversions.h"
 #include "app/fonts.h"
 #include "app/window_hints.h"
+#include "editor/palette_view.h"
 #include "store/config_store.h"
 
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <algorithm>
 
@@ -156,32 +156,21 @@ void EditorWindow::createControls()
         hint->adjustSize();
     }
 
-    const struct {
-        int left, top, width, height;
-    } lists[kOptionListCount] = {
-        { 120, 1080, 1335, 2205 },
-        { 1500, 3300, 1335, 1230 },
-        { 2880, 2700, 1815, 1815 },
-        { 4740, 3300, 1335, 1230 },
-        { 2880, 1080, 1815, 1620 },
-        { 1500, 1080, 1335, 2205 },
-        { 120, 3300, 1335, 1230 },
-        { 4740, 1080, 1335, 2205 },
-    };
     for (int i = 0; i < kOptionListCount; ++i) {
+        const TwipsRect& g = optionLists()[i].geometry;
         lstCmd[i] = new ListBox(this);
         lstCmd[i]->setObjectName(QStringLiteral("lstCmd%1").arg(i));
-        lstCmd[i]->setGeometry(
-            s.rect(lists[i].left, lists[i].top, lists[i].width, lists[i].height));
+        lstCmd[i]->setGeometry(s.rect(g.left, g.top, g.width, g.height));
     }
+    fillOptionLists();
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setGeometry(s.rect(6240, 1080, 2175, 315));
-    Dir1 = new QListView(this);
+    Dir1 = new BrowserList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setGeometry(s.rect(6240, 1380, 2175, 1155));
-    File1 = new QListView(this);
+    File1 = new BrowserList(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setGeometry(s.rect(6180, 2520, 1395, 2010));
     cmdAddPath = makeButton(
@@ -223,12 +212,56 @@ void EditorWindow::createControls()
         setTabOrder(order[i - 1], order[i]);
 
     connect(cmdOK, &QPushButton::clicked, this, &EditorWindow::cmdOK_Click);
+    for (int i = 0; i < kOptionListCount; ++i)
+        connect(lstCmd[i], &ListBox::dblClick, this, [this, i] { lstCmd_DblClick(i); });
+    // The browser reads in the palette's size, so its short lists show a few more entries.
+    for (QWidget* w : std::initializer_list<QWidget*> { Drive1, Dir1, File1 })
+        w->setFont(lstCmd[0]->font());
+    Dir1->setIconSize(QSize(12, 12));
+    m_browser = new FileBrowser(Drive1, Dir1, File1, this);
+    connect(m_browser, &FileBrowser::File1DblClick, this, [this] { cmdAddFile_Click(5); });
+    for (int i = 0; i < kAddFileButtonCount; ++i)
+        connect(cmdAddFile[i], &QPushButton::clicked, this, [this, i] { cmdAddFile_Click(i); });
+    connect(cmdAddPath, &QPushButton::clicked, this, &EditorWindow::cmdAddPath_Click);
     // A stored line longer than the limit stays whole; the limit then only stops it growing.
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
-        txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, text.size())));
+        const int limit = int(std::max(kCmdlineMaxLength, text.size()));
+        if (txtCmdline->maxLength() == limit)
+            return;
+        // A new limit sends QLineEdit's caret to the end; the user's place is kept.
+        const int caret = txtCmdline->cursorPosition();
+        txtCmdline->setMaxLength(limit);
+        txtCmdline->setCursorPosition(caret);
     });
 
     nameControls(*this);
+}
+
+void EditorWindow::fillOptionLists()
+{
+    // The rows share what the shortest list leaves each of its rows, so that no list scrolls
+    // whatever the rounding of twips to pixels; the font follows from that and the widths.
+    int rowHeight = m_services.screen.pixelsY(195);
+    QList<OptionListRoom> rooms;
+    for (int i = 0; i < kOptionListCount; ++i) {
+        const QStringList& items = optionLists()[i].items;
+        const int inside = lstCmd[i]->height() - 2 * lstCmd[i]->frameWidth();
+        rowHeight = std::min(rowHeight, inside / int(items.size()));
+        rooms.append({ items, lstCmd[i]->width() - 2 * lstCmd[i]->frameWidth() });
+    }
+    const QFont font = fitOptionFont(lstCmd[0]->font(), rowHeight, rooms);
+    for (int i = 0; i < kOptionListCount; ++i) {
+        ListBox* list = lstCmd[i];
+        list->setFont(font);
+        list->setItemDelegate(new OptionItemDelegate(rowHeight, list));
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (const QString& text : optionLists()[i].items) {
+            auto* item = new QListWidgetItem(text, list);
+            // The narrow lists have no room for most option texts; the tip always shows it.
+            if (const std::optional<QString> fragment = optionFragment(text))
+                item->setToolTip(optionLabel(text) + QStringLiteral(": ") + fragment->chopped(1));
+        }
+    }
 }
 
 void EditorWindow::Load(const QString& tag)
@@ -265,6 +298,42 @@ void EditorWindow::done(int result)
 void EditorWindow::cmdOK_Click()
 {
     accept();
+}
+
+void EditorWindow::lstCmd_DblClick(int Index)
+{
+    ListBox* list = lstCmd[Index];
+    const int row = list->listIndex();
+    if (row < 0)
+        return;
+    const std::optional<QString> fragment = optionFragment(list->item(row)->text());
+    if (!fragment)
+        return; // a comment line
+    const CmdlineEdit edit = toggleOption(txtCmdline->text(), *fragment);
+    if (edit.kind == CmdlineEdit::Kind::Remove) {
+        // Through the selection, so the caret stays where the option stood.
+        txtCmdline->setSelection(int(edit.position), int(edit.length));
+        txtCmdline->insert(QString());
+    } else {
+        txtCmdline->setText(applyEdit(txtCmdline->text(), edit));
+    }
+}
+
+void EditorWindow::cmdAddFile_Click(int Index)
+{
+    const CmdlineInsertion insertion = insertFile(txtCmdline->text(), Index, m_browser->File1Path(),
+        m_browser->File1FileName(), m_services.programFolder);
+    txtCmdline->setText(insertion.text);
+    txtCmdline->setFocus();
+    txtCmdline->setCursorPosition(int(insertion.caret));
+}
+
+void EditorWindow::cmdAddPath_Click()
+{
+    const CmdlineInsertion insertion = insertPath(txtCmdline->text(), m_browser->Dir1Path());
+    txtCmdline->setText(insertion.text);
+    txtCmdline->setFocus();
+    txtCmdline->setCursorPosition(int(insertion.caret));
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event)

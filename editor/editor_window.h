@@ -2,6 +2,7 @@
 
 #include "app/list_box.h"
 #include "app/services.h"
+#include "editor/file_browser.h"
 #include "editor/file_insertion.h"
 #include "editor/option_palette.h"
 
@@ -11,7 +12,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 
 namespace tarvolin {
@@ -35,14 +35,22 @@ public:
     // The Unload handler runs here, whichever way the window closes.
     void done(int result) override;
 
+    // The browser's lists as the buttons read them.
+    const FileBrowser& browser() const { return *m_browser; }
+    FileBrowser& browser() { return *m_browser; }
+
 public slots:
     void cmdOK_Click();
+    void lstCmd_DblClick(int Index);
+    void cmdAddFile_Click(int Index);
+    void cmdAddPath_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
+    void fillOptionLists();
     void Load(const QString& tag);
     void Unload();
 
@@ -58,8 +66,9 @@ private:
     std::array<QLabel*, 3> Label1 {};
     std::array<ListBox*, kOptionListCount> lstCmd {};
     QComboBox* Drive1 = nullptr;
-    QListView* Dir1 = nullptr;
-    QListView* File1 = nullptr;
+    BrowserList* Dir1 = nullptr;
+    BrowserList* File1 = nullptr;
+    FileBrowser* m_browser = nullptr;
     QPushButton* cmdAddPath = nullptr;
     std::array<QPushButton*, kAddFileButtonCount> cmdAddFile {};
 };

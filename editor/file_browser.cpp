@@ -1,0 +1,442 @@
+#include "editor/file_browser.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPromise>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStringListModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QThreadPool>
+#include <algorithm>
+#include <memory>
+
+namespace tarvolin {
+
+namespace {
+
+// Deep folders would push their names out of the narrow list; past this depth the rows stop
+// moving right.
+constexpr int kMaxIndentSteps = 6;
+constexpr int kIndentStep = 6;
+
+QString cleanFolder(const QString& path)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(path));
+}
+
+// A folder can be listed, and its entries looked at, only with both permissions on Unix.
+bool isListable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isDir() || !QDir(path).isReadable())
+        return false;
+#ifndef Q_OS_WIN
+    if (!info.isExecutable())
+        return false;
+#endif
+    return true;
+}
+
+QString volumeOf(const QString& path)
+{
+    const QStorageInfo storage(path);
+    return storage.isValid() ? cleanFolder(storage.rootPath()) : QString();
+}
+
+// The root first, then its folders one by one: "/a/b" gives "/", "/a", "/a/b". Worked out from
+// the text, so a folder that has gone or cannot be read still shows the way back up.
+QStringList ancestorsOf(const QString& path)
+{
+    QStringList result { path };
+    QString folder = path;
+    while (!folder.endsWith(u'/')) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        if (slash < 0)
+            break;
+        QString up = folder.left(slash);
+        if (up.isEmpty() || up.endsWith(u':'))
+            up += u'/'; // "/" and "C:/" are roots and keep their separator
+        result.prepend(up);
+        folder = up;
+    }
+    return result;
+}
+
+// Moves each folder row in by its depth, so the open folder's ancestors read as a path.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem shifted = option;
+        shifted.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += indent(index);
+        return size;
+    }
+
+private:
+    static int indent(const QModelIndex& index)
+    {
+        return std::min(index.data(FolderListModel::DepthRole).toInt(), kMaxIndentSteps)
+            * kIndentStep;
+    }
+};
+
+void setGreyColours(QWidget* widget)
+{
+    // Grey with white text, as the browser has always looked; the highlight stays the
+    // system's so the selection keeps its contrast.
+    QPalette palette = widget->palette();
+    const QColor grey(0x80, 0x80, 0x80);
+    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Window, QPalette::Button })
+        palette.setColor(role, grey);
+    for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+        palette.setColor(role, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+QList<Volume> mountedVolumes()
+{
+    QList<Volume> volumes;
+#ifdef Q_OS_WIN
+    for (const QFileInfo& drive : QDir::drives()) {
+        const QString root = cleanFolder(drive.absoluteFilePath());
+        volumes.append({ root, QDir::toNativeSeparators(root) });
+    }
+#else
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        if (!storage.isValid())
+            continue;
+        const QString root = cleanFolder(storage.rootPath());
+        // A folder mounted twice (bind mounts) is still one place to the user.
+        if (std::any_of(volumes.cbegin(), volumes.cend(),
+                [&](const Volume& v) { return v.rootPath == root; }))
+            continue;
+        volumes.append({ root, root });
+    }
+    std::sort(volumes.begin(), volumes.end(), [](const Volume& a, const Volume& b) {
+        const bool aRoot = a.rootPath == QLatin1String("/");
+        const bool bRoot = b.rootPath == QLatin1String("/");
+        if (aRoot != bRoot)
+            return aRoot;
+        return a.rootPath < b.rootPath;
+    });
+#endif
+    return volumes;
+}
+
+FolderListing listFolder(const QString& path, const std::function<bool()>& cancelled)
+{
+    FolderListing listing;
+    listing.path = path;
+    listing.readable = isListable(path);
+    if (!listing.readable)
+        return listing;
+    // Without QDir::Hidden and QDir::System: no dot files, no sockets, pipes or broken links.
+    QDirIterator entries(path, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        if (cancelled && cancelled())
+            return listing;
+        entries.next();
+        const QFileInfo info = entries.fileInfo();
+        (info.isDir() ? listing.folders : listing.files).append(info.fileName());
+    }
+    // "disk2" before "disk10", and letter case aside, as file managers sort.
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto less
+        = [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; };
+    std::sort(listing.folders.begin(), listing.folders.end(), less);
+    std::sort(listing.files.begin(), listing.files.end(), less);
+    return listing;
+}
+
+void FolderListModel::setFolder(const QString& path)
+{
+    beginResetModel();
+    m_path = path;
+    m_ancestors = ancestorsOf(path);
+    m_children.clear();
+    m_readable = true;
+    endResetModel();
+}
+
+void FolderListModel::setListing(const FolderListing& listing)
+{
+    if (listing.path != m_path)
+        return;
+    // Only rows behind the open folder change, so the selection on it stays.
+    const int first = childOffset();
+    const int oldCount = rowCount() - first;
+    if (oldCount > 0) {
+        beginRemoveRows({}, first, first + oldCount - 1);
+        m_children.clear();
+        m_readable = true;
+        endRemoveRows();
+    }
+    const int newCount = listing.readable ? int(listing.folders.size()) : 1;
+    if (newCount == 0)
+        return;
+    beginInsertRows({}, first, first + newCount - 1);
+    m_readable = listing.readable;
+    m_children = listing.folders;
+    endInsertRows();
+}
+
+int FolderListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return childOffset() + (m_readable ? int(m_children.size()) : 1);
+}
+
+FolderListModel::Kind FolderListModel::kindOf(int row) const
+{
+    if (row < openRow())
+        return Kind::Ancestor;
+    if (row == openRow())
+        return Kind::Open;
+    return m_readable ? Kind::Child : Kind::Message;
+}
+
+QVariant FolderListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int row = index.row();
+    const Kind kind = kindOf(row);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (kind == Kind::Message)
+            return tr("This folder cannot be read.");
+        if (kind == Kind::Child)
+            return m_children[row - childOffset()];
+        if (row == 0)
+            return QDir::toNativeSeparators(m_ancestors.front());
+        return QFileInfo(m_ancestors[row]).fileName();
+    case Qt::ToolTipRole:
+        if (kind == Kind::Message)
+            return data(index, Qt::DisplayRole);
+        return QDir::toNativeSeparators(data(index, PathRole).toString());
+    case Qt::DecorationRole:
+        if (kind == Kind::Message)
+            return {};
+        return QApplication::style()->standardIcon(
+            kind == Kind::Child ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon);
+    case PathRole:
+        if (kind == Kind::Message)
+            return {};
+        if (kind == Kind::Child)
+            return QDir(m_path).filePath(m_children[row - childOffset()]);
+        return m_ancestors[row];
+    case DepthRole:
+        return std::min(row, childOffset());
+    case KindRole:
+        return int(kind);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FolderListModel::flags(const QModelIndex& index) const
+{
+    if (index.isValid() && kindOf(index.row()) == Kind::Message)
+        return Qt::ItemIsEnabled;
+    return QAbstractListModel::flags(index);
+}
+
+void BrowserList::setPlaceholder(const QString& text)
+{
+    m_placeholder = text;
+    viewport()->update();
+}
+
+void BrowserList::keyPressEvent(QKeyEvent* event)
+{
+    // The row Qt makes current, unselected, on focus is forgotten, so that the first arrow key
+    // selects the first entry instead of moving past it.
+    if (selectionModel() && !selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListView::keyPressEvent(event);
+}
+
+void BrowserList::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (m_placeholder.isEmpty() || (model() && model()->rowCount(rootIndex()) > 0))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(3, 2, -3, -2),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
+}
+
+FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file1, QObject* parent)
+    : QObject(parent)
+    , Drive1(drive1)
+    , Dir1(dir1)
+    , File1(file1)
+    , m_folders(new FolderListModel(this))
+    , m_files(new QStringListModel(this))
+    , m_startFolder(cleanFolder(QDir::currentPath()))
+{
+    for (QWidget* w : std::initializer_list<QWidget*> { Drive1, Dir1, File1 })
+        setGreyColours(w);
+
+    const QList<Volume> volumes = mountedVolumes();
+    for (const Volume& volume : volumes)
+        Drive1->addItem(volume.text, volume.rootPath);
+    const QString startVolume = volumeOf(m_startFolder);
+    if (!startVolume.isEmpty() && Drive1->findData(startVolume) < 0)
+        Drive1->addItem(QDir::toNativeSeparators(startVolume), startVolume);
+
+    Dir1->setModel(m_folders);
+    Dir1->setItemDelegate(new IndentDelegate(Dir1));
+    Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Dir1->installEventFilter(this);
+
+    File1->setModel(m_files);
+    File1->setUniformItemSizes(true); // spares measuring each of thousands of names
+    File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    connect(&m_reading, &QFutureWatcher<FolderListing>::finished, this, [this] {
+        if (m_reading.future().resultCount() > 0)
+            showListing(m_reading.result());
+    });
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &FileBrowser::Drive1_Change);
+    connect(Dir1, &QAbstractItemView::doubleClicked, this, &FileBrowser::openDir1Row);
+    connect(File1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit File1DblClick();
+    });
+
+    setDir1Path(m_startFolder);
+}
+
+FileBrowser::~FileBrowser()
+{
+    // The worker stops at its next entry; its result goes nowhere.
+    m_reading.cancel();
+}
+
+QString FileBrowser::Dir1Path() const
+{
+    return QDir::toNativeSeparators(m_folders->folder());
+}
+
+QString FileBrowser::File1Path() const
+{
+    return QDir::toNativeSeparators(m_filePath);
+}
+
+QString FileBrowser::File1FileName() const
+{
+    const QModelIndexList selected = File1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.front().data().toString();
+}
+
+void FileBrowser::setDir1Path(const QString& path)
+{
+    const QString folder = cleanFolder(path);
+    m_folders->setFolder(folder);
+    const QModelIndex open = m_folders->index(m_folders->openRow());
+    Dir1->selectionModel()->setCurrentIndex(open, QItemSelectionModel::ClearAndSelect);
+    Dir1->scrollTo(open);
+
+    // Walking into a mount point shows that volume in the drive list, without raising its
+    // Change, which would jump to the volume's top.
+    const int drive = Drive1->findData(volumeOf(folder));
+    if (drive >= 0) {
+        const QSignalBlocker blocker(Drive1);
+        Drive1->setCurrentIndex(drive);
+    }
+    Dir1_Change();
+}
+
+void FileBrowser::Drive1_Change()
+{
+    const QString drive = Drive1->currentData().toString();
+    if (drive.isEmpty())
+        return;
+    // The drive of the process's current folder opens at that folder, as a drive's current
+    // folder does; any other drive at its top.
+    setDir1Path(volumeOf(m_startFolder) == drive ? m_startFolder : drive);
+}
+
+void FileBrowser::Dir1_Change()
+{
+    m_filePath = m_folders->folder();
+    m_files->setStringList({});
+    File1->setPlaceholder(tr("Reading…"));
+
+    m_reading.cancel();
+    auto promise = std::make_shared<QPromise<FolderListing>>();
+    m_reading.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path = m_filePath] {
+        promise->addResult(listFolder(path, [&] { return promise->isCanceled(); }));
+        promise->finish();
+    });
+}
+
+void FileBrowser::showListing(const FolderListing& listing)
+{
+    if (listing.path != m_filePath)
+        return;
+    m_folders->setListing(listing);
+    m_files->setStringList(listing.files);
+    File1->setPlaceholder(listing.readable
+            ? QString()
+            : tr("%1 cannot be read.").arg(QDir::toNativeSeparators(listing.path)));
+}
+
+void FileBrowser::openDir1Row(const QModelIndex& index)
+{
+    // The open folder itself is read again, which brings the lists up to date.
+    const QString path = index.data(FolderListModel::PathRole).toString();
+    if (!path.isEmpty())
+        setDir1Path(path);
+}
+
+bool FileBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter opens the folder the user moved to; on the open folder itself it goes on to the
+    // window, which presses OK.
+    if (watched == Dir1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && key->modifiers() == Qt::NoModifier) {
+            const QModelIndex current = Dir1->currentIndex();
+            const QString path = current.data(FolderListModel::PathRole).toString();
+            if (current.isValid() && Dir1->selectionModel()->isSelected(current) && !path.isEmpty()
+                && path != m_folders->folder()) {
+                openDir1Row(current);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tarvolin

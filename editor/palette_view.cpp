@@ -1,0 +1,104 @@
+#include "editor/palette_view.h"
+
+#include "editor/option_palette.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace tarvolin {
+
+namespace {
+
+// Below this a label is no longer comfortable to read; the lists get it even if a label
+// then runs out of room.
+constexpr qreal kSmallestPointSize = 6.0;
+constexpr qreal kPointStep = 0.25;
+// Between a label and the option text shown after it.
+constexpr int kColumnGap = 6;
+
+bool fits(const QFont& font, int rowHeight, const QList<OptionListRoom>& lists)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.height() > rowHeight)
+        return false;
+    for (const OptionListRoom& list : lists) {
+        for (const QString& item : list.items) {
+            const int needed = metrics.horizontalAdvance(optionLabel(item))
+                + 2 * OptionItemDelegate::kTextMargin;
+            if (needed > list.width)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString optionLabel(const QString& item)
+{
+    const qsizetype tab = item.indexOf(u'\t');
+    return tab < 0 ? item : item.left(tab);
+}
+
+QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& lists)
+{
+    qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : 9.0;
+    for (; size >= kSmallestPointSize; size -= kPointStep) {
+        base.setPointSizeF(size);
+        if (fits(base, rowHeight, lists))
+            return base;
+    }
+    base.setPointSizeF(kSmallestPointSize);
+    return base;
+}
+
+OptionItemDelegate::OptionItemDelegate(int rowHeight, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_rowHeight(rowHeight)
+{
+}
+
+void OptionItemDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString item = opt.text;
+    opt.text.clear(); // the style draws the row's background, selection and focus only
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+        : (opt.state & QStyle::State_Active)                                ? QPalette::Active
+                                                                            : QPalette::Inactive;
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setFont(opt.font);
+    painter->setPen(
+        opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect text = opt.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const QString label = optionLabel(item);
+    // No mnemonic flag: an "&" in a label is shown as it stands.
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    if (const std::optional<QString> fragment = optionFragment(item)) {
+        const QString optionText = fragment->chopped(1);
+        const QFontMetrics metrics(opt.font);
+        if (metrics.horizontalAdvance(label) + kColumnGap + metrics.horizontalAdvance(optionText)
+            <= text.width())
+            painter->drawText(
+                text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, optionText);
+    }
+    painter->restore();
+}
+
+QSize OptionItemDelegate::sizeHint(
+    const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString label = optionLabel(index.data(Qt::DisplayRole).toString());
+    return { QFontMetrics(option.font).horizontalAdvance(label) + 2 * kTextMargin, m_rowHeight };
+}
+
+} // namespace tarvolin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+namespace tarvolin {
+
+// The room an option list has for its labels: the items and the width inside its frame.
+struct OptionListRoom {
+    QStringList items;
+    int width;
+};
+
+// The label of an option item, the part the user reads: everything before its first tab.
+QString optionLabel(const QString& item);
+
+// The largest size of base, no larger than it already is, at which a line fits rowHeight and
+// every label fits its list's width; the lists must show all their items unscrolled and
+// unclipped, whatever face the system substitutes.
+QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& lists);
+
+// Draws an option item as its label at the left and, where the row has room after it, the
+// option text at the right: the tabs of an item stand for that gap. Every row is rowHeight
+// tall.
+class OptionItemDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int kTextMargin = 2;
+
+    OptionItemDelegate(int rowHeight, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int m_rowHeight;
+};
+
+} // namespace tarvolin

@@ -1,0 +1,551 @@
+#include "app/process_start.h"
+#include "editor/editor_window.h"
+#include "editor/palette_view.h"
+#include "fakes.h"
+#include "store/config_store.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <unistd.h>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void touch(const QString& path, const QByteArray& content = {})
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+// The browser starts at the process's current folder, so each editor is opened from inside
+// the folder the test wants it to show.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& path)
+        : m_before(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_before); }
+
+private:
+    QString m_before;
+};
+
+struct Editor {
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    StringNameList names { { "Home" } };
+    std::unique_ptr<EditorWindow> window;
+
+    explicit Editor(const QString& line = "uae ", const QString& programFolder = "/opt/uae")
+    {
+        store.ConfigCount = 1;
+        store.CmdLines = { line, "" };
+        window = std::make_unique<EditorWindow>("0", store, names,
+            Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    template <typename T> T* find(const QString& name) const
+    {
+        T* widget = window->findChild<T*>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit* cmdline() const { return find<QLineEdit>("txtCmdline"); }
+    QListWidget* list(int index) const { return find<QListWidget>(u"lstCmd%1"_s.arg(index)); }
+    QListView* dir1() const { return find<QListView>("Dir1"); }
+    QListView* file1() const { return find<QListView>("File1"); }
+    QComboBox* drive1() const { return find<QComboBox>("Drive1"); }
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+};
+
+// What a list shows, in order, from the view's point of view.
+QStringList shownNames(const QAbstractItemView* view)
+{
+    QStringList names;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+        names << model->index(row, 0, view->rootIndex()).data().toString();
+    return names;
+}
+
+QModelIndex rowNamed(const QAbstractItemView* view, const QString& name)
+{
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        if (index.data().toString() == name)
+            return index;
+    }
+    return {};
+}
+
+void clickRow(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+void doubleClickRow(QAbstractItemView* view, const QModelIndex& index)
+{
+    clickRow(view, index);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A script that writes each of its arguments on a line of its own into "mark" beside it.
+void writeRecorder(const QString& path)
+{
+    touch(path,
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname "
+        "\"$0\")/mark\"\n");
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+class TestEditorTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyOptionListShowsAllItsItemsUnscrolled_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < kOptionListCount; ++i)
+            QTest::addRow("lstCmd%d", i) << i;
+    }
+    void everyOptionListShowsAllItsItemsUnscrolled()
+    {
+        QFETCH(int, index);
+        Editor e;
+        QListWidget* list = e.list(index);
+        const OptionList& table = optionLists()[index];
+        const TwipsRect& g = table.geometry;
+        QCOMPARE(list->geometry(), ScreenMetrics {}.rect(g.left, g.top, g.width, g.height));
+
+        QStringList items;
+        for (int row = 0; row < list->count(); ++row)
+            items << list->item(row)->text();
+        QCOMPARE(items, table.items); // as given, unsorted, tabs and "@" kept
+
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        const QRect inside = list->viewport()->rect();
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect shown = list->visualItemRect(list->item(row));
+            QVERIFY2(inside.contains(shown), qPrintable(u"row %1 is cut off"_s.arg(row)));
+            QVERIFY(shown.height() >= metrics.height());
+            const QString label = optionLabel(items[row]);
+            QVERIFY2(metrics.horizontalAdvance(label) + 2 * OptionItemDelegate::kTextMargin
+                    <= shown.width(),
+                qPrintable(u"the label \"%1\" is clipped"_s.arg(label)));
+        }
+        QVERIFY2(list->font().pointSizeF() >= 7.0, "the labels got too small to read");
+    }
+
+    void doubleClickTogglesTheOption_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("clicks"); // list:row, in order
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret"); // after the last click, -1 for the end
+
+        QTest::newRow("append, append, remove the first") << "uae.exe "
+                                                          << "0:3 4:0 0:3"
+                                                          << "uae.exe -f 1 " << 8;
+        QTest::newRow("-w 2 is not -w 20") << "uae -w 20 "
+                                           << "5:0"
+                                           << "uae -w 20 -w 2 " << -1;
+        QTest::newRow("-s 1 is not -s 1:s") << "uae -s 1:s "
+                                            << "2:1"
+                                            << "uae -s 1:s -s 1 " << -1;
+        QTest::newRow("one option in two lists") << "uae "
+                                                 << "0:8 2:1"
+                                                 << "uae " << 4;
+        QTest::newRow("joined to the last word") << "uae.exe"
+                                                 << "0:0"
+                                                 << "uae.exe-c 1 " << -1;
+        QTest::newRow("typed without trailing space") << "uae.exe -f 1"
+                                                      << "4:0"
+                                                      << "uae.exe -f 1-f 1 " << -1;
+        QTest::newRow("first of two occurrences") << "-f 1 x -f 1 "
+                                                  << "4:0"
+                                                  << "x -f 1 " << 0;
+        QTest::newRow("from the middle") << "uae.exe -f 1 -w 4 "
+                                         << "4:0"
+                                         << "uae.exe -w 4 " << 8;
+        QTest::newRow("letter case counts") << "uae -F 1 "
+                                            << "4:0"
+                                            << "uae -F 1 -f 1 " << -1;
+        QTest::newRow("ampersand label") << "uae "
+                                         << "3:0"
+                                         << "uae -a " << -1;
+        QTest::newRow("comment item") << "uae "
+                                      << "5:10"
+                                      << "uae " << -1;
+        QTest::newRow("cut at 256")
+            << QString(250, u'x') << "7:0" << QString(250, u'x') + "-O 320" << -1;
+        QTest::newRow("long stored line gets nothing appended")
+            << QString(300, u'y') << "7:0" << QString(300, u'y') << -1;
+        QTest::newRow("long stored line still loses an option")
+            << QString(300, u'y') + " -a "
+            << "3:0" << QString(300, u'y') + " " << 301;
+    }
+    void doubleClickTogglesTheOption()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, clicks);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        Editor e(cmdline);
+        QListWidget* list = nullptr;
+        for (const QString& click : clicks.split(u' ')) {
+            list = e.list(click.section(u':', 0, 0).toInt());
+            doubleClickRow(list, list->model()->index(click.section(u':', 1, 1).toInt(), 0));
+        }
+        QCOMPARE(e.cmdline()->text(), expected);
+        QCOMPARE(e.cmdline()->cursorPosition(), caret < 0 ? expected.size() : caret);
+        QCOMPARE(QApplication::focusWidget(), list); // the user can go on picking options
+    }
+
+    void singleClickOnlySelects()
+    {
+        Editor e("uae ");
+        QListWidget* list = e.list(4);
+        clickRow(list, list->model()->index(2, 0));
+        QCOMPARE(list->currentRow(), 2);
+        QVERIFY(list->item(2)->isSelected());
+        QCOMPARE(e.cmdline()->text(), QString("uae "));
+    }
+
+    void enterInAnOptionListPressesOkAndTogglesNothing()
+    {
+        Editor e("uae ");
+        QListWidget* list = e.list(0);
+        clickRow(list, list->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!e.window->isVisible());
+        QCOMPARE(e.store.CmdLines[0], QString("uae "));
+    }
+
+    void browserStartsAtTheCurrentFolder()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("sub");
+        QDir(dir.path()).mkdir(".hidden folder");
+        touch(dir.filePath("kick.rom"));
+        touch(dir.filePath("disk.adf"));
+        touch(dir.filePath(".hidden"));
+        const CurrentFolder here(dir.path());
+        Editor e;
+        const FileBrowser& browser = e.window->browser();
+        QCOMPARE(browser.Dir1Path(), native(dir.path()));
+        QCOMPARE(browser.File1Path(), native(dir.path()));
+        QTRY_COMPARE(shownNames(e.file1()), (QStringList { "disk.adf", "kick.rom" }));
+        QCOMPARE(browser.File1FileName(), QString()); // nothing selected yet
+
+        // The folder list: the way up from the root, the open folder selected, its subfolders.
+        QStringList expected { QDir::toNativeSeparators("/") };
+        expected << dir.path().split(u'/', Qt::SkipEmptyParts) << "sub";
+        QTRY_COMPARE(shownNames(e.dir1()), expected);
+        QCOMPARE(e.dir1()->currentIndex().row(), expected.size() - 2);
+        QVERIFY(e.dir1()->selectionModel()->isSelected(e.dir1()->currentIndex()));
+
+        const QStorageInfo volume(dir.path());
+        QCOMPARE(e.drive1()->currentData().toString(), QDir::cleanPath(volume.rootPath()));
+        QCOMPARE(e.drive1()->itemData(0).toString(), QString("/")); // the root comes first
+
+        const QColor grey(0x80, 0x80, 0x80);
+        for (QWidget* w : std::initializer_list<QWidget*> { e.drive1(), e.dir1(), e.file1() }) {
+            QCOMPARE(w->palette().color(QPalette::Base), grey);
+            QCOMPARE(w->palette().color(QPalette::Text), QColor(Qt::white));
+        }
+    }
+
+    void openingAFolderMovesTheFileListAndNotTheProcess()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("sub/deeper");
+        touch(dir.filePath("top.adf"));
+        touch(dir.filePath("sub/inner.adf"));
+        const CurrentFolder here(dir.path());
+        Editor e;
+        FileBrowser& browser = e.window->browser();
+
+        QTRY_VERIFY(rowNamed(e.dir1(), "sub").isValid());
+        doubleClickRow(e.dir1(), rowNamed(e.dir1(), "sub"));
+        QCOMPARE(browser.Dir1Path(), native(dir.filePath("sub")));
+        QTRY_COMPARE(shownNames(e.file1()), QStringList { "inner.adf" });
+        QTRY_VERIFY(rowNamed(e.dir1(), "deeper").isValid());
+
+        // Up again through the ancestor's row, by keyboard: Enter opens the folder moved to.
+        e.dir1()->setFocus();
+        QTest::keyClick(e.dir1(), Qt::Key_Up);
+        QTest::keyClick(e.dir1(), Qt::Key_Return);
+        QCOMPARE(browser.Dir1Path(), native(dir.path()));
+        QTRY_COMPARE(shownNames(e.file1()), QStringList { "top.adf" });
+        QVERIFY(e.window->isVisible());
+        QCOMPARE(QDir::currentPath(), dir.path());
+
+        // On the open folder itself Enter is the window's again, and presses OK.
+        QTest::keyClick(e.dir1(), Qt::Key_Return);
+        QTRY_VERIFY(!e.window->isVisible());
+    }
+
+    void pickingADriveOpensItInBothLists()
+    {
+        QTemporaryDir dir;
+        const CurrentFolder here(dir.path());
+        Editor e;
+        QComboBox* drives = e.drive1();
+        const int root = drives->findData(QString("/"));
+        QVERIFY(root >= 0);
+        // Away to another drive first where there is one, so that picking the root is a change.
+        const int other = root == 0 ? (drives->count() > 1 ? 1 : -1) : 0;
+        if (other >= 0 && drives->currentIndex() != other) {
+            drives->setCurrentIndex(other);
+            const QString otherRoot = drives->itemData(other).toString();
+            const QString expected
+                = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == otherRoot ? dir.path()
+                                                                                    : otherRoot;
+            QCOMPARE(e.window->browser().Dir1Path(), native(expected));
+            QCOMPARE(e.window->browser().File1Path(), native(expected));
+        }
+        if (drives->currentIndex() == root)
+            QSKIP("the root is the only drive and already picked");
+        drives->setCurrentIndex(root);
+        const QString expected
+            = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == "/" ? dir.path() : "/";
+        QCOMPARE(e.window->browser().Dir1Path(), native(expected));
+        QCOMPARE(e.window->browser().File1Path(), native(expected));
+    }
+
+    void addFileButtonsAppendThePickedFile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("programFolderIsHere");
+        QTest::addColumn<QString>("file"); // empty: none selected
+        QTest::addColumn<QString>("appended"); // %1 is the folder with its separator
+
+        QTest::newRow("DF0 next to the program") << "cmdAddFile0" << true << "disk.adf"
+                                                 << "-0 disk.adf ";
+        QTest::newRow("DF1 elsewhere") << "cmdAddFile1" << false << "disk.adf"
+                                       << "-1 %1disk.adf ";
+        QTest::newRow("DF2") << "cmdAddFile2" << false << "disk.adf"
+                             << "-2 %1disk.adf ";
+        QTest::newRow("DF3") << "cmdAddFile3" << false << "disk.adf"
+                             << "-3 %1disk.adf ";
+        QTest::newRow("ROM") << "cmdAddFile4" << false << "kick.rom"
+                             << "-r %1kick.rom ";
+        QTest::newRow("exe") << "cmdAddFile5" << true << "uae"
+                             << "uae ";
+        QTest::newRow("no file selected") << "cmdAddFile1" << true << ""
+                                          << "-1  ";
+        QTest::newRow("no file selected elsewhere") << "cmdAddFile1" << false << ""
+                                                    << "-1 %1 ";
+    }
+    void addFileButtonsAppendThePickedFile()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, programFolderIsHere);
+        QFETCH(QString, file);
+        QFETCH(QString, appended);
+        QTemporaryDir dir;
+        for (const char* name : { "disk.adf", "kick.rom", "uae" })
+            touch(dir.filePath(name));
+        const CurrentFolder here(dir.path());
+        Editor e("uae ", programFolderIsHere ? native(dir.path()) : "/opt/uae");
+        QTRY_COMPARE(shownNames(e.file1()).size(), 3);
+        if (!file.isEmpty()) {
+            clickRow(e.file1(), rowNamed(e.file1(), file));
+            QCOMPARE(e.window->browser().File1FileName(), file);
+        }
+        QTest::mouseClick(e.button(button), Qt::LeftButton);
+        const QString expected = "uae " + appended.replace("%1", native(dir.path() + "/"));
+        QCOMPARE(e.cmdline()->text(), expected);
+        QCOMPARE(e.cmdline()->cursorPosition(), expected.size());
+        QCOMPARE(QApplication::focusWidget(), e.cmdline());
+    }
+
+    void accessKeyAndDoubleClickOnAFileInsertIt()
+    {
+        QTemporaryDir dir;
+        touch(dir.filePath("disk.adf"));
+        touch(dir.filePath("uae"));
+        const CurrentFolder here(dir.path());
+        Editor e("", native(dir.path()));
+        QTRY_VERIFY(rowNamed(e.file1(), "uae").isValid());
+        doubleClickRow(e.file1(), rowNamed(e.file1(), "uae")); // as "&exe"
+        QCOMPARE(e.cmdline()->text(), QString("uae "));
+        clickRow(e.file1(), rowNamed(e.file1(), "disk.adf"));
+        QTest::keyClick(e.window.get(), '2', Qt::AltModifier);
+        QTRY_COMPARE(e.cmdline()->text(), QString("uae -2 disk.adf "));
+    }
+
+    void addPathLeavesTheCaretForTheVolumeName()
+    {
+        QTemporaryDir dir;
+        const CurrentFolder here(dir.path());
+        Editor e("uae ", native(dir.path()));
+        QTest::mouseClick(e.button("cmdAddPath"), Qt::LeftButton);
+        const QString folder = native(dir.path());
+        QCOMPARE(e.cmdline()->text(), "uae -m :" + folder + " "); // the full folder, always
+        QCOMPARE(QApplication::focusWidget(), e.cmdline());
+        QTest::keyClicks(e.cmdline(), "WORK");
+        QCOMPARE(e.cmdline()->text(), "uae -m WORK:" + folder + " ");
+    }
+
+    void insertedPathsReachTheStartedProgramWhole()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath("my \"disks\" 1");
+        QVERIFY(QDir().mkpath(folder));
+        writeRecorder(folder + "/record");
+        touch(folder + "/a  b.adf");
+        touch(folder + "/kick.rom");
+        const CurrentFolder here(folder);
+        Editor e("", "/opt/uae");
+        QTRY_COMPARE(shownNames(e.file1()).size(), 3);
+
+        clickRow(e.file1(), rowNamed(e.file1(), "record"));
+        QTest::mouseClick(e.button("cmdAddFile5"), Qt::LeftButton);
+        clickRow(e.file1(), rowNamed(e.file1(), "a  b.adf"));
+        QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
+        clickRow(e.file1(), rowNamed(e.file1(), "kick.rom"));
+        QTest::mouseClick(e.button("cmdAddFile4"), Qt::LeftButton);
+        QTest::mouseClick(e.button("cmdAddPath"), Qt::LeftButton);
+        QTest::keyClicks(e.cmdline(), "WORK");
+        QListWidget* speed = e.list(5);
+        doubleClickRow(speed, speed->model()->index(1, 0));
+
+        QProcessStarter starter("/nonexistent");
+        const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
+        QVERIFY2(outcome.started, qPrintable(outcome.error));
+        QFile mark(folder + "/mark");
+        QTRY_VERIFY(mark.exists() && mark.size() > 0);
+        QTRY_COMPARE(
+            [&] {
+                mark.open(QIODevice::ReadOnly);
+                const QString text = QString::fromUtf8(mark.readAll());
+                mark.close();
+                return text.split(u'\n', Qt::SkipEmptyParts);
+            }(),
+            (QStringList { "-0", folder + "/a  b.adf", "-r", folder + "/kick.rom", "-m",
+                "WORK:" + folder, "-w", "4" }));
+    }
+
+    void hugeFolderListsWhileTheWindowAnswers()
+    {
+        constexpr int kFiles = 20000;
+        QTemporaryDir dir;
+        for (int i = 0; i < kFiles; ++i)
+            QFile(dir.filePath(u"disk%1.adf"_s.arg(i, 5, 10, QChar(u'0'))))
+                .open(QIODevice::WriteOnly);
+        const CurrentFolder here(dir.path());
+
+        QElapsedTimer opening;
+        opening.start();
+        Editor e("");
+        const qint64 openMs = opening.elapsed();
+        // Still filling in when the window is already up and typing reaches it.
+        QVERIFY(e.file1()->model()->rowCount(e.file1()->rootIndex()) < kFiles);
+        e.cmdline()->setFocus();
+        QTest::keyClicks(e.cmdline(), "uae ");
+        QCOMPARE(e.cmdline()->text(), QString("uae "));
+
+        // How long the window goes without handling events while the list fills, for the
+        // report; a freeze would show here as the whole listing time.
+        QElapsedTimer sinceTick;
+        qint64 longestStall = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout,
+            [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+        sinceTick.start();
+        ticker.start(5);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            e.file1()->model()->rowCount(e.file1()->rootIndex()), kFiles, 60000);
+        ticker.stop();
+        qInfo("opened in %lld ms; %d files listed in %lld ms; longest stall %lld ms", openMs,
+            kFiles, opening.elapsed(), longestStall);
+
+        // The last file can be picked and inserted like any other.
+        const QModelIndex last = rowNamed(e.file1(), "disk19999.adf");
+        clickRow(e.file1(), last);
+        QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
+        QCOMPARE(e.cmdline()->text(), "uae -0 " + native(dir.filePath("disk19999.adf")) + " ");
+    }
+
+    void unreadableFolderIsShownAsSuch_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("gone") << "gone";
+        QTest::newRow("a file, not a folder") << "file";
+        QTest::newRow("no permission") << "locked";
+    }
+    void unreadableFolderIsShownAsSuch()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        QString folder = dir.filePath("place");
+        if (what == "file")
+            touch(folder);
+        if (what == "locked") {
+            if (geteuid() == 0)
+                QSKIP("permissions do not stop root");
+            QDir().mkdir(folder);
+            QFile(folder).setPermissions({});
+        }
+        const CurrentFolder here(dir.path());
+        Editor e("uae ");
+        FileBrowser& browser = e.window->browser();
+        browser.setDir1Path(folder);
+        QCOMPARE(browser.Dir1Path(), native(folder));
+        // The way back up stays, and the list says what is wrong.
+        QTRY_VERIFY(!browser.isReading());
+        QTRY_COMPARE(shownNames(e.dir1()).last(), QString("This folder cannot be read."));
+        const QStringList shown = shownNames(e.dir1());
+        QCOMPARE(shown.last(), QString("This folder cannot be read."));
+        QCOMPARE(shown[shown.size() - 2], QString("place"));
+        QCOMPARE(e.file1()->model()->rowCount(e.file1()->rootIndex()), 0);
+        auto* files = static_cast<BrowserList*>(e.file1());
+        QVERIFY2(files->placeholder().contains(native(folder)), qPrintable(files->placeholder()));
+
+        QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
+        QCOMPARE(e.cmdline()->text(), "uae -0 " + native(folder) + "/ ");
+        doubleClickRow(e.dir1(), rowNamed(e.dir1(), dir.path().section(u'/', -1)));
+        QCOMPARE(browser.Dir1Path(), native(dir.path()));
+        QTRY_COMPARE(
+            shownNames(e.file1()), what == "file" ? QStringList { "place" } : QStringList {});
+        if (what == "locked")
+            QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+QTEST_MAIN(TestEditorTools)
+#include "tst_editor_tools.moc"
