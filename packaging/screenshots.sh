@@ -33,6 +33,10 @@ Anzahl=4
 %203c=uae -m work:/home/amiga/work
 CONF
 
+    # The editor's browser opens at the current folder: give it one a user would have.
+    mkdir -p "$E2E_TMP/UAE/Disks" "$E2E_TMP/UAE/HardDisk"
+    touch "$E2E_TMP/UAE/"{uae,kick13.rom,kick31.rom,workbench13.adf,workbench31.adf,games1.adf}
+    cd "$E2E_TMP/UAE"
     start_app
     local main editor
     main=$(wait_window "^Tarvolin by Quorvane v1.0$")
