@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 
 #include "app/conversions.h"
+#include "editor/file_drop.h"
 #include "store/config_store.h"
 
 #include <QComboBox>
@@ -161,6 +162,7 @@ void EditorWindow::createControls()
         setTabOrder(order[i - 1], order[i]);
 
     connect(cmdOK, &QPushButton::clicked, this, &EditorWindow::cmdOK_Click);
+    acceptFileDrops(this, txtCmdline, { txtName, txtCmdline }, m_services.programFolder);
     // A stored line longer than the limit stays whole; the limit then only stops it growing.
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
         txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, text.size())));

@@ -5,13 +5,16 @@
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "launcher/banner.h"
+#include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
+#include "launcher/start_report.h"
 #include "store/config_store.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -111,6 +114,12 @@ void LauncherWindow::createControls()
     connect(cmdDelete, &QPushButton::clicked, this, &LauncherWindow::cmdDelete_Click);
     connect(cmdUp, &QAbstractButton::clicked, this, &LauncherWindow::cmdUp_Click);
     connect(cmdDown, &QAbstractButton::clicked, this, &LauncherWindow::cmdDown_Click);
+
+    installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
+    setLauncherKeyTooltips(this);
+    connect(txtConfig, &QLineEdit::textChanged, this, [this](const QString& line) {
+        txtConfig->setToolTip(startPreviewTooltip(line, m_services.programFolder));
+    });
 }
 
 bool LauncherWindow::Load()
@@ -152,6 +161,19 @@ void LauncherWindow::cmdRun_Click()
         return;
     }
     close();
+    // A program that fails at once brings the launcher back on its configuration, to mend it.
+    const QString name = lstConfigs->item(index)->text();
+    const QString line = m_store.CmdLines.at(index);
+    m_services.starter.watch([self = QPointer(this), index, name, line](const EarlyEnd& end) {
+        if (!self || !end.failed())
+            return;
+        self->m_services.dialogs.error(
+            nullptr, kFailedStartTitle, failedStartMessage(name, line, end));
+        self->show();
+        self->activateWindow();
+        self->lstConfigs->setListIndex(index);
+        self->lstConfigs->setFocus();
+    });
 }
 
 void LauncherWindow::showEditor()
