@@ -165,7 +165,13 @@ void EditorWindow::createControls()
     acceptFileDrops(this, txtCmdline, { txtName, txtCmdline }, m_services.programFolder);
     // A stored line longer than the limit stays whole; the limit then only stops it growing.
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
-        txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, text.size())));
+        const int limit = int(std::max(kCmdlineMaxLength, text.size()));
+        if (txtCmdline->maxLength() == limit)
+            return;
+        // setMaxLength puts the text in anew, which would throw the caret to the end.
+        const int caret = txtCmdline->cursorPosition();
+        txtCmdline->setMaxLength(limit);
+        txtCmdline->setCursorPosition(caret);
     });
 }
 

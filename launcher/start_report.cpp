@@ -1,6 +1,5 @@
 #include "launcher/start_report.h"
 
-#include <QTextDocument>
 #include <cstring>
 
 namespace tarvolin {
@@ -23,9 +22,10 @@ QString startPreviewTooltip(const QString& commandLine, const QString& programFo
 {
     if (commandLine.isEmpty())
         return {};
-    // Pre keeps runs of spaces inside an argument visible.
-    return Qt::convertFromPlainText(
-        startPreview(resolveCommandLine(commandLine, programFolder)), Qt::WhiteSpacePre);
+    // pre-wrap keeps runs of spaces inside an argument visible and still wraps a long one.
+    QString html = startPreview(resolveCommandLine(commandLine, programFolder)).toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QLatin1String("<p style=\"white-space:pre-wrap\">") + html + QLatin1String("</p>");
 }
 
 QString describeEnd(const EarlyEnd& end)
