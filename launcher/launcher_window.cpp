@@ -11,6 +11,7 @@
 #include "store/config_store.h"
 
 #include <QCloseEvent>
+#include <QEventLoopLocker>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPainter>
@@ -160,6 +161,8 @@ void LauncherWindow::cmdRun_Click()
                       .arg(lstConfigs->item(index)->text(), m_store.CmdLines.at(index)));
         return;
     }
+    // Closing the last window would end the program before the watch below could hold it open.
+    const QEventLoopLocker keepRunning;
     close();
     // A program that fails at once brings the launcher back on its configuration, to mend it.
     const QString name = lstConfigs->item(index)->text();
