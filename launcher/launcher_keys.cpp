@@ -3,32 +3,71 @@
 #include "app/list_box.h"
 
 #include <QAbstractButton>
-#include <QShortcut>
+#include <QKeyEvent>
 
 namespace tarvolin {
 
 namespace {
 
-void pressOn(ListBox* list, const QKeySequence& keys, QAbstractButton* button)
-{
-    // Bound to the list and not to the window: Enter on a focused button or Delete in the
-    // preview box must not start or delete a configuration.
-    auto* shortcut = new QShortcut(keys, list);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    // click(), not the handler: a key does exactly what its button does, no more.
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
-}
+// Watches the key presses the list itself receives, not a shortcut of the window: Enter on a
+// focused button, Delete in the preview box or any key in the open editor must not start or
+// delete a configuration.
+class LauncherKeys final : public QObject {
+public:
+    LauncherKeys(ListBox* list, const LauncherButtons& buttons)
+        : QObject(list)
+        , m_buttons(buttons)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        QAbstractButton* button = buttonFor(*static_cast<QKeyEvent*>(event));
+        if (!button)
+            return false;
+        // click(), not the handler: a key does exactly what its button does and no more, so
+        // without a selection it does nothing; the list never sees the key, so Alt+Down does
+        // not pick an item either.
+        button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* buttonFor(const QKeyEvent& key) const
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier) {
+            switch (key.key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return m_buttons.run;
+            case Qt::Key_Delete:
+                return m_buttons.remove;
+            case Qt::Key_F2:
+                return m_buttons.edit;
+            default:
+                return nullptr;
+            }
+        }
+        if (modifiers == Qt::AltModifier) {
+            if (key.key() == Qt::Key_Up)
+                return m_buttons.up;
+            if (key.key() == Qt::Key_Down)
+                return m_buttons.down;
+        }
+        return nullptr;
+    }
+
+    LauncherButtons m_buttons;
+};
 
 } // namespace
 
 void installLauncherKeys(ListBox* list, const LauncherButtons& buttons)
 {
-    pressOn(list, QKeySequence(Qt::Key_Return), buttons.run);
-    pressOn(list, QKeySequence(Qt::Key_Enter), buttons.run);
-    pressOn(list, QKeySequence(Qt::Key_Delete), buttons.remove);
-    pressOn(list, QKeySequence(Qt::Key_F2), buttons.edit);
-    pressOn(list, QKeySequence(Qt::AltModifier | Qt::Key_Up), buttons.up);
-    pressOn(list, QKeySequence(Qt::AltModifier | Qt::Key_Down), buttons.down);
+    list->installEventFilter(new LauncherKeys(list, buttons));
 }
 
 void setLauncherKeyTooltips(QWidget* window)

@@ -13,14 +13,15 @@ e2e_setup() {
     CONF="$XDG_CONFIG_HOME/Tarvolin/Tarvolin.conf"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
-    # A display number of our own, so that tests run side by side.
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    export DISPLAY=":$n"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    # A display of our own, so that tests run side by side: Xvfb takes a free number itself
+    # and writes it out once it is ready. Looking for a free number here first would let two
+    # tests started at once pick the same one and share one server.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
+    for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
+    [ -s "$E2E_TMP/display" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM=$!

@@ -89,7 +89,6 @@ private slots:
         Launcher l;
         l.select(2);
         whenEditorOpens([](EditorWindow* editor) {
-            QVERIFY(QTest::qWaitForWindowActive(editor)); // where a user's keys would go
             QCOMPARE(editor->windowTitle(), QString("Tarvolin - change Config C"));
             auto* name = editor->findChild<QLineEdit*>("txtName");
             QTest::keyClicks(name, "Renamed");
@@ -103,10 +102,6 @@ private slots:
         QVERIFY(l.window->isVisible());
         QCOMPARE(l.settings.syncs, 1);
         // Back in the list, Enter runs the edited configuration.
-        // The offscreen platform hands the focus back to no window after a dialog.
-        l.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(l.window.get()));
-        l.list()->setFocus();
         QTest::keyClick(l.list(), Qt::Key_Return);
         QCOMPARE(l.starter.started.size(), 1);
         QCOMPARE(l.starter.started.front().first, QString("c"));

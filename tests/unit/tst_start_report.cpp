@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 
 using namespace tarvolin;
 
@@ -98,7 +97,7 @@ private slots:
         QTest::newRow("exit status") << EarlyEnd { true, false, 1 } << "with exit status 1";
         QTest::newRow("high exit status")
             << EarlyEnd { true, false, 127 } << "with exit status 127";
-        QTest::newRow("signal") << EarlyEnd { true, true, SIGSEGV } << "by signal 11 (";
+        QTest::newRow("signal") << EarlyEnd { true, true, 11 } << "by signal 11";
     }
     void failureNamesStatusAndCommandLine()
     {
@@ -106,6 +105,11 @@ private slots:
         QFETCH(QString, how);
         QVERIFY(end.failed());
         QVERIFY2(describeEnd(end).startsWith(how), qPrintable(describeEnd(end)));
+#ifdef Q_OS_UNIX
+        if (end.bySignal) // and the signal's name, as the system gives it
+            QVERIFY2(describeEnd(end).startsWith(how + " (") && describeEnd(end).endsWith(")"),
+                qPrintable(describeEnd(end)));
+#endif
         // A "%1" in a name or a line must come through as typed.
         const QString text = failedStartMessage("Fails %1", "/bin/false %2 \"a b\"", end);
         QVERIFY2(text.startsWith("The configuration \"Fails %1\" was started, but its program "
@@ -120,7 +124,7 @@ private slots:
         QVERIFY(!EarlyEnd {}.failed()); // still running
         QVERIFY(!(EarlyEnd { true, false, 0 }.failed()));
         QVERIFY((EarlyEnd { true, false, 2 }.failed()));
-        QVERIFY((EarlyEnd { true, true, SIGKILL }.failed()));
+        QVERIFY((EarlyEnd { true, true, 9 }.failed()));
     }
 };
 
