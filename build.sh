@@ -14,7 +14,7 @@ packages=(cmake g++ make qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins font
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick)
     # Validating the desktop files and building the Debian package.
-    packages+=(desktop-file-utils appstream dpkg-dev)
+    packages+=(desktop-file-utils appstream dpkg-dev file)
 fi
 
 missing=()

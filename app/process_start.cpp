@@ -1,9 +1,12 @@
 #include "app/process_start.h"
 
+#include "app/child_process.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -73,8 +76,9 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
     return result;
 }
 
-QProcessStarter::QProcessStarter(const QString& programFolder)
+QProcessStarter::QProcessStarter(const QString& programFolder, int watchMs)
     : m_programFolder(programFolder)
+    , m_watchMs(watchMs)
 {
 }
 
@@ -84,6 +88,18 @@ StartOutcome QProcessStarter::start(const QString& commandLine, int windowState)
     if (command.executable.isEmpty())
         return { false, command.error };
 
+#ifdef Q_OS_UNIX
+    Q_UNUSED(windowState); // X11 and Wayland let no starter ask for a minimized first window
+    QString reason;
+    const qint64 pid = spawnChild(command.executable, command.arguments, &reason);
+    if (pid == 0) {
+        return { false,
+            QStringLiteral("The program \"%1\" could not be started: %2")
+                .arg(command.program, reason) };
+    }
+    m_pid = pid;
+    return { true, {}, pid };
+#else
     QProcess process;
     process.setProgram(command.executable);
     process.setArguments(command.arguments);
@@ -95,14 +111,29 @@ StartOutcome QProcessStarter::start(const QString& commandLine, int windowState)
         });
     }
 #else
-    Q_UNUSED(windowState); // X11 and Wayland let no starter ask for a minimized first window
+    Q_UNUSED(windowState);
 #endif
-    if (!process.startDetached()) {
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
         return { false,
             QStringLiteral("The program \"%1\" could not be started: %2")
                 .arg(command.program, process.errorString()) };
     }
-    return { true, {} };
+    return { true, {}, pid };
+#endif
+}
+
+void QProcessStarter::watch(WatchDone done)
+{
+#ifdef Q_OS_UNIX
+    const qint64 pid = std::exchange(m_pid, 0);
+    if (pid != 0) {
+        watchChild(pid, m_watchMs, std::move(done));
+        return;
+    }
+#endif
+    // Elsewhere the program is started detached and is no child of ours to look at.
+    done({});
 }
 
 } // namespace tarvolin

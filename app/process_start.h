@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tarvolin {
 
@@ -24,22 +25,44 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
 struct StartOutcome {
     bool started = false;
     QString error; // for the user: names the program and the reason
+    qint64 pid = 0; // of the started program, where the platform tells it
 };
+
+// How long after its start a program is watched for ending with a failure.
+inline constexpr int kStartWatchMs = 2000;
+
+// How a started program fared while it was watched.
+struct EarlyEnd {
+    bool ended = false; // false: still running when the watch was over, or nothing to watch
+    bool bySignal = false;
+    int status = 0; // the exit status, or the number of the signal that ended it
+    bool failed() const { return ended && (bySignal || status != 0); }
+};
+
+using WatchDone = std::function<void(const EarlyEnd&)>;
 
 class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
     // Starts the line as a new process without waiting for it.
     virtual StartOutcome start(const QString& commandLine, int windowState) = 0;
+    // After a start that succeeded: calls done once, from the event loop or at once, with how
+    // the program fared in its first moments. The program is never killed, and the watch keeps
+    // the application from quitting until done has run. Without a way to watch, done hears
+    // that nothing ended.
+    virtual void watch(WatchDone done) { done({}); }
 };
 
 class QProcessStarter final : public ProcessStarter {
 public:
-    explicit QProcessStarter(const QString& programFolder);
+    explicit QProcessStarter(const QString& programFolder, int watchMs = kStartWatchMs);
     StartOutcome start(const QString& commandLine, int windowState) override;
+    void watch(WatchDone done) override;
 
 private:
     QString m_programFolder;
+    int m_watchMs;
+    qint64 m_pid = 0; // the last program started and not yet watched
 };
 
 } // namespace tarvolin

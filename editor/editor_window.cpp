@@ -3,6 +3,7 @@
 #include "app/conversions.h"
 #include "app/fonts.h"
 #include "app/window_hints.h"
+#include "editor/file_drop.h"
 #include "editor/palette_view.h"
 #include "store/config_store.h"
 
@@ -223,6 +224,7 @@ void EditorWindow::createControls()
     for (int i = 0; i < kAddFileButtonCount; ++i)
         connect(cmdAddFile[i], &QPushButton::clicked, this, [this, i] { cmdAddFile_Click(i); });
     connect(cmdAddPath, &QPushButton::clicked, this, &EditorWindow::cmdAddPath_Click);
+    acceptFileDrops(this, txtCmdline, { txtName, txtCmdline }, m_services.programFolder);
     // A stored line longer than the limit stays whole; the limit then only stops it growing.
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
         const int limit = int(std::max(kCmdlineMaxLength, text.size()));

@@ -132,6 +132,11 @@ QList<Volume> mountedVolumes()
             continue;
         volumes.append({ root, root });
     }
+    // In a chroot or a container the mount table may not name our own root at all; the root
+    // folder is always there to browse.
+    if (std::none_of(volumes.cbegin(), volumes.cend(),
+            [](const Volume& v) { return v.rootPath == QLatin1String("/"); }))
+        volumes.append({ QStringLiteral("/"), QStringLiteral("/") });
     std::sort(volumes.begin(), volumes.end(), [](const Volume& a, const Volume& b) {
         const bool aRoot = a.rootPath == QLatin1String("/");
         const bool bRoot = b.rootPath == QLatin1String("/");

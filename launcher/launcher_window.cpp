@@ -5,13 +5,17 @@
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "launcher/banner.h"
+#include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
+#include "launcher/start_report.h"
 #include "store/config_store.h"
 
 #include <QCloseEvent>
+#include <QEventLoopLocker>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -146,6 +150,11 @@ void LauncherWindow::createControls()
     connect(cmdDown, &QAbstractButton::clicked, this, &LauncherWindow::cmdDown_Click);
 
     nameControls(*this);
+    installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
+    setLauncherKeyTooltips(this);
+    connect(txtConfig, &QLineEdit::textChanged, this, [this](const QString& line) {
+        txtConfig->setToolTip(startPreviewTooltip(line, m_services.programFolder));
+    });
 }
 
 bool LauncherWindow::Load()
@@ -186,7 +195,22 @@ void LauncherWindow::cmdRun_Click()
                       .arg(lstConfigs->item(index)->text(), m_store.CmdLines.at(index)));
         return;
     }
+    // Closing the last window would end the program before the watch below could hold it open.
+    const QEventLoopLocker keepRunning;
     close();
+    // A program that fails at once brings the launcher back on its configuration, to mend it.
+    const QString name = lstConfigs->item(index)->text();
+    const QString line = m_store.CmdLines.at(index);
+    m_services.starter.watch([self = QPointer(this), index, name, line](const EarlyEnd& end) {
+        if (!self || !end.failed())
+            return;
+        self->m_services.dialogs.error(
+            nullptr, kFailedStartTitle, failedStartMessage(name, line, end));
+        self->show();
+        self->activateWindow();
+        self->lstConfigs->setListIndex(index);
+        self->lstConfigs->setFocus();
+    });
 }
 
 void LauncherWindow::showEditor()

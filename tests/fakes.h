@@ -68,7 +68,8 @@ public:
     QList<QPair<QString, QString>> errors; // title, text
 };
 
-// Records what it was asked to start; can be told to fail.
+// Records what it was asked to start; can be told to fail. A watch waits until the test ends
+// it with endWatch().
 class RecordingStarter final : public ProcessStarter {
 public:
     StartOutcome start(const QString& commandLine, int windowState) override
@@ -78,8 +79,25 @@ public:
             return { false, failWith };
         return { true, {} };
     }
+    void watch(WatchDone done) override
+    {
+        ++watches;
+        pendingWatch = std::move(done);
+    }
+    // Tells the pending watch how the program fared; false when there was none.
+    bool endWatch(const EarlyEnd& end)
+    {
+        WatchDone done = std::move(pendingWatch);
+        pendingWatch = nullptr;
+        if (!done)
+            return false;
+        done(end);
+        return true;
+    }
     QList<QPair<QString, int>> started;
     QString failWith;
+    int watches = 0;
+    WatchDone pendingWatch;
 };
 
 } // namespace tarvolin::testing

@@ -144,8 +144,8 @@ private slots:
     {
         Windows w;
         auto launcher = w.launcher();
-        QCOMPARE(launcher->findChild<QWidget*>("cmdUp")->toolTip(), QString("Move up"));
-        QCOMPARE(launcher->findChild<QWidget*>("cmdDown")->toolTip(), QString("Move down"));
+        QCOMPARE(launcher->findChild<QWidget*>("cmdUp")->toolTip(), QString("Move up (Alt+Up)"));
+        QCOMPARE(launcher->findChild<QWidget*>("cmdDown")->toolTip(), QString("Move down (Alt+Down)"));
     }
 
     void editorControlsHaveSpokenNames_data()

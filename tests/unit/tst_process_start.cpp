@@ -1,10 +1,16 @@
 #include "app/process_start.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tarvolin;
 
@@ -127,6 +133,90 @@ private slots:
             = starter.start("record -0 \"disk one.adf\" ;|$HOME*", kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QTRY_COMPARE(readMark(dir), (QStringList { "-0", "disk one.adf", ";|$HOME*" }));
+    }
+
+    void watchTellsHowTheProgramEnded_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("bySignal");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("exit status") << "/bin/sh -c \"exit 3\"" << false << 3 << true;
+        QTest::newRow("false") << "false" << false << 1 << true;
+        QTest::newRow("signal") << "/bin/sh -c \"kill -TERM $$\"" << true << int(SIGTERM) << true;
+        QTest::newRow("success") << "true" << false << 0 << false;
+    }
+    void watchTellsHowTheProgramEnded()
+    {
+        QFETCH(QString, commandLine);
+        QProcessStarter starter("/nonexistent", 8000);
+        QVERIFY(starter.start(commandLine, kMinimizedFocus).started);
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<EarlyEnd> end;
+        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
+        QVERIFY2(clock.elapsed() < 5000, "told at the end of the watch, not when it ended");
+        QVERIFY(end->ended);
+        QTEST(end->bySignal, "bySignal");
+        QTEST(end->status, "status");
+        QTEST(end->failed(), "failed");
+    }
+
+    void watchLeavesARunningProgramAloneInItsOwnSession()
+    {
+        QProcessStarter starter("/nonexistent", 300);
+        const StartOutcome outcome = starter.start("sleep 30", kMinimizedFocus);
+        QVERIFY(outcome.started);
+        const pid_t pid = pid_t(outcome.pid);
+        QVERIFY(pid > 0);
+        std::optional<EarlyEnd> end;
+        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        QVERIFY(!end); // asynchronous
+        QTRY_VERIFY(end.has_value());
+        QVERIFY(!end->ended);
+        QVERIFY(!end->failed());
+        QCOMPARE(::waitpid(pid, nullptr, WNOHANG), 0); // still running, neither killed nor reaped
+        QCOMPARE(::getsid(pid), pid); // Ctrl+C in our terminal does not reach it
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+    void watchWithNothingStartedHearsNothingEnded()
+    {
+        QProcessStarter starter("/nonexistent", 300);
+        std::optional<EarlyEnd> end;
+        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        QVERIFY(end.has_value());
+        QVERIFY(!end->ended);
+    }
+
+    // The program's output goes where ours goes: here, into a file in place of our stdout and
+    // stderr.
+    void startedProgramWritesToOurOutput()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath("out"));
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(file >= 0);
+        const int savedOut = ::dup(1), savedErr = ::dup(2);
+        ::dup2(file, 1);
+        ::dup2(file, 2);
+        QProcessStarter starter("/nonexistent", 8000);
+        const bool started
+            = starter.start("/bin/sh -c \"echo to-out; echo to-err >&2\"", kMinimizedFocus).started;
+        ::dup2(savedOut, 1);
+        ::dup2(savedErr, 2);
+        ::close(savedOut);
+        ::close(savedErr);
+        ::close(file);
+        QVERIFY(started);
+        std::optional<EarlyEnd> end;
+        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
+        QFile out(dir.filePath("out"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("to-out\nto-err\n"));
     }
 };
 

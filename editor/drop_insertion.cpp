@@ -1,0 +1,67 @@
+#include "editor/drop_insertion.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace tarvolin {
+
+namespace {
+
+bool isFloppyImage(const QString& fileName)
+{
+    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf", ".fdi", ".hdf" }) {
+        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool isRomImage(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".rom"), Qt::CaseInsensitive)
+        || fileName.contains(QLatin1String("kick"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+int addFileIndexForDrop(const QString& fileName, const QString& cmdline)
+{
+    if (isFloppyImage(fileName)) {
+        // Whole arguments, as the emulator will read them: "-10" or a quoted path holding
+        // " -0 " takes no drive.
+        const QStringList words = QProcess::splitCommand(cmdline);
+        for (int drive = 0; drive < 4; ++drive) {
+            if (!words.contains(QLatin1Char('-') + QString::number(drive)))
+                return drive;
+        }
+        return 0;
+    }
+    if (isRomImage(fileName))
+        return 4;
+    return 5;
+}
+
+DroppedItem droppedItem(const QString& localPath)
+{
+    const QFileInfo info(QDir::cleanPath(localPath));
+    if (info.isDir())
+        return { true, QDir::toNativeSeparators(info.absoluteFilePath()), {} };
+    return { false, QDir::toNativeSeparators(info.absolutePath()), info.fileName() };
+}
+
+CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
+    const QString& programFolder, QChar separator)
+{
+    CmdlineInsertion result { cmdline, cmdline.size() };
+    for (const DroppedItem& item : items) {
+        if (item.isFolder) {
+            result = insertPath(result.text, item.folder);
+        } else {
+            result = insertFile(result.text, addFileIndexForDrop(item.fileName, result.text),
+                item.folder, item.fileName, programFolder, separator);
+        }
+    }
+    return result;
+}
+
+} // namespace tarvolin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "editor/file_insertion.h"
+
+#include <QChar>
+#include <QDir>
+#include <QList>
+#include <QString>
+
+namespace tarvolin {
+
+// The cmdAddFile index a dropped file goes in as, given the command line it is added to: a
+// floppy image (.adf .adz .dms .ipf .fdi .hdf, any case) the lowest drive DF0:..DF3: whose
+// option is not an argument of the line yet (DF0: when all four are), a ROM image (.rom in any
+// case, or a name that holds "kick" in any case) 4, anything else 5 ("&exe"). fileName is the
+// name without its folder.
+int addFileIndexForDrop(const QString& fileName, const QString& cmdline);
+
+// One file or folder dropped onto the editor, in native separators.
+struct DroppedItem {
+    bool isFolder = false;
+    QString folder; // a file's own folder, or the folder itself
+    QString fileName; // a file's name without its folder; empty for a folder
+};
+
+// Looks at what a local path names; a path that does not exist counts as a file.
+DroppedItem droppedItem(const QString& localPath);
+
+// Appends each item in turn as its button would (a folder as "Add Path"), each file with its
+// own folder as the file list's folder. The caret goes where the last item's button puts it.
+CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
+    const QString& programFolder, QChar separator = QDir::separator());
+
+} // namespace tarvolin

@@ -1,0 +1,93 @@
+#include "launcher/launcher_keys.h"
+
+#include "app/list_box.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+namespace tarvolin {
+
+namespace {
+
+// Watches the key presses the list itself receives, not a shortcut of the window: Enter on a
+// focused button, Delete in the preview box or any key in the open editor must not start or
+// delete a configuration.
+class LauncherKeys final : public QObject {
+public:
+    LauncherKeys(ListBox* list, const LauncherButtons& buttons)
+        : QObject(list)
+        , m_buttons(buttons)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        QAbstractButton* button = buttonFor(*static_cast<QKeyEvent*>(event));
+        if (!button)
+            return false;
+        // click(), not the handler: a key does exactly what its button does and no more, so
+        // without a selection it does nothing; the list never sees the key, so Alt+Down does
+        // not pick an item either.
+        button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* buttonFor(const QKeyEvent& key) const
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier) {
+            switch (key.key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return m_buttons.run;
+            case Qt::Key_Delete:
+                return m_buttons.remove;
+            case Qt::Key_F2:
+                return m_buttons.edit;
+            default:
+                return nullptr;
+            }
+        }
+        if (modifiers == Qt::AltModifier) {
+            if (key.key() == Qt::Key_Up)
+                return m_buttons.up;
+            if (key.key() == Qt::Key_Down)
+                return m_buttons.down;
+        }
+        return nullptr;
+    }
+
+    LauncherButtons m_buttons;
+};
+
+} // namespace
+
+void installLauncherKeys(ListBox* list, const LauncherButtons& buttons)
+{
+    list->installEventFilter(new LauncherKeys(list, buttons));
+}
+
+void setLauncherKeyTooltips(QWidget* window)
+{
+    const struct {
+        const char* name;
+        const char* tip;
+    } tips[] = {
+        { "cmdAdd", "Add (Alt+A)" },
+        { "cmdChange", "Edit (Alt+E, F2)" },
+        { "cmdCopy", "Copy (Alt+C)" },
+        { "cmdDelete", "Delete (Alt+D, Del)" },
+        { "cmdUp", "Move up (Alt+Up)" },
+        { "cmdDown", "Move down (Alt+Down)" },
+        { "cmdRun", "Run (Alt+R, Enter)" },
+    };
+    for (const auto& tip : tips) {
+        if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(tip.name)))
+            button->setToolTip(QLatin1String(tip.tip));
+    }
+}
+
+} // namespace tarvolin

@@ -1,0 +1,50 @@
+#include "launcher/start_report.h"
+
+#include <cstring>
+
+namespace tarvolin {
+
+QString startPreview(const ResolvedCommand& command)
+{
+    QString text = QStringLiteral("Program: ");
+    if (command.executable.isEmpty())
+        text += QStringLiteral("not found\n") + command.error;
+    else
+        text += command.executable;
+    if (command.arguments.isEmpty())
+        text += QStringLiteral("\nNo arguments");
+    for (qsizetype i = 0; i < command.arguments.size(); ++i)
+        text += QStringLiteral("\nArgument %1: ").arg(i + 1) + command.arguments.at(i);
+    return text;
+}
+
+QString startPreviewTooltip(const QString& commandLine, const QString& programFolder)
+{
+    if (commandLine.isEmpty())
+        return {};
+    // pre-wrap keeps runs of spaces inside an argument visible and still wraps a long one.
+    QString html = startPreview(resolveCommandLine(commandLine, programFolder)).toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QLatin1String("<p style=\"white-space:pre-wrap\">") + html + QLatin1String("</p>");
+}
+
+QString describeEnd(const EarlyEnd& end)
+{
+    if (!end.bySignal)
+        return QStringLiteral("with exit status %1").arg(end.status);
+    QString text = QStringLiteral("by signal %1").arg(end.status);
+#ifdef Q_OS_UNIX
+    if (const char* name = ::strsignal(end.status))
+        text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(name));
+#endif
+    return text;
+}
+
+QString failedStartMessage(const QString& name, const QString& commandLine, const EarlyEnd& end)
+{
+    return QStringLiteral("The configuration \"%1\" was started, but its program ended within "
+                          "%2 seconds, %3.\n\nCommand line:\n%4")
+        .arg(name, QString::number(kStartWatchMs / 1000), describeEnd(end), commandLine);
+}
+
+} // namespace tarvolin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/process_start.h"
+
+#include <QString>
+
+namespace tarvolin {
+
+// What txtConfig's tooltip tells about a command line: the program as it will be found ("not
+// found" and the reason otherwise), then each argument on a line of its own, exactly as the
+// program will receive it. Plain text.
+QString startPreview(const ResolvedCommand& command);
+
+// The same as rich text for a tooltip, so that a "<b>" in a command line shows as typed; empty
+// for an empty line.
+QString startPreviewTooltip(const QString& commandLine, const QString& programFolder);
+
+// "with exit status 1", "by signal 11 (Segmentation fault)".
+QString describeEnd(const EarlyEnd& end);
+
+inline const QString kFailedStartTitle = QStringLiteral("Tarvolin - start failed");
+
+// The message after a started configuration ended at once with a failure.
+QString failedStartMessage(const QString& name, const QString& commandLine, const EarlyEnd& end);
+
+} // namespace tarvolin

@@ -1,0 +1,172 @@
+#include "editor/editor_window.h"
+#include "fakes.h"
+#include "store/config_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+namespace {
+
+// An editor whose program folder is a temporary folder of disks and ROMs, with the emulator
+// and a hard disk folder elsewhere.
+struct Editor {
+    QTemporaryDir dir;
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    StringNameList names { { "Home" } };
+    std::unique_ptr<EditorWindow> window;
+
+    explicit Editor(const QString& line = "uae ")
+    {
+        QDir root(dir.path());
+        root.mkpath("emu");
+        root.mkpath("disks");
+        root.mkpath("My HD");
+        for (const char* name :
+            { "emu/uae", "disks/Work.adf", "disks/Games.ADF", "disks/kick13.rom", "disks/extra.adz",
+                "disks/more.dms", "disks/notes.txt", "My HD/a b.hdf" }) {
+            QFile file(root.filePath(name));
+            file.open(QIODevice::WriteOnly);
+        }
+        store.ConfigCount = 1;
+        store.CmdLines = { line, "" };
+        window = std::make_unique<EditorWindow>("0", store, names,
+            Services { starter, dialogs, ScreenMetrics { 15, 15 }, path("disks") });
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("editor not active");
+    }
+    QString path(const QString& relative) const
+    {
+        return QDir::toNativeSeparators(QDir(dir.path()).filePath(relative));
+    }
+    QLineEdit* cmdline() const { return window->findChild<QLineEdit*>("txtCmdline"); }
+    QLineEdit* name() const { return window->findChild<QLineEdit*>("txtName"); }
+
+    // Sends what a file manager sends: an enter, a move, then the drop, all proposing a move.
+    // Gives whether the drop was taken, and checks it was taken as a copy.
+    bool drop(QWidget* target, const QStringList& relativePaths, const QString& text = {})
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& relative : relativePaths)
+            urls << QUrl::fromLocalFile(QDir(dir.path()).filePath(relative));
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        if (!text.isNull())
+            data.setText(text);
+        const QPoint at = target->rect().center();
+        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, {});
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &drop);
+        if (drop.isAccepted() && !text.isNull() && urls.isEmpty())
+            return true; // a plain text drop, taken by the box itself
+        if (drop.isAccepted() && drop.dropAction() != Qt::CopyAction)
+            qWarning("a drop was taken as %d, not as a copy", int(drop.dropAction()));
+        return enter.isAccepted() && drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+};
+
+} // namespace
+
+class TestEditorDrop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void droppedFilesGoInAsTheirButtonsWould()
+    {
+        Editor e;
+        QVERIFY(e.window->acceptDrops());
+        QVERIFY(e.drop(e.window.get(),
+            { "disks/Work.adf", "disks/Games.ADF", "disks/kick13.rom", "emu/uae", "disks/notes.txt",
+                "disks/extra.adz", "disks/more.dms" }));
+        // Files in the program folder go in by their bare names, others with their folder.
+        QCOMPARE(e.cmdline()->text(),
+            "uae -0 Work.adf -1 Games.ADF -r kick13.rom " + e.path("emu/uae")
+                + " notes.txt -2 extra.adz -3 more.dms ");
+        QVERIFY(e.cmdline()->hasFocus());
+        QCOMPARE(e.cmdline()->cursorPosition(), e.cmdline()->text().size());
+
+        // All four drives in use: the next floppy goes to DF0: again.
+        QVERIFY(e.drop(e.window.get(), { "disks/Work.adf" }));
+        QVERIFY(e.cmdline()->text().endsWith("more.dms -0 Work.adf "));
+    }
+
+    void droppedFolderWaitsForTheVolumeName()
+    {
+        Editor e;
+        QVERIFY(e.drop(e.window.get(), { "My HD/" }));
+        const QString fragment = "-m \":" + e.path("My HD") + "\" ";
+        QCOMPARE(e.cmdline()->text(), "uae " + fragment);
+        QCOMPARE(e.cmdline()->cursorPosition(), 8); // inside the quote, before the ":"
+        QTest::keyClicks(e.cmdline(), "Work");
+        QCOMPARE(e.cmdline()->text(), "uae -m \"Work:" + e.path("My HD") + "\" ");
+
+        QVERIFY(e.drop(e.window.get(), { "My HD/a b.hdf" }));
+        QVERIFY(e.cmdline()->text().endsWith("\" -0 \"" + e.path("My HD/a b.hdf") + "\" "));
+    }
+
+    // A file manager also offers the path as text; dropped on a box it must not come in as
+    // "file://...", and the name keeps its text.
+    void fileDroppedOnATextBoxGoesIntoTheCommandLine()
+    {
+        Editor e;
+        const QString url = QUrl::fromLocalFile(e.path("disks/Work.adf")).toString();
+        QVERIFY(e.drop(e.cmdline(), { "disks/Work.adf" }, url));
+        QVERIFY(e.drop(e.name(), { "disks/kick13.rom" }, url));
+        QCOMPARE(e.cmdline()->text(), QString("uae -0 Work.adf -r kick13.rom "));
+        QCOMPARE(e.name()->text(), QString("Home"));
+        e.window->close();
+        QCOMPARE(e.store.CmdLines[0], e.cmdline()->text());
+    }
+
+    void textDragStillGoesIntoTheBox()
+    {
+        Editor e("uae");
+        QVERIFY(e.drop(e.cmdline(), {}, " -s 2"));
+        QVERIFY2(e.cmdline()->text().contains("-s 2"), qPrintable(e.cmdline()->text()));
+    }
+
+    void onlyLocalFilesAreTaken()
+    {
+        Editor e;
+        QMimeData web;
+        web.setUrls({ QUrl("https://example.org/disk.adf") });
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, {});
+        QApplication::sendEvent(e.window.get(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &web, Qt::LeftButton, {});
+        QApplication::sendEvent(e.window.get(), &drop);
+        QCOMPARE(e.cmdline()->text(), QString("uae "));
+    }
+
+    void fullLineTakesNoMore()
+    {
+        const QString full = "uae " + QString(252, 'x');
+        Editor e(full);
+        QVERIFY(e.drop(e.window.get(), { "disks/Work.adf" }));
+        QCOMPARE(e.cmdline()->text(), full);
+    }
+};
+
+QTEST_MAIN(TestEditorDrop)
+#include "tst_editor_drop.moc"

@@ -1,0 +1,179 @@
+#include "launcher_fixture.h"
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+class TestLauncherKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysRunTheirCommandOnTheSelection_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QStringList>("started");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("selected");
+
+        const QStringList none;
+        const QStringList abc { "A", "B", "C" };
+        QTest::newRow("Return runs") << int(Qt::Key_Return) << Qt::KeyboardModifiers()
+                                     << QStringList { "b" } << 0 << abc << 1;
+        QTest::newRow("keypad Enter runs")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+            << QStringList { "b" } << 0 << abc << 1;
+        QTest::newRow("Delete asks, then deletes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers()
+                                                   << none << 1 << QStringList { "A", "C" } << 1;
+        QTest::newRow("Alt+Up moves up")
+            << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::AltModifier) << none << 0
+            << QStringList { "B", "A", "C" } << 0;
+        QTest::newRow("Alt+Down moves down")
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier) << none << 0
+            << QStringList { "A", "C", "B" } << 2;
+    }
+    void keysRunTheirCommandOnTheSelection()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QStringList, started);
+        Launcher l;
+        l.select(1);
+        QVERIFY(l.list()->hasFocus());
+        QTest::keyClick(l.list(), Qt::Key(key), modifiers);
+        QStringList lines;
+        for (const auto& start : l.starter.started) {
+            lines << start.first;
+            QCOMPARE(start.second, kMinimizedFocus);
+        }
+        QCOMPARE(lines, started);
+        QCOMPARE(l.window->isVisible(), started.isEmpty());
+        QTEST(int(l.dialogs.questions.size()), "questions");
+        QTEST(l.names(), "names");
+        if (l.window->isVisible())
+            QTEST(l.list()->listIndex(), "selected");
+        QCOMPARE(l.settings.syncs, 1); // every command saves, and so does the launch
+    }
+
+    void keysWithoutSelectionDoNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers();
+        QTest::newRow("F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers();
+        QTest::newRow("Alt+Up") << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+    void keysWithoutSelectionDoNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Launcher l;
+        l.list()->setFocus();
+        QTest::keyClick(l.list(), Qt::Key(key), modifiers);
+        QTest::qWait(50); // an editor or a question would be open by now
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(l.window->isVisible());
+        QVERIFY(l.starter.started.isEmpty());
+        QVERIFY(l.dialogs.questions.isEmpty());
+        QVERIFY(l.settings.writes.isEmpty());
+        QCOMPARE(l.names(), (QStringList { "A", "B", "C" }));
+        QCOMPARE(l.list()->listIndex(), -1); // not even Alt+Down picks an item
+    }
+
+    void f2EditsAndTheEditorsEnterStillPressesOk()
+    {
+        Launcher l;
+        l.select(2);
+        whenEditorOpens([](EditorWindow* editor) {
+            QCOMPARE(editor->windowTitle(), QString("Tarvolin - change Config C"));
+            auto* name = editor->findChild<QLineEdit*>("txtName");
+            QTest::keyClicks(name, "Renamed");
+            QTest::keyClick(name, Qt::Key_Return);
+            QVERIFY(!editor->isVisible());
+        });
+        QTest::keyClick(l.list(), Qt::Key_F2);
+        QCOMPARE(l.window->Tag, QString("2"));
+        QCOMPARE(l.names(), (QStringList { "A", "B", "Renamed" }));
+        QVERIFY(l.starter.started.isEmpty()); // Enter in the editor started nothing
+        QVERIFY(l.window->isVisible());
+        QCOMPARE(l.settings.syncs, 1);
+        // Back in the list, Enter runs the edited configuration.
+        QTest::keyClick(l.list(), Qt::Key_Return);
+        QCOMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, QString("c"));
+    }
+
+    void deleteKeyAsksAndNoKeepsTheConfiguration()
+    {
+        Launcher l;
+        l.dialogs.nextAnswer = kAnswerNo;
+        l.select(0);
+        QTest::keyClick(l.list(), Qt::Key_Delete);
+        QCOMPARE(l.dialogs.questions.size(), 1);
+        QCOMPARE(l.dialogs.questions.front().first, QString("Really delete this config:\r\nA"));
+        QCOMPARE(l.names(), (QStringList { "A", "B", "C" }));
+        QVERIFY(l.settings.writes.isEmpty());
+    }
+
+    // Enter on a focused button or Delete in the preview box is no command of the list.
+    void keysActOnlyWhileTheListHasTheFocus()
+    {
+        Launcher l;
+        l.select(1);
+        l.button("cmdAdd")->setFocus();
+        QTest::keyClick(l.button("cmdAdd"), Qt::Key_Return);
+        l.txtConfig()->setFocus();
+        QTest::keyClick(l.txtConfig(), Qt::Key_Delete);
+        QTest::keyClick(l.txtConfig(), Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY(l.starter.started.isEmpty());
+        QVERIFY(l.dialogs.questions.isEmpty());
+        QVERIFY(l.window->isVisible());
+    }
+
+    void typingJumpsToTheNextNameStartingWithIt()
+    {
+        Launcher l({ "Amiga 500", "Boot disk", "amiga 1200", "Cd32", "bench" });
+        l.list()->setFocus();
+        QTest::keyClicks(l.list(), "c");
+        QCOMPARE(l.list()->listIndex(), 3);
+        QCOMPARE(l.preview(), QString("cd32"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClicks(l.list(), "b");
+        QCOMPARE(l.list()->listIndex(), 4); // the next one after the selection
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClicks(l.list(), "b");
+        QCOMPARE(l.list()->listIndex(), 1); // and round to the top
+        QCOMPARE(l.preview(), QString("boot disk"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClicks(l.list(), "amiga 1");
+        QCOMPARE(l.list()->listIndex(), 2);
+        QCOMPARE(l.preview(), QString("amiga 1200"));
+        QTest::keyClick(l.list(), Qt::Key_Return);
+        QCOMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, QString("amiga 1200"));
+    }
+
+    void tooltipsNameTheKeys()
+    {
+        Launcher l;
+        const QList<QPair<const char*, QString>> tips {
+            { "cmdAdd", "Add (Alt+A)" },
+            { "cmdChange", "Edit (Alt+E, F2)" },
+            { "cmdCopy", "Copy (Alt+C)" },
+            { "cmdDelete", "Delete (Alt+D, Del)" },
+            { "cmdUp", "Move up (Alt+Up)" },
+            { "cmdDown", "Move down (Alt+Down)" },
+            { "cmdRun", "Run (Alt+R, Enter)" },
+        };
+        for (const auto& [name, tip] : tips)
+            QCOMPARE(l.button(name)->toolTip(), tip);
+    }
+};
+
+QTEST_MAIN(TestLauncherKeys)
+#include "tst_launcher_keys.moc"

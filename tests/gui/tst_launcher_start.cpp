@@ -1,0 +1,135 @@
+#include "launcher/start_report.h"
+#include "launcher_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+namespace {
+
+void makeProgram(const QTemporaryDir& dir, const QString& name)
+{
+    QFile program(dir.filePath(name));
+    program.open(QIODevice::WriteOnly);
+    program.write("#!/bin/sh\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(tarvolin::EarlyEnd)
+
+class TestLauncherStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void programEndingWithFailureBringsTheLauncherBack_data()
+    {
+        QTest::addColumn<EarlyEnd>("end");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("exit status") << EarlyEnd { true, false, 1 } << "with exit status 1";
+        QTest::newRow("signal") << EarlyEnd { true, true, 6 } << "by signal 6";
+    }
+    void programEndingWithFailureBringsTheLauncherBack()
+    {
+        QFETCH(EarlyEnd, end);
+        QFETCH(QString, how);
+        Launcher l({ "A", "Broken", "C" }, { "a", "uae -f \"no such.adf\"", "c" });
+        l.select(1);
+        QTest::keyClick(l.list(), Qt::Key_Return);
+        // Gone at once and saved, as with any launch; the watch runs on.
+        QVERIFY(!l.window->isVisible());
+        QCOMPARE(l.settings.syncs, 1);
+        QCOMPARE(l.starter.watches, 1);
+        QVERIFY(l.dialogs.errors.isEmpty());
+
+        l.list()->setListIndex(-1); // the report must select it again, not rely on the old state
+        QVERIFY(l.starter.endWatch(end));
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        QCOMPARE(l.dialogs.errors.front().first, QString("Tarvolin - start failed"));
+        const QString text = l.dialogs.errors.front().second;
+        QVERIFY2(text.contains("\"Broken\"") && text.contains(how)
+                && text.endsWith("\nuae -f \"no such.adf\""),
+            qPrintable(text));
+        QVERIFY(l.window->isVisible());
+        QCOMPARE(l.list()->listIndex(), 1);
+        QCOMPARE(l.preview(), QString("uae -f \"no such.adf\""));
+        QTRY_VERIFY(l.list()->hasFocus());
+        QCOMPARE(l.settings.syncs, 1); // nothing changed, nothing more written
+
+        // The launcher works as before: Enter starts it again.
+        QTest::keyClick(l.list(), Qt::Key_Return);
+        QCOMPARE(l.starter.started.size(), 2);
+        QVERIFY(!l.window->isVisible());
+    }
+
+    void programRunningOnOrEndingWellChangesNothing_data()
+    {
+        QTest::addColumn<EarlyEnd>("end");
+        QTest::newRow("still running") << EarlyEnd {};
+        QTest::newRow("exit status 0") << EarlyEnd { true, false, 0 };
+    }
+    void programRunningOnOrEndingWellChangesNothing()
+    {
+        QFETCH(EarlyEnd, end);
+        Launcher l;
+        l.select(0);
+        l.button("cmdRun")->click();
+        QVERIFY(l.starter.endWatch(end));
+        QVERIFY(l.dialogs.errors.isEmpty());
+        QVERIFY(!l.window->isVisible());
+        QCOMPARE(l.settings.syncs, 1);
+    }
+
+    void startThatFailsAtOnceIsNotWatched()
+    {
+        Launcher l;
+        l.starter.failWith = "The program \"a\" does not exist.";
+        l.select(0);
+        l.button("cmdRun")->click();
+        QCOMPARE(l.starter.watches, 0);
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        QVERIFY(l.window->isVisible());
+    }
+
+    void previewTooltipShowsHowTheSelectionWillStart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        makeProgram(dir, "uae");
+        Launcher l({ "Found", "Missing", "Empty" },
+            { "uae -0 \"My Disks/a b.adf\" -r <kick>.rom", "nosuchuae -s", "" }, dir.path());
+        QCOMPARE(l.txtConfig()->toolTip(), QString()); // nothing selected yet
+
+        l.select(0);
+        QString tip = l.txtConfig()->toolTip();
+        QCOMPARE(tip, startPreviewTooltip("uae -0 \"My Disks/a b.adf\" -r <kick>.rom", dir.path()));
+        QVERIFY2(tip.contains("Program: " + dir.filePath("uae")
+                     + "<br>Argument 1: -0<br>"
+                       "Argument 2: My Disks/a b.adf<br>Argument 3: -r<br>"
+                       "Argument 4: &lt;kick&gt;.rom"),
+            qPrintable(tip));
+
+        QTest::keyClick(l.list(), Qt::Key_Down);
+        tip = l.txtConfig()->toolTip();
+        QVERIFY2(
+            tip.contains("Program: not found<br>") && tip.contains("nosuchuae"), qPrintable(tip));
+
+        // After an edit the tooltip follows the new line.
+        whenEditorOpens([](EditorWindow* editor) {
+            editor->findChild<QLineEdit*>("txtCmdline")->setText("uae -f 2");
+        });
+        QTest::keyClick(l.list(), Qt::Key_F2);
+        QVERIFY(l.txtConfig()->toolTip().contains("Argument 2: 2"));
+
+        QTest::keyClick(l.list(), Qt::Key_Down);
+        QCOMPARE(l.preview(), QString());
+        QCOMPARE(l.txtConfig()->toolTip(), QString());
+    }
+};
+
+QTEST_MAIN(TestLauncherStart)
+#include "tst_launcher_start.moc"

@@ -1,0 +1,162 @@
+#include "editor/drop_insertion.h"
+#include "editor/option_palette.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvolin;
+
+namespace {
+const QChar kBackslash = u'\\';
+const QChar kSlash = u'/';
+
+DroppedItem file(const QString& folder, const QString& name)
+{
+    return { false, folder, name };
+}
+DroppedItem folder(const QString& path)
+{
+    return { true, path, {} };
+}
+} // namespace
+
+Q_DECLARE_METATYPE(QList<tarvolin::DroppedItem>)
+
+class TestDropInsertion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choosesTheButtonOfEachFile_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<int>("button");
+
+        QTest::newRow("adf, empty line") << u"disk.adf"_s << QString() << 0;
+        QTest::newRow("adf, DF0 taken") << u"disk.adf"_s << u"uae -0 a.adf "_s << 1;
+        QTest::newRow("adf, DF0 and DF1 taken")
+            << u"disk.adf"_s << u"uae -1 b.adf -0 a.adf "_s << 2;
+        QTest::newRow("lowest free drive, DF1 only taken") << u"d.adf"_s << u"uae -1 b.adf "_s << 0;
+        QTest::newRow("DF3 last free") << u"d.adf"_s << u"uae -0 a -1 b -2 c "_s << 3;
+        QTest::newRow("all four taken: DF0") << u"d.adf"_s << u"uae -0 a -1 b -2 c -3 d "_s << 0;
+        QTest::newRow("option at the very end") << u"d.adf"_s << u"uae -0"_s << 1;
+        QTest::newRow("-10 is no drive") << u"d.adf"_s << u"uae -10 -s 0 "_s << 0;
+        QTest::newRow("-0 inside a quoted path is no drive")
+            << u"d.adf"_s << u"uae \"/my -0 disks/x\" "_s << 0;
+        QTest::newRow("adz") << u"d.adz"_s << QString() << 0;
+        QTest::newRow("dms") << u"d.dms"_s << QString() << 0;
+        QTest::newRow("ipf") << u"d.ipf"_s << QString() << 0;
+        QTest::newRow("fdi") << u"d.fdi"_s << QString() << 0;
+        QTest::newRow("hdf") << u"work.hdf"_s << QString() << 0;
+        QTest::newRow("upper case ADF") << u"DISK.ADF"_s << u"uae -0 a "_s << 1;
+        QTest::newRow("mixed case Hdf") << u"Work.Hdf"_s << QString() << 0;
+        QTest::newRow("adf only in the middle") << u"disk.adf.gz"_s << QString() << 5;
+        QTest::newRow("rom") << u"a500.rom"_s << QString() << 4;
+        QTest::newRow("upper case ROM") << u"A500.ROM"_s << QString() << 4;
+        QTest::newRow("name holds kick") << u"kick13"_s << QString() << 4;
+        QTest::newRow("name holds Kick") << u"Kickstart 3.1.bin"_s << QString() << 4;
+        QTest::newRow("floppy with kick in its name") << u"kickstart-disk.adf"_s << QString() << 0;
+        QTest::newRow("program") << u"uae"_s << QString() << 5;
+        QTest::newRow("other file") << u"notes.txt"_s << u"uae -0 a "_s << 5;
+        QTest::newRow("no suffix dot") << u"adf"_s << QString() << 5;
+    }
+    void choosesTheButtonOfEachFile()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, cmdline);
+        QTEST(addFileIndexForDrop(fileName, cmdline), "button");
+    }
+
+    void appendsEachItemAsItsButtonWould_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QList<DroppedItem>>("items");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+
+        const QString unixProgram = u"/opt/uae"_s;
+        QTest::newRow("two floppies take DF0 and DF1")
+            << u"uae "_s
+            << QList { file(u"/home/ann/adf"_s, u"a.adf"_s), file(u"/home/ann/adf"_s, u"b.adf"_s) }
+            << kSlash << u"uae -0 /home/ann/adf/a.adf -1 /home/ann/adf/b.adf "_s << -1;
+        QTest::newRow("file next to the program goes bare")
+            << QString() << QList { file(unixProgram, u"uae"_s), file(unixProgram, u"kick.rom"_s) }
+            << kSlash << u"uae -r kick.rom "_s << -1;
+        QTest::newRow("file at the root") << u"uae "_s << QList { file(u"/"_s, u"w.adf"_s) }
+                                          << kSlash << u"uae -0 /w.adf "_s << -1;
+        QTest::newRow("space in the folder is quoted")
+            << u"uae -0 x "_s << QList { file(u"/home/ann/My Disks"_s, u"b.adf"_s) } << kSlash
+            << u"uae -0 x -1 \"/home/ann/My Disks/b.adf\" "_s << -1;
+        QTest::newRow("folder: caret before the colon")
+            << u"uae "_s << QList { folder(u"/home/ann/hd"_s) } << kSlash
+            << u"uae -m :/home/ann/hd "_s << 7;
+        QTest::newRow("quoted folder: caret inside the quote")
+            << u"uae "_s << QList { folder(u"/home/ann/my hd"_s) } << kSlash
+            << u"uae -m \":/home/ann/my hd\" "_s << 8;
+        QTest::newRow("folder then file: caret at the end")
+            << u"uae "_s << QList { folder(u"/hd"_s), file(u"/adf"_s, u"a.adf"_s) } << kSlash
+            << u"uae -m :/hd -0 /adf/a.adf "_s << -1;
+        QTest::newRow("file then folder: caret waits for the volume")
+            << u"uae "_s << QList { file(u"/adf"_s, u"a.adf"_s), folder(u"/hd"_s) } << kSlash
+            << u"uae -0 /adf/a.adf -m :/hd "_s << 21;
+        QTest::newRow("windows folders")
+            << u"uae.exe "_s
+            << QList { file(u"C:\\ADF"_s, u"disk.adf"_s), file(u"D:\\"_s, u"kick.rom"_s) }
+            << kBackslash << u"uae.exe -0 C:\\ADF\\disk.adf -r D:\\kick.rom "_s << -1;
+    }
+    void appendsEachItemAsItsButtonWould()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QList<DroppedItem>, items);
+        QFETCH(QChar, separator);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        const CmdlineInsertion result = insertDropped(cmdline, items, "/opt/uae", separator);
+        QCOMPARE(result.text, expected);
+        QCOMPARE(result.caret, caret == -1 ? expected.size() : caret);
+    }
+
+    void staysWithinTheLengthLimit()
+    {
+        const QString nearlyFull = "uae " + QString(kCmdlineMaxLength - 20, 'x') + ' ';
+        const CmdlineInsertion result = insertDropped(nearlyFull,
+            { file("/home/ann/adf", "a.adf"), folder("/home/ann/hd") }, "/opt/uae", kSlash);
+        QCOMPARE(result.text.size(), kCmdlineMaxLength);
+        QCOMPARE(result.text, nearlyFull + "-0 /home/ann/ad"); // the folder found no room
+        QCOMPARE(result.caret, result.text.size());
+
+        const QString longer = QString(300, 'y');
+        QCOMPARE(insertDropped(longer, { file("/a", "b.adf") }, "/opt/uae", kSlash).text, longer);
+    }
+
+    void looksAtWhatAPathNames()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir("hd"));
+        QFile disk(dir.filePath("a.adf"));
+        QVERIFY(disk.open(QIODevice::WriteOnly));
+        disk.close();
+        const QString root = QDir::toNativeSeparators(dir.path());
+
+        const DroppedItem file = droppedItem(dir.filePath("a.adf"));
+        QVERIFY(!file.isFolder);
+        QCOMPARE(file.folder, root);
+        QCOMPARE(file.fileName, QString("a.adf"));
+
+        const DroppedItem hd = droppedItem(dir.filePath("hd") + "/");
+        QVERIFY(hd.isFolder);
+        QCOMPARE(hd.folder, QDir::toNativeSeparators(dir.filePath("hd")));
+
+        const DroppedItem gone = droppedItem(dir.filePath("gone.rom"));
+        QVERIFY(!gone.isFolder);
+        QCOMPARE(gone.fileName, QString("gone.rom"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDropInsertion)
+#include "tst_drop_insertion.moc"

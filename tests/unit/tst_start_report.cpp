@@ -1,0 +1,132 @@
+#include "launcher/start_report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvolin;
+
+namespace {
+
+QString makeProgram(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile program(path);
+    program.open(QIODevice::WriteOnly);
+    program.write("#!/bin/sh\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(tarvolin::EarlyEnd)
+
+class TestStartReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void previewShowsProgramAndEachArgument_data()
+    {
+        QTest::addColumn<QString>("commandLine"); // $DIR is the program folder
+        QTest::addColumn<QString>("preview");
+
+        QTest::newRow("unquoted, beside the launcher")
+            << "uae -f 1 -0 disk.adf"
+            << "Program: $DIR/uae\nArgument 1: -f\nArgument 2: 1\nArgument 3: -0\n"
+               "Argument 4: disk.adf";
+        QTest::newRow("quoted program and arguments")
+            << "\"$DIR/my uae\" -0 \"My Disks/a  b.adf\" \"\" x\"\"\"y"
+            << "Program: $DIR/my uae\nArgument 1: -0\nArgument 2: My Disks/a  b.adf\n"
+               "Argument 3: x\"y"; // an empty "" is no argument at all
+        QTest::newRow("shell characters reach the program")
+            << "uae ; rm $HOME *"
+            << "Program: $DIR/uae\nArgument 1: ;\nArgument 2: rm\nArgument 3: $HOME\n"
+               "Argument 4: *";
+        QTest::newRow("no arguments") << "\"$DIR/uae\""
+                                      << "Program: $DIR/uae\nNo arguments";
+        QTest::newRow("missing program")
+            << "nosuchuae -f 1"
+            << "Program: not found\nThe program \"nosuchuae\" was found neither in $DIR nor on "
+               "the search path (PATH).\nArgument 1: -f\nArgument 2: 1";
+        QTest::newRow("missing program with a folder")
+            << "$DIR/gone -s"
+            << "Program: not found\nThe program \"$DIR/gone\" does not exist.\nArgument 1: -s";
+        QTest::newRow("only spaces")
+            << "   "
+            << "Program: not found\nThe command line is empty: it names no program to start.\n"
+               "No arguments";
+    }
+    void previewShowsProgramAndEachArgument()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, preview);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        makeProgram(dir, "uae");
+        makeProgram(dir, "my uae");
+        commandLine.replace("$DIR", dir.path());
+        preview.replace("$DIR", dir.path());
+        QCOMPARE(startPreview(resolveCommandLine(commandLine, dir.path())), preview);
+    }
+
+    void previewFindsProgramOnThePath()
+    {
+        const QString sh = QStandardPaths::findExecutable("sh");
+        QVERIFY(!sh.isEmpty());
+        QCOMPARE(startPreview(resolveCommandLine("sh -c \"echo a b\"", "/nonexistent")),
+            "Program: " + sh + "\nArgument 1: -c\nArgument 2: echo a b");
+    }
+
+    void tooltipShowsMarkupAsTypedAndNothingForAnEmptyLine()
+    {
+        const QString tip = startPreviewTooltip("nosuch <b>bold</b>", "/nonexistent");
+        QVERIFY(tip.contains("&lt;b&gt;bold&lt;/b&gt;"));
+        QVERIFY(!tip.contains("<b>"));
+        QVERIFY2(tip.contains("Program: not found<br>"), qPrintable(tip));
+        QCOMPARE(startPreviewTooltip(QString(), "/nonexistent"), QString());
+    }
+
+    void failureNamesStatusAndCommandLine_data()
+    {
+        QTest::addColumn<EarlyEnd>("end");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("exit status") << EarlyEnd { true, false, 1 } << "with exit status 1";
+        QTest::newRow("high exit status")
+            << EarlyEnd { true, false, 127 } << "with exit status 127";
+        QTest::newRow("signal") << EarlyEnd { true, true, 11 } << "by signal 11";
+    }
+    void failureNamesStatusAndCommandLine()
+    {
+        QFETCH(EarlyEnd, end);
+        QFETCH(QString, how);
+        QVERIFY(end.failed());
+        QVERIFY2(describeEnd(end).startsWith(how), qPrintable(describeEnd(end)));
+#ifdef Q_OS_UNIX
+        if (end.bySignal) // and the signal's name, as the system gives it
+            QVERIFY2(describeEnd(end).startsWith(how + " (") && describeEnd(end).endsWith(")"),
+                qPrintable(describeEnd(end)));
+#endif
+        // A "%1" in a name or a line must come through as typed.
+        const QString text = failedStartMessage("Fails %1", "/bin/false %2 \"a b\"", end);
+        QVERIFY2(text.startsWith("The configuration \"Fails %1\" was started, but its program "
+                                 "ended within 2 seconds, "
+                     + how),
+            qPrintable(text));
+        QVERIFY(text.endsWith("\n\nCommand line:\n/bin/false %2 \"a b\""));
+    }
+
+    void onlyAnEndWithFailureIsAFailure()
+    {
+        QVERIFY(!EarlyEnd {}.failed()); // still running
+        QVERIFY(!(EarlyEnd { true, false, 0 }.failed()));
+        QVERIFY((EarlyEnd { true, false, 2 }.failed()));
+        QVERIFY((EarlyEnd { true, true, 9 }.failed()));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStartReport)
+#include "tst_start_report.moc"
