@@ -62,10 +62,16 @@ struct Launcher {
             result << list()->item(i)->text();
         return result;
     }
+    QPoint center(int index) const { return list()->visualItemRect(list()->item(index)).center(); }
     void select(int index)
     {
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
-            list()->visualItemRect(list()->item(index)).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, center(index));
+    }
+    void doubleClick(int index)
+    {
+        // A double-click is a click followed by a second press that Qt reports as double.
+        select(index);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, center(index));
     }
 };
 

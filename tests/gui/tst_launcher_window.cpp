@@ -2,6 +2,7 @@
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "launcher/launcher_window.h"
+#include "launcher_fixture.h"
 #include "store/config_store.h"
 
 #include <QAbstractButton>
@@ -15,81 +16,6 @@
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
-
-namespace {
-
-// A launcher over an in-memory store holding A, B and C (command lines a, b and c).
-struct Launcher {
-    RecordingStore settings;
-    ScriptedDialogs dialogs;
-    RecordingStarter starter;
-    ConfigStore store { settings };
-    std::unique_ptr<LauncherWindow> window;
-
-    explicit Launcher(const QStringList& names = { "A", "B", "C" })
-    {
-        settings.put("Anzahl", QString::number(names.size()));
-        for (int i = 0; i < names.size(); ++i) {
-            settings.put(keys::name(i), names[i]);
-            settings.put(keys::cmdLine(i), names[i].toLower());
-        }
-        window = std::make_unique<LauncherWindow>(
-            store, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" });
-        if (!window->Load())
-            qFatal("load failed");
-        window->show();
-        window->activateWindow(); // access keys work only in the active window
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qFatal("launcher not active");
-        settings.writes.clear();
-        settings.syncs = 0;
-    }
-
-    ListBox* list() const { return window->findChild<ListBox*>("lstConfigs"); }
-    QString preview() const { return window->findChild<QLineEdit*>("txtConfig")->text(); }
-    QAbstractButton* button(const char* name) const
-    {
-        return window->findChild<QAbstractButton*>(name);
-    }
-    QStringList names() const
-    {
-        QStringList result;
-        for (int i = 0; i < list()->count(); ++i)
-            result << list()->item(i)->text();
-        return result;
-    }
-    void select(int index)
-    {
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, center(index));
-    }
-    void doubleClick(int index)
-    {
-        // A double-click is a click followed by a second press that Qt reports as double.
-        select(index);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, center(index));
-    }
-    QPoint center(int index) const { return list()->visualItemRect(list()->item(index)).center(); }
-};
-
-// Runs check on the editor once the modal show has opened it, then closes it with OK.
-void whenEditorOpens(std::function<void(EditorWindow*)> check)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        auto* editor = qobject_cast<EditorWindow*>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        check(editor);
-        if (editor->isVisible())
-            editor->findChild<QPushButton*>("cmdOK")->click();
-    });
-    poll->start();
-}
-
-} // namespace
 
 class TestLauncherWindow : public QObject {
     Q_OBJECT
