@@ -277,8 +277,11 @@ private slots:
         QCOMPARE(e.dir1()->currentIndex().row(), expected.size() - 2);
         QVERIFY(e.dir1()->selectionModel()->isSelected(e.dir1()->currentIndex()));
 
+        // Inside a chroot the mount table may know no volume of the folder; it is then on the
+        // root, which the list always offers.
         const QStorageInfo volume(dir.path());
-        QCOMPARE(e.drive1()->currentData().toString(), QDir::cleanPath(volume.rootPath()));
+        QCOMPARE(e.drive1()->currentData().toString(),
+            volume.isValid() ? QDir::cleanPath(volume.rootPath()) : QString("/"));
         QCOMPARE(e.drive1()->itemData(0).toString(), QString("/")); // the root comes first
 
         const QColor grey(0x80, 0x80, 0x80);
