@@ -10,13 +10,31 @@ namespace {
 
 const char hexDigits[] = "0123456789ABCDEF";
 
+// The classes of bytes the line splitter looks at, by table: it runs over every byte.
+struct CharTraits {
+    bool space[256] {};
+    bool special[256] {};
+    bool plain[256] {}; // printable ASCII that a canonical value holds as it stands, bar ";,="
+    constexpr CharTraits()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            plain[c] = c != '"' && c != '\\' && c != ';' && c != ',' && c != '=';
+        plain[0x7F] = true;
+        for (const unsigned char c : { ' ', '\t', '\n', '\r' })
+            space[c] = true;
+        for (const unsigned char c : { '\n', '\r', '"', ';', '=', '\\' })
+            special[c] = true;
+    }
+};
+constexpr CharTraits kTraits;
+
 bool isSpace(char ch)
 {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+    return kTraits.space[static_cast<unsigned char>(ch)];
 }
 bool isSpecial(char ch)
 {
-    return ch == '\n' || ch == '\r' || ch == '"' || ch == ';' || ch == '=' || ch == '\\';
+    return kTraits.special[static_cast<unsigned char>(ch)];
 }
 
 // What QSettings makes of a text before escaping it: a leading "@" is doubled, and a text
@@ -400,42 +418,70 @@ QString unescapedKey(const QByteArray& raw)
         return QString::fromUtf8(raw);
     const QString decoded = QString::fromUtf8(raw);
     const qsizetype size = decoded.size();
-    QString result;
-    result.reserve(size);
+    const char16_t* in = reinterpret_cast<const char16_t*>(decoded.constData());
+    QString result(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    char16_t* const outBegin = out;
+    auto hexValue = [](char16_t c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
     qsizetype i = 0;
     while (i < size) {
-        char16_t ch = decoded.at(i).unicode();
+        const char16_t ch = in[i];
         if (ch == '\\') {
-            result += u'/';
+            *out++ = u'/';
             ++i;
             continue;
         }
         if (ch != '%' || i == size - 1) {
-            result += QChar(ch);
+            *out++ = ch;
             ++i;
             continue;
         }
         int numDigits = 2;
         qsizetype firstDigitPos = i + 1;
-        if (decoded.at(i + 1) == u'U') {
+        if (in[i + 1] == u'U') {
             ++firstDigitPos;
             numDigits = 4;
         }
         if (firstDigitPos + numDigits > size) {
-            result += u'%';
+            *out++ = u'%';
             ++i;
             continue;
         }
-        bool ok = false;
-        ch = QStringView(decoded).sliced(firstDigitPos, numDigits).toUShort(&ok, 16);
+        // As QString::toUShort(16) takes it: hex digits only (an optional "0x" aside, which
+        // never fits in two or four places with a value).
+        int value = 0;
+        bool ok = true;
+        for (int d = 0; d < numDigits; ++d) {
+            const int v = hexValue(in[firstDigitPos + d]);
+            if (v < 0) {
+                ok = false;
+                break;
+            }
+            value = value * 16 + v;
+        }
         if (!ok) {
-            result += u'%';
-            ++i;
-            continue;
+            bool qtOk = false;
+            const ushort parsed
+                = QStringView(decoded).sliced(firstDigitPos, numDigits).toUShort(&qtOk, 16);
+            if (!qtOk) {
+                *out++ = u'%';
+                ++i;
+                continue;
+            }
+            value = parsed;
         }
-        result += QChar(ch);
+        *out++ = char16_t(value);
         i = firstDigitPos + numDigits;
     }
+    result.truncate(out - outBegin);
     return result;
 }
 
@@ -473,6 +519,7 @@ QtReading qtReading(const QByteArray& rawValue)
 std::optional<Document> Document::parse(const QByteArray& data, QString* error)
 {
     Document doc;
+    doc.m_data = data;
     doc.sections.append(Section {});
     qsizetype dataPos = 0;
     qsizetype lineStart = 0;
@@ -494,22 +541,22 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
     };
     Section* current = &doc.sections.front();
     while (readLine(data, dataPos, lineStart, lineLen, equalsPos)) {
-        const QByteArray text = data.sliced(lineStart, lineLen);
+        const QByteArrayView text(data.constData() + lineStart, lineLen);
         const int at = lineOf(lineStart);
         if (text.startsWith('[')) {
             const qsizetype close = text.indexOf(']');
             if (close < 0)
                 return fail(at,
                     QStringLiteral("starts a section but has no \"]\": %1")
-                        .arg(shown(QString::fromUtf8(text))));
-            const QString name = unescapedKey(text.sliced(1, close - 1).trimmed());
+                        .arg(shown(QString::fromUtf8(text.toByteArray()))));
+            const QString name = unescapedKey(text.sliced(1, close - 1).trimmed().toByteArray());
             const QString key = name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0
                 ? QString()
                 : name;
             auto found = std::find_if(doc.sections.begin(), doc.sections.end(),
                 [&](const Section& s) { return s.name == key; });
             if (found == doc.sections.end()) {
-                doc.sections.append(Section { key, text.left(close + 1), {}, {} });
+                doc.sections.append(Section { key, text.first(close + 1).toByteArray(), {}, {} });
                 current = &doc.sections.back();
             } else {
                 current = &*found;
@@ -519,13 +566,16 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
         if (equalsPos == -1)
             return fail(at,
                 QStringLiteral("is neither a key with \"=\", a section nor a comment: %1")
-                    .arg(shown(QString::fromUtf8(text))));
+                    .arg(shown(QString::fromUtf8(text.toByteArray()))));
         Entry entry;
         entry.line = at;
-        entry.rawKey = data.sliced(lineStart, equalsPos - lineStart).trimmed();
+        // The raw texts point into the file's bytes, which the document keeps.
+        entry.rawKey = QByteArray::fromRawData(data.constData() + lineStart, equalsPos - lineStart)
+                           .trimmed();
         entry.key = unescapedKey(entry.rawKey);
         const qsizetype valueStart = equalsPos + 1;
-        entry.rawValue = data.sliced(valueStart, lineStart + lineLen - valueStart);
+        entry.rawValue = QByteArray::fromRawData(
+            data.constData() + valueStart, lineStart + lineLen - valueStart);
         entry.qtValueLength = entry.rawValue.size();
         if (dataPos < data.size() && data.at(dataPos) == ';') {
             qsizetype end = dataPos;
@@ -633,30 +683,146 @@ void Document::set(const QString& section, const QString& key, const QString& va
     }
 }
 
-// A value that QSettings writes byte for byte as it stands: no character it escapes or quotes,
-// no space at either end, no leading "@". Most stored values are of this kind.
-static bool isPlain(const QByteArray& raw)
+// The text of a value written exactly as QSettings writes it, in one pass; nothing when it is
+// written any other way (the careful reading below then decides). Loading runs this on every
+// stored value.
+static std::optional<QString> canonicalText(const QByteArray& raw)
 {
-    if (raw.isEmpty())
-        return true;
-    if (raw.front() == '@' || raw.front() == ' ' || raw.back() == ' ' || raw.front() == '\t'
-        || raw.back() == '\t')
-        return false;
-    for (const char c : raw) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || c == ';' || c == ',' || c == '=' || c == '"' || c == '\\')
-            return false;
+    const char* p = raw.constData();
+    qsizetype n = raw.size();
+    if (n == 0)
+        return QString();
+    if (p[0] == '@')
+        return std::nullopt;
+    const bool quoted = n >= 2 && p[0] == '"' && p[n - 1] == '"';
+    if (quoted) {
+        ++p;
+        n -= 2;
     }
-    return true;
+    QString text(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const outBegin = out;
+    bool needsQuotes = false;
+    bool afterHexEscape = false;
+    auto hexValue = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1; // QSettings writes lower case only
+    };
+    for (qsizetype i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c == '\\') {
+            if (i + 1 >= n)
+                return std::nullopt;
+            const char e = p[i + 1];
+            i += 2;
+            char16_t value = 0;
+            switch (e) {
+            case 'a':
+                value = '\a';
+                break;
+            case 'b':
+                value = '\b';
+                break;
+            case 'f':
+                value = '\f';
+                break;
+            case 'n':
+                value = '\n';
+                break;
+            case 'r':
+                value = '\r';
+                break;
+            case 't':
+                value = '\t';
+                break;
+            case 'v':
+                value = '\v';
+                break;
+            case '"':
+                value = '"';
+                break;
+            case '\\':
+                value = '\\';
+                break;
+            case 'x': {
+                // Minimal lower-case digits, as QSettings writes them; the reader takes every
+                // hex digit that follows, which is why a digit after one is escaped too.
+                if (i >= n || hexValue(p[i]) < 0
+                    || (p[i] == '0' && i + 1 < n && hexValue(p[i + 1]) >= 0))
+                    return std::nullopt;
+                uint v = 0;
+                int digits = 0;
+                while (i < n && hexValue(p[i]) >= 0) {
+                    v = v * 16 + uint(hexValue(p[i++]));
+                    if (++digits > 4)
+                        return std::nullopt;
+                }
+                const bool control = v <= 0x1F && v != 0 && !(v >= 7 && v <= 13);
+                const bool digitAfter = afterHexEscape
+                    && ((v >= '0' && v <= '9') || (v >= 'a' && v <= 'f') || (v >= 'A' && v <= 'F'));
+                if (!control && !digitAfter)
+                    return std::nullopt;
+                *out++ = char16_t(v);
+                afterHexEscape = true;
+                continue;
+            }
+            default:
+                return std::nullopt; // "\0" (a NUL makes QSettings write "@String(") and others
+            }
+            *out++ = value;
+            afterHexEscape = false;
+            continue;
+        }
+        if (!afterHexEscape) {
+            // The common case: a run of printable ASCII that is written as it stands.
+            qsizetype j = i;
+            while (j < n && kTraits.plain[static_cast<unsigned char>(p[j])])
+                *out++ = char16_t(static_cast<unsigned char>(p[j++]));
+            if (j > i) {
+                i = j;
+                continue;
+            }
+        }
+        if (c < 0x20 || c == '"')
+            return std::nullopt;
+        if (afterHexEscape
+            && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return std::nullopt;
+        afterHexEscape = false;
+        if (c == ';' || c == ',' || c == '=')
+            needsQuotes = true;
+        if (c < 0x80) {
+            *out++ = c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && static_cast<unsigned char>(p[end]) >= 0x80)
+            ++end;
+        const std::optional<QString> decoded = strictUtf8(QByteArray(p + i, end - i));
+        if (!decoded)
+            return std::nullopt;
+        std::memcpy(out, decoded->constData(), size_t(decoded->size()) * 2);
+        out += decoded->size();
+        i = end;
+    }
+    text.truncate(out - outBegin);
+    const bool spaceAtEnd = n > 0 && (p[0] == ' ' || p[n - 1] == ' ');
+    if (quoted != (needsQuotes || spaceAtEnd))
+        return std::nullopt;
+    return text;
 }
 
 ExactValue exactValue(Entry& entry)
 {
     if (entry.canonical)
         return { entry.text, {} };
-    if (isPlain(entry.rawValue)) {
-        if (std::optional<QString> text = strictUtf8(entry.rawValue)) {
-            entry.text = *text;
+    if (entry.qtValueLength == entry.rawValue.size()) {
+        if (std::optional<QString> text = canonicalText(entry.rawValue)) {
+            entry.text = std::move(*text);
             entry.canonical = true;
             return { entry.text, {} };
         }
@@ -687,10 +853,10 @@ ExactValue exactValue(Entry& entry)
             }
             if (reading.text == *literal || escapedValue(reading.text) == qtBytes)
                 return { reading.text, {} };
-            QByteArray quoted("\"");
-            escape(storedForm(reading.text), quoted, false);
-            quoted += '"';
-            if (quoted == qtBytes)
+            // Quotes around it all are optional in the format, except around a comma.
+            QByteArray bare;
+            escape(storedForm(reading.text), bare, false);
+            if (bare == qtBytes || '"' + bare + '"' == qtBytes)
                 return { reading.text, {} };
         }
     }

@@ -53,6 +53,9 @@ struct Document {
 
     Entry* find(const QString& section, const QString& key);
     void set(const QString& section, const QString& key, const QString& value);
+
+private:
+    QByteArray m_data; // the bytes the entries' raw texts point into
 };
 
 // The text of a stored value exactly as the user meant it, or why that cannot be told.
