@@ -698,6 +698,8 @@ static std::optional<QString> canonicalText(const QByteArray& raw)
     if (quoted) {
         ++p;
         n -= 2;
+        if (n > 0 && p[0] == '@')
+            return std::nullopt;
     }
     QString text(n, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
