@@ -295,7 +295,7 @@ end:
 // One logical line as QSettings splits the file: a quoted value runs on over line ends, and a
 // ";" outside quotes ends the line (the rest is a comment).
 bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, qsizetype& lineLen,
-    qsizetype& equalsPos)
+    qsizetype& equalsPos, bool& openQuote)
 {
     const qsizetype dataLen = data.size();
     bool inQuotes = false;
@@ -349,6 +349,7 @@ bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, 
 out:
     dataPos = i;
     lineLen = i - lineStart;
+    openQuote = inQuotes;
     return lineLen > 0;
 }
 
@@ -540,9 +541,30 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
         return std::nullopt;
     };
     Section* current = &doc.sections.front();
-    while (readLine(data, dataPos, lineStart, lineLen, equalsPos)) {
+    bool openQuote = false;
+    while (readLine(data, dataPos, lineStart, lineLen, equalsPos, openQuote)) {
         const QByteArrayView text(data.constData() + lineStart, lineLen);
         const int at = lineOf(lineStart);
+        // QSettings reads such a line on into the next ones, and never writes one; kept, it
+        // would swallow the keys written after it.
+        const auto firstLine = [&] {
+            QByteArrayView first = text;
+            const qsizetype end
+                = std::min(first.indexOf('\n') < 0 ? first.size() : first.indexOf('\n'),
+                    first.indexOf('\r') < 0 ? first.size() : first.indexOf('\r'));
+            return shown(QString::fromUtf8(first.first(end).toByteArray()));
+        };
+        if (openQuote || text.contains('\n') || text.contains('\r'))
+            return fail(at,
+                QStringLiteral("has a double quote that is not closed on the same line: %1")
+                    .arg(firstLine()));
+        qsizetype backslashes = 0;
+        while (backslashes < text.size() && text.at(text.size() - 1 - backslashes) == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 1)
+            return fail(at,
+                QStringLiteral("ends in a backslash, which joins it to the next line: %1")
+                    .arg(firstLine()));
         if (text.startsWith('[')) {
             const qsizetype close = text.indexOf(']');
             if (close < 0)

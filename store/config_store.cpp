@@ -83,9 +83,10 @@ StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
             : std::nullopt;
         if (!cmdLine) {
             return { false,
-                QStringLiteral("Tarvolin cannot read configuration %1 exactly as it is stored. "
-                               "%2\n\nTarvolin has not changed the store. Correct the value and "
-                               "start Tarvolin again.")
+                QStringLiteral("Tarvolin cannot read the %1 of configuration %2 exactly as it is "
+                               "stored. %3\n\nTarvolin has not changed the store. Correct the "
+                               "value and start Tarvolin again.")
+                    .arg(name ? QStringLiteral("command line") : QStringLiteral("name"))
                     .arg(i + 1)
                     .arg(problem) };
         }

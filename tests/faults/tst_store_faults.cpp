@@ -86,8 +86,11 @@ private slots:
         QTest::newRow("looks like a byte array") << "@ByteArray(abc)";
         QTest::newRow("spaces at the ends") << "  spaced  ";
         QTest::newRow("tab and new line") << "a\tb\nc\r\n";
-        QTest::newRow("control then digits") << QString("\x01" "2ab\x1f" "f\x7f");
-        QTest::newRow("nul then digits") << QString::fromUtf16(u"nul\u0000" "1a");
+        QTest::newRow("control then digits") << QString("\x01"
+                                                        "2ab\x1f"
+                                                        "f\x7f");
+        QTest::newRow("nul then digits") << QString::fromUtf16(u"nul\u0000"
+                                                               "1a");
         QTest::newRow("non-ASCII") << QString::fromUtf8("Größe 日本語 \xF0\x9F\x98\x80 ü");
         QTest::newRow("long") << QString(100000, QLatin1Char('x')) + QStringLiteral(", end");
     }
@@ -119,9 +122,11 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("expected");
         QTest::newRow("unquoted comma") << QByteArray("Work, WHDLoad") << false << "Work, WHDLoad";
-        QTest::newRow("comma without space") << QByteArray("Work,WHDLoad") << false << "Work,WHDLoad";
+        QTest::newRow("comma without space")
+            << QByteArray("Work,WHDLoad") << false << "Work,WHDLoad";
         QTest::newRow("unquoted semicolon") << QByteArray("uae -s a;b") << false << "uae -s a;b";
-        QTest::newRow("quoted comma") << QByteArray("\"Work, WHDLoad\"") << false << "Work, WHDLoad";
+        QTest::newRow("quoted comma")
+            << QByteArray("\"Work, WHDLoad\"") << false << "Work, WHDLoad";
         QTest::newRow("quoted plain") << QByteArray("\"Work\"") << false << "Work";
         QTest::newRow("escaped backslash") << QByteArray("C:\\\\uae") << false << "C:\\uae";
         QTest::newRow("escapes without needed quotes")
@@ -131,8 +136,10 @@ private slots:
         QTest::newRow("equals") << QByteArray("a=b") << false << "a=b";
         QTest::newRow("at") << QByteArray("@home") << false << "@home";
         QTest::newRow("doubled at") << QByteArray("@@home") << false << "@home";
-        QTest::newRow("non-ASCII") << QByteArray("Größe 日本") << false << QString::fromUtf8("Größe 日本");
-        QTest::newRow("long") << QByteArray(70000, 'y') << false << QString(70000, QLatin1Char('y'));
+        QTest::newRow("non-ASCII")
+            << QByteArray("Größe 日本") << false << QString::fromUtf8("Größe 日本");
+        QTest::newRow("long") << QByteArray(70000, 'y') << false
+                              << QString(70000, QLatin1Char('y'));
         // Written by the format's rules, "\\t" is a tab: the program itself writes it so.
         QTest::newRow("format escapes") << QByteArray("a\\tb\\\\c") << false << "a\tb\\c";
         QTest::newRow("lone backslashes") << QByteArray("C:\\WinUAE\\uae.exe") << true << "";
@@ -152,7 +159,8 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
-        const QByteArray file = "[configs]\nAnzahl=2\n%200n=" + raw + "\n%200c=uae\n%201n=B\n%201c=b\n";
+        const QByteArray file
+            = "[configs]\nAnzahl=2\n%200n=" + raw + "\n%200c=uae\n%201n=B\n%201c=b\n";
         writeBytes(path, file);
         const Loaded loaded = load(path);
         if (refused) {
@@ -216,6 +224,12 @@ private slots:
         QTest::newRow("text in another section")
             << QByteArray("[other]\nx=1\ngarbage\n[configs]\nAnzahl=0\n") << "line 3";
         QTest::newRow("section without end") << QByteArray("[configs\nAnzahl=0\n") << "line 1";
+        QTest::newRow("quote left open")
+            << QByteArray("[configs]\nAnzahl=2\n%200n=\"Work\n%200c=uae\n") << "line 3";
+        QTest::newRow("quote left open at the end")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=say \"hi") << "line 3";
+        QTest::newRow("backslash at the end")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=C:\\\n%200c=uae\n") << "line 3";
     }
     void linesThatAreNoKeysAreRefused()
     {
@@ -234,7 +248,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
-        writeBytes(path, "; a note\n[other]\nkeep=Work, WHDLoad\n[configs]\nAnzahl=1\n%200n=A\n%200c=a\n");
+        writeBytes(
+            path, "; a note\n[other]\nkeep=Work, WHDLoad\n[configs]\nAnzahl=1\n%200n=A\n%200c=a\n");
         const Loaded loaded = load(path);
         QVERIFY(loaded.result);
         QVERIFY(save(path, { "B" }, { "b" }));
@@ -259,7 +274,8 @@ private slots:
         QVERIFY(QDir().mkpath(path + "/inside"));
         const Loaded loaded = load(path);
         QVERIFY(!loaded.result);
-        QVERIFY2(loaded.result.message.contains("it is a folder"), qPrintable(loaded.result.message));
+        QVERIFY2(
+            loaded.result.message.contains("it is a folder"), qPrintable(loaded.result.message));
         QVERIFY(QFileInfo(path + "/inside").isDir());
     }
 
@@ -291,7 +307,8 @@ private slots:
         const QByteArray during = readBytes(path);
         chattr("-i", locked);
         QVERIFY(!failed);
-        QVERIFY2(failed.message.contains(QDir::toNativeSeparators(path)), qPrintable(failed.message));
+        QVERIFY2(
+            failed.message.contains(QDir::toNativeSeparators(path)), qPrintable(failed.message));
         QVERIFY2(failed.message.contains("cannot be written"), qPrintable(failed.message));
         QCOMPARE(during, before);
         QCOMPARE(names.names, (QStringList { "A", "B", "B" }));
@@ -336,8 +353,8 @@ private slots:
             const QByteArray now = readBytes(path);
             QVERIFY2(now == version[0] || now == version[1],
                 qPrintable(QStringLiteral("round %1: a file of %2 bytes is neither store")
-                        .arg(round)
-                        .arg(now.size())));
+                               .arg(round)
+                               .arg(now.size())));
             ++seen[now == version[1] ? 1 : 0];
         }
         qInfo("killed 40 times: the old store was left %d times, the new one %d times", seen[0],
