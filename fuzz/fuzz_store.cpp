@@ -16,9 +16,12 @@ using namespace tarvolin;
 
 namespace {
 
+// In memory where the system has it: every save ends in an fsync.
 const QTemporaryDir& folder()
 {
-    static const QTemporaryDir dir;
+    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+            ? QStringLiteral("/dev/shm/tarvolin-fuzz-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/tarvolin-fuzz-XXXXXX"));
     return dir;
 }
 
