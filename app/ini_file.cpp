@@ -684,6 +684,7 @@ void Document::set(const QString& section, const QString& key, const QString& va
     const auto known = found->index.constFind(key);
     if (known != found->index.constEnd()) {
         Entry& old = found->entries[*known];
+        old.written = m_generation;
         if (old.canonical && old.text == value)
             return;
         old.rawValue = escapedValue(value);
@@ -699,6 +700,7 @@ void Document::set(const QString& section, const QString& key, const QString& va
     entry.qtValueLength = entry.rawValue.size();
     entry.text = value;
     entry.canonical = true;
+    entry.written = m_generation;
     {
         found->index.insert(key, found->entries.size());
         found->entries.append(std::move(entry));
@@ -838,6 +840,16 @@ static std::optional<QString> canonicalText(const QByteArray& raw)
     if (quoted != (needsQuotes || spaceAtEnd))
         return std::nullopt;
     return text;
+}
+
+void Document::applyWritesTo(Document& other) const
+{
+    for (const Section& section : sections) {
+        for (const Entry& entry : section.entries) {
+            if (entry.written == m_generation)
+                other.set(section.name, entry.key, entry.text);
+        }
+    }
 }
 
 ExactValue exactValue(Entry& entry)

@@ -35,6 +35,7 @@ struct Entry {
     // the same text then leaves the entry as it is.
     QString text;
     bool canonical = false;
+    quint64 written = 0; // the document's generation when this program last wrote it
 };
 
 struct Section {
@@ -53,9 +54,14 @@ struct Document {
 
     Entry* find(const QString& section, const QString& key);
     void set(const QString& section, const QString& key, const QString& value);
+    // What set() wrote since the last call of this: written on top of another reading of the
+    // file, it makes that reading hold this program's writes.
+    void applyWritesTo(Document& other) const;
+    void forgetWrites() { ++m_generation; }
 
 private:
     QByteArray m_data; // the bytes the entries' raw texts point into
+    quint64 m_generation = 1;
 };
 
 // The text of a stored value exactly as the user meant it, or why that cannot be told.

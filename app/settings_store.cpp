@@ -25,9 +25,6 @@ constexpr bool kNativeIsIni = true;
 
 struct QSettingsStore::Ini {
     ini::Document document; // as last read, with this program's writes on top
-    // What was written since the last sync that worked, by (section, key): a save that failed
-    // is made good by the next one.
-    QHash<std::pair<QString, QString>, QString> pending;
     QString loadError;
     // The file as this store last read or wrote it; when it is still so at the next save, the
     // document in memory is the file, and it need not be read again.
@@ -168,7 +165,6 @@ void QSettingsStore::write(const QString& section, const QString& key, const QSt
 {
     if (m_ini) {
         m_ini->document.set(section, key, value);
-        m_ini->pending.insert({ section, key }, value);
         return;
     }
     m_settings->beginGroup(section);
@@ -225,8 +221,9 @@ bool QSettingsStore::syncIni(QString* error)
         std::optional<ini::Document> current = Ini::readFile(m_iniPath, &why);
         if (!current)
             return fail(why);
-        for (auto it = m_ini->pending.cbegin(); it != m_ini->pending.cend(); ++it)
-            current->set(it.key().first, it.key().second, it.value());
+        // Until a save works, everything written since the last one that did counts as
+        // written: a failed save is made good by the next.
+        m_ini->document.applyWritesTo(*current);
         m_ini->document = std::move(*current);
     }
     m_ini->seen.clear();
@@ -243,7 +240,7 @@ bool QSettingsStore::syncIni(QString* error)
     if (!file.commit())
         return fail(QStringLiteral("the file cannot be written (%1)").arg(file.errorString()));
     m_ini->seen = Ini::fingerprint(m_iniPath);
-    m_ini->pending.clear();
+    m_ini->document.forgetWrites();
     return true;
 }
 
