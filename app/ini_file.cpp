@@ -32,10 +32,6 @@ bool isSpace(char ch)
 {
     return kTraits.space[static_cast<unsigned char>(ch)];
 }
-bool isSpecial(char ch)
-{
-    return kTraits.special[static_cast<unsigned char>(ch)];
-}
 
 // What QSettings makes of a text before escaping it: a leading "@" is doubled, and a text
 // holding a NUL character is wrapped in "@String(...)".
@@ -304,13 +300,13 @@ bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, 
     while (lineStart < dataLen && isSpace(data.at(lineStart)))
         ++lineStart;
     qsizetype i = lineStart;
+    const char* const bytes = data.constData();
     while (i < dataLen) {
-        char ch = data.at(i);
-        while (!isSpecial(ch)) {
-            if (++i == dataLen)
-                goto out;
-            ch = data.at(i);
-        }
+        while (i < dataLen && !kTraits.special[static_cast<unsigned char>(bytes[i])])
+            ++i;
+        if (i == dataLen)
+            goto out;
+        char ch = bytes[i];
         ++i;
         if (ch == '=') {
             if (!inQuotes && equalsPos == -1)
@@ -529,9 +525,14 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
     qsizetype counted = 0;
     int line = 1;
     auto lineOf = [&](qsizetype pos) {
-        for (; counted < pos; ++counted) {
-            if (data.at(counted) == '\n')
-                ++line;
+        while (counted < pos) {
+            const void* next = std::memchr(data.constData() + counted, '\n', size_t(pos - counted));
+            if (!next) {
+                counted = pos;
+                break;
+            }
+            ++line;
+            counted = static_cast<const char*>(next) - data.constData() + 1;
         }
         return line;
     };
