@@ -413,7 +413,11 @@ QString unescapedKey(const QByteArray& raw)
 {
     if (!raw.contains('%') && !raw.contains('\\'))
         return QString::fromUtf8(raw);
-    const QString decoded = QString::fromUtf8(raw);
+    // ASCII keys, which are all this program writes, decode straight from their bytes.
+    bool ascii = true;
+    for (const char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    const QString decoded = ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
     const qsizetype size = decoded.size();
     const char16_t* in = reinterpret_cast<const char16_t*>(decoded.constData());
     QString result(size, Qt::Uninitialized);
