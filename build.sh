@@ -15,6 +15,10 @@ if [ "$mode" = test ]; then
     packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick)
     # Validating the desktop files and building the Debian package.
     packages+=(desktop-file-utils appstream dpkg-dev file)
+    # The second build runs every test under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # with clang, whose libFuzzer drives the store-loading fuzz target; chattr (e2fsprogs)
+    # locks files against writing even for root.
+    packages+=(clang-14 libclang-rt-14-dev e2fsprogs)
 fi
 
 missing=()
@@ -37,8 +41,15 @@ start)
     exec "$build_dir/tarvolin"
     ;;
 test)
-    cd "$build_dir"
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+    (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+    sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
+    CC=clang-14 CXX=clang++-14 cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTARVOLIN_SANITIZE=ON -DTARVOLIN_FUZZ=ON
+    cmake --build "$sanitize_dir" --parallel "$(nproc)"
+    cd "$sanitize_dir"
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+        UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+        ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
 *)
     echo "usage: $0 start|test" >&2

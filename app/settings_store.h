@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -16,6 +17,14 @@ public:
     // empty text gives the empty text.
     virtual QString read(const QString& section, const QString& key, const QString& defaultValue)
         = 0;
+    // Like read, but a value that cannot be told exactly as it was written gives nothing and,
+    // in problem, what is wrong and where.
+    virtual std::optional<QString> readExact(
+        const QString& section, const QString& key, const QString& defaultValue, QString* problem)
+    {
+        Q_UNUSED(problem);
+        return read(section, key, defaultValue);
+    }
     virtual void write(const QString& section, const QString& key, const QString& value) = 0;
     // Makes what was written permanent. On failure gives false and, in error, why.
     virtual bool sync(QString* error) = 0;
@@ -23,8 +32,10 @@ public:
     virtual QString location() const = 0;
 };
 
-// The platform's native store: an INI file under the user's configuration folder on Linux,
-// the registry on Windows.
+// The platform's native store: an INI file under the user's configuration folder on Linux and
+// other Unix systems, the registry on Windows. The INI file is read and written by the program
+// itself in QSettings' format (ini_file.h), through a temporary file renamed over the old one
+// and under QSettings' lock file, so that a save is all or nothing.
 class QSettingsStore final : public SettingsStore {
 public:
     // The user's native store for the application.
@@ -34,17 +45,23 @@ public:
     ~QSettingsStore() override;
 
     QString read(const QString& section, const QString& key, const QString& defaultValue) override;
+    std::optional<QString> readExact(const QString& section, const QString& key,
+        const QString& defaultValue, QString* problem) override;
     void write(const QString& section, const QString& key, const QString& value) override;
     bool sync(QString* error) override;
     QString location() const override;
 
 private:
-    QSettingsStore() = default;
-    std::unique_ptr<QSettings> open() const;
+    struct Ini;
+
+    QSettingsStore();
+    std::unique_ptr<QSettings> open();
+    bool syncIni(QString* error);
 
     QString m_application;
     QString m_iniPath;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_settings; // the registry (and macOS' own store)
+    std::unique_ptr<Ini> m_ini;
 };
 
 } // namespace tarvolin

@@ -5,13 +5,33 @@
 
 namespace tarvolin {
 
+namespace {
+// signedStr(index) and the letter, built without the intermediate texts: a save builds
+// 65,534 keys.
+QString indexKey(int index, char letter)
+{
+    if (index < 0)
+        return signedStr(index) + QLatin1Char(letter);
+    char buffer[16];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    *--p = letter;
+    do {
+        *--p = char('0' + index % 10);
+        index /= 10;
+    } while (index > 0);
+    *--p = ' ';
+    return QString::fromLatin1(p, end - p);
+}
+} // namespace
+
 QString keys::name(int index)
 {
-    return signedStr(index) + QLatin1Char('n');
+    return indexKey(index, 'n');
 }
 QString keys::cmdLine(int index)
 {
-    return signedStr(index) + QLatin1Char('c');
+    return indexKey(index, 'c');
 }
 
 ConfigStore::ConfigStore(SettingsStore& settings)
@@ -30,7 +50,16 @@ void ConfigStore::resizeCmdLines()
 
 StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
 {
-    const QString stored = m_settings.read(keys::section, keys::count, QStringLiteral("0"));
+    QString problem;
+    const std::optional<QString> exact
+        = m_settings.readExact(keys::section, keys::count, QStringLiteral("0"), &problem);
+    if (!exact) {
+        return { false,
+            QStringLiteral("Tarvolin cannot read the number of configurations. %1\n\nTarvolin has "
+                           "not changed the store. Correct the value and start Tarvolin again.")
+                .arg(problem) };
+    }
+    const QString& stored = *exact;
     const std::optional<qint16> count = toInt16(stored);
     if (!count || *count < 0) {
         return { false,
@@ -41,14 +70,32 @@ StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
                 .arg(keys::count, keys::section, m_settings.location(), stored)
                 .arg(kMaxConfigCount) };
     }
-    ConfigCount = *count;
-    resizeCmdLines();
+    // Nothing is changed until every configuration has been read.
     QStringList names;
-    names.reserve(ConfigCount);
-    for (int i = 0; i < ConfigCount; ++i) {
-        names.append(m_settings.read(keys::section, keys::name(i), keys::defaultName));
-        CmdLines[i] = m_settings.read(keys::section, keys::cmdLine(i), keys::defaultCmdLine);
+    names.reserve(*count);
+    QStringList cmdLines;
+    cmdLines.reserve(*count + 1);
+    for (int i = 0; i < *count; ++i) {
+        std::optional<QString> name
+            = m_settings.readExact(keys::section, keys::name(i), keys::defaultName, &problem);
+        std::optional<QString> cmdLine = name
+            ? m_settings.readExact(keys::section, keys::cmdLine(i), keys::defaultCmdLine, &problem)
+            : std::nullopt;
+        if (!cmdLine) {
+            return { false,
+                QStringLiteral("Tarvolin cannot read the %1 of configuration %2 exactly as it is "
+                               "stored. %3\n\nTarvolin has not changed the store. Correct the "
+                               "value and start Tarvolin again.")
+                    .arg(name ? QStringLiteral("command line") : QStringLiteral("name"))
+                    .arg(i + 1)
+                    .arg(problem) };
+        }
+        names.append(std::move(*name));
+        cmdLines.append(std::move(*cmdLine));
     }
+    cmdLines.append(QString());
+    ConfigCount = *count;
+    CmdLines = std::move(cmdLines);
     lstConfigs.appendItems(names);
     return {};
 }

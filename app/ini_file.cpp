@@ -1,0 +1,924 @@
+#include "app/ini_file.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+
+namespace tarvolin::ini {
+
+namespace {
+
+const char hexDigits[] = "0123456789ABCDEF";
+
+// The classes of bytes the line splitter looks at, by table: it runs over every byte.
+struct CharTraits {
+    bool space[256] {};
+    bool special[256] {};
+    bool plain[256] {}; // printable ASCII that a canonical value holds as it stands, bar ";,="
+    constexpr CharTraits()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            plain[c] = c != '"' && c != '\\' && c != ';' && c != ',' && c != '=';
+        plain[0x7F] = true;
+        for (const unsigned char c : { ' ', '\t', '\n', '\r' })
+            space[c] = true;
+        for (const unsigned char c : { '\n', '\r', '"', ';', '=', '\\' })
+            special[c] = true;
+    }
+};
+constexpr CharTraits kTraits;
+
+bool isSpace(char ch)
+{
+    return kTraits.space[static_cast<unsigned char>(ch)];
+}
+
+// What QSettings makes of a text before escaping it: a leading "@" is doubled, and a text
+// holding a NUL character is wrapped in "@String(...)".
+QString storedForm(const QString& value)
+{
+    if (value.contains(QChar::Null))
+        return QStringLiteral("@String(") + value + QLatin1Char(')');
+    if (value.startsWith(QLatin1Char('@')))
+        return QLatin1Char('@') + value;
+    return value;
+}
+
+// QSettings' escaping of a text; quoted when it must be, unless told not to. Written through a
+// pointer into room reserved for the worst case, since this runs on every character saved.
+void escape(const QString& str, QByteArray& result, bool mayQuote)
+{
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    const bool useCodec = !(
+        str.startsWith(QLatin1String("@ByteArray(")) || str.startsWith(QLatin1String("@Variant(")));
+    const qsizetype startPos = result.size();
+    const QChar* data = str.constData();
+    const qsizetype size = str.size();
+    // At most 6 bytes a character ("\xffff"), and one place for each quote.
+    result.resize(startPos + size * 6 + 2);
+    char* const begin = result.data() + startPos + 1;
+    char* out = begin;
+    auto hex = [&](char16_t ch) {
+        *out++ = '\\';
+        *out++ = 'x';
+        char digits[4];
+        int n = 0;
+        do {
+            digits[n++] = "0123456789abcdef"[ch % 16];
+            ch = char16_t(ch / 16);
+        } while (ch);
+        while (n)
+            *out++ = digits[--n];
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = data[i].unicode();
+        if (ch == ';' || ch == ',' || ch == '=')
+            needsQuotes = true;
+        if (escapeNextIfDigit
+            && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'))) {
+            hex(ch);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        const char* named = nullptr;
+        switch (ch) {
+        case '\0':
+            named = "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case '\a':
+            named = "\\a";
+            break;
+        case '\b':
+            named = "\\b";
+            break;
+        case '\f':
+            named = "\\f";
+            break;
+        case '\n':
+            named = "\\n";
+            break;
+        case '\r':
+            named = "\\r";
+            break;
+        case '\t':
+            named = "\\t";
+            break;
+        case '\v':
+            named = "\\v";
+            break;
+        case '"':
+            named = "\\\"";
+            break;
+        case '\\':
+            named = "\\\\";
+            break;
+        default:
+            if (ch <= 0x1F || (ch >= 0x7F && !useCodec)) {
+                hex(ch);
+                escapeNextIfDigit = true;
+            } else if (ch < 0x80) {
+                *out++ = char(ch);
+            } else {
+                // A run of characters beyond ASCII at once, so that surrogate pairs stay whole.
+                qsizetype end = i + 1;
+                while (end < size && data[end].unicode() >= 0x80)
+                    ++end;
+                const QByteArray utf8 = QStringView(data + i, end - i).toUtf8();
+                std::memcpy(out, utf8.constData(), size_t(utf8.size()));
+                out += utf8.size();
+                i = end - 1;
+            }
+        }
+        if (named) {
+            *out++ = named[0];
+            *out++ = named[1];
+        }
+    }
+    const qsizetype written = out - begin;
+    const bool quote = mayQuote
+        && (needsQuotes || (written > 0 && (begin[0] == ' ' || begin[written - 1] == ' ')));
+    if (quote) {
+        begin[-1] = '"';
+        begin[written] = '"';
+        result.resize(startPos + written + 2);
+    } else {
+        std::memmove(begin - 1, begin, size_t(written));
+        result.resize(startPos + written);
+    }
+}
+
+// QSettings' reading of a raw value: gives true for a list (in list), false for one text.
+bool unescape(const QByteArray& str, QString& stringResult, QStringList& list)
+{
+    static const char escapeCodes[][2] = { { 'a', '\a' }, { 'b', '\b' }, { 'f', '\f' },
+        { 'n', '\n' }, { 'r', '\r' }, { 't', '\t' }, { 'v', '\v' }, { '"', '"' }, { '?', '?' },
+        { '\'', '\'' }, { '\\', '\\' } };
+    bool isStringList = false;
+    bool inQuotedString = false;
+    bool currentValueIsQuoted = false;
+    char16_t escapeVal = 0;
+    qsizetype i = 0;
+    qsizetype chopLimit = 0;
+    char ch = 0;
+    QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    const qsizetype size = str.size();
+
+    auto chopTrailingSpaces = [&] {
+        qsizetype n = stringResult.size();
+        while (n > chopLimit && (stringResult.at(n - 1) == u' ' || stringResult.at(n - 1) == u'\t'))
+            --n;
+        stringResult.truncate(n);
+    };
+
+StSkipSpaces:
+    while (i < size && ((ch = str.at(i)) == ' ' || ch == '\t'))
+        ++i;
+StNormal:
+    chopLimit = stringResult.size();
+    while (i < size) {
+        switch (str.at(i)) {
+        case '\\': {
+            ++i;
+            if (i >= size)
+                goto end;
+            ch = str.at(i++);
+            for (const auto& code : escapeCodes) {
+                if (ch == code[0]) {
+                    stringResult += QLatin1Char(code[1]);
+                    goto StNormal;
+                }
+            }
+            if (ch == 'x') {
+                escapeVal = 0;
+                if (i >= size)
+                    goto end;
+                ch = str.at(i);
+                if ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f')
+                    || (ch >= 'A' && ch <= 'F'))
+                    goto StHexEscape;
+            } else if (ch >= '0' && ch <= '7') {
+                escapeVal = char16_t(ch - '0');
+                goto StOctEscape;
+            } else if (ch == '\n' || ch == '\r') {
+                if (i < size) {
+                    const char ch2 = str.at(i);
+                    if ((ch2 == '\n' || ch2 == '\r') && ch2 != ch)
+                        ++i;
+                }
+            }
+            chopLimit = stringResult.size();
+            break;
+        }
+        case '"':
+            ++i;
+            currentValueIsQuoted = true;
+            inQuotedString = !inQuotedString;
+            if (!inQuotedString)
+                goto StSkipSpaces;
+            break;
+        case ',':
+            if (!inQuotedString) {
+                if (!currentValueIsQuoted)
+                    chopTrailingSpaces();
+                if (!isStringList) {
+                    isStringList = true;
+                    list.clear();
+                }
+                list.append(stringResult);
+                stringResult.clear();
+                currentValueIsQuoted = false;
+                ++i;
+                goto StSkipSpaces;
+            }
+            Q_FALLTHROUGH();
+        default: {
+            qsizetype j = i + 1;
+            while (j < size) {
+                ch = str.at(j);
+                if (ch == '\\' || ch == '"' || ch == ',')
+                    break;
+                ++j;
+            }
+            stringResult += fromUtf8(QByteArrayView(str).sliced(i, j - i));
+            i = j;
+        }
+        }
+    }
+    if (!currentValueIsQuoted)
+        chopTrailingSpaces();
+    goto end;
+
+StHexEscape:
+    if (i >= size) {
+        stringResult += QChar(escapeVal);
+        goto end;
+    }
+    ch = str.at(i);
+    if (ch >= 'a')
+        ch = char(ch - ('a' - 'A'));
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F')) {
+        escapeVal = char16_t(escapeVal << 4);
+        escapeVal = char16_t(escapeVal + (std::strchr(hexDigits, ch) - hexDigits));
+        ++i;
+        goto StHexEscape;
+    }
+    stringResult += QChar(escapeVal);
+    goto StNormal;
+
+StOctEscape:
+    if (i >= size) {
+        stringResult += QChar(escapeVal);
+        goto end;
+    }
+    ch = str.at(i);
+    if (ch >= '0' && ch <= '7') {
+        escapeVal = char16_t(escapeVal << 3);
+        escapeVal = char16_t(escapeVal + (ch - '0'));
+        ++i;
+        goto StOctEscape;
+    }
+    stringResult += QChar(escapeVal);
+    goto StNormal;
+
+end:
+    if (isStringList)
+        list.append(stringResult);
+    return isStringList;
+}
+
+// One logical line as QSettings splits the file: a quoted value runs on over line ends, and a
+// ";" outside quotes ends the line (the rest is a comment).
+bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, qsizetype& lineLen,
+    qsizetype& equalsPos, bool& openQuote)
+{
+    const qsizetype dataLen = data.size();
+    bool inQuotes = false;
+    equalsPos = -1;
+    lineStart = dataPos;
+    while (lineStart < dataLen && isSpace(data.at(lineStart)))
+        ++lineStart;
+    qsizetype i = lineStart;
+    const char* const bytes = data.constData();
+    while (i < dataLen) {
+        while (i < dataLen && !kTraits.special[static_cast<unsigned char>(bytes[i])])
+            ++i;
+        if (i == dataLen)
+            goto out;
+        char ch = bytes[i];
+        ++i;
+        if (ch == '=') {
+            if (!inQuotes && equalsPos == -1)
+                equalsPos = i - 1;
+        } else if (ch == '\n' || ch == '\r') {
+            if (i == lineStart + 1) {
+                ++lineStart;
+            } else if (!inQuotes) {
+                --i;
+                goto out;
+            }
+        } else if (ch == '\\') {
+            if (i < dataLen) {
+                const char c = data.at(i++);
+                if (i < dataLen) {
+                    const char c2 = data.at(i);
+                    if ((c == '\n' && c2 == '\r') || (c == '\r' && c2 == '\n'))
+                        ++i;
+                }
+            }
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else { // ';'
+            if (i == lineStart + 1) {
+                while (i < dataLen && data.at(i) != '\n' && data.at(i) != '\r')
+                    ++i;
+                while (i < dataLen && isSpace(data.at(i)))
+                    ++i;
+                lineStart = i;
+            } else if (!inQuotes) {
+                --i;
+                goto out;
+            }
+        }
+    }
+out:
+    dataPos = i;
+    lineLen = i - lineStart;
+    openQuote = inQuotes;
+    return lineLen > 0;
+}
+
+QByteArray trimmedSpaceTab(const QByteArray& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text.at(begin) == ' ' || text.at(begin) == '\t'))
+        ++begin;
+    while (end > begin && (text.at(end - 1) == ' ' || text.at(end - 1) == '\t'))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+std::optional<QString> strictUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// Long values are cut for a message box; the cut is marked.
+QString shown(const QString& text)
+{
+    constexpr qsizetype limit = 160;
+    QString s = text.size() > limit ? text.left(limit) + QStringLiteral("…") : text;
+    s.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    s.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return s;
+}
+
+} // namespace
+
+QByteArray escapedKey(const QString& key)
+{
+    QByteArray result;
+    result.reserve(key.size() * 3 / 2);
+    for (const QChar qc : key) {
+        uint ch = qc.unicode();
+        if (ch == '/') {
+            result += '\\';
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')
+            || ch == '_' || ch == '-' || ch == '.') {
+            result += char(ch);
+        } else if (ch <= 0xFF) {
+            result += '%';
+            result += hexDigits[ch / 16];
+            result += hexDigits[ch % 16];
+        } else {
+            result += "%U";
+            char code[4];
+            for (int k = 3; k >= 0; --k) {
+                code[k] = hexDigits[ch % 16];
+                ch >>= 4;
+            }
+            result.append(code, 4);
+        }
+    }
+    return result;
+}
+
+QString unescapedKey(const QByteArray& raw)
+{
+    if (!raw.contains('%') && !raw.contains('\\'))
+        return QString::fromUtf8(raw);
+    // ASCII keys, which are all this program writes, decode straight from their bytes.
+    bool ascii = true;
+    for (const char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    const QString decoded = ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
+    const qsizetype size = decoded.size();
+    const char16_t* in = reinterpret_cast<const char16_t*>(decoded.constData());
+    QString result(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    char16_t* const outBegin = out;
+    auto hexValue = [](char16_t c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        const char16_t ch = in[i];
+        if (ch == '\\') {
+            *out++ = u'/';
+            ++i;
+            continue;
+        }
+        if (ch != '%' || i == size - 1) {
+            *out++ = ch;
+            ++i;
+            continue;
+        }
+        int numDigits = 2;
+        qsizetype firstDigitPos = i + 1;
+        if (in[i + 1] == u'U') {
+            ++firstDigitPos;
+            numDigits = 4;
+        }
+        if (firstDigitPos + numDigits > size) {
+            *out++ = u'%';
+            ++i;
+            continue;
+        }
+        // As QString::toUShort(16) takes it: hex digits only (an optional "0x" aside, which
+        // never fits in two or four places with a value).
+        int value = 0;
+        bool ok = true;
+        for (int d = 0; d < numDigits; ++d) {
+            const int v = hexValue(in[firstDigitPos + d]);
+            if (v < 0) {
+                ok = false;
+                break;
+            }
+            value = value * 16 + v;
+        }
+        if (!ok) {
+            bool qtOk = false;
+            const ushort parsed
+                = QStringView(decoded).sliced(firstDigitPos, numDigits).toUShort(&qtOk, 16);
+            if (!qtOk) {
+                *out++ = u'%';
+                ++i;
+                continue;
+            }
+            value = parsed;
+        }
+        *out++ = char16_t(value);
+        i = firstDigitPos + numDigits;
+    }
+    result.truncate(out - outBegin);
+    return result;
+}
+
+QByteArray escapedValue(const QString& value)
+{
+    QByteArray result;
+    escape(storedForm(value), result, true);
+    return result;
+}
+
+QtReading qtReading(const QByteArray& rawValue)
+{
+    QString s;
+    QStringList list;
+    if (unescape(rawValue, s, list))
+        return { false, {} };
+    if (s.startsWith(QLatin1Char('@'))) {
+        if (s.endsWith(QLatin1Char(')'))) {
+            if (s.startsWith(QLatin1String("@String(")))
+                return { true, s.sliced(8).chopped(1) };
+            for (const char* prefix :
+                { "@ByteArray(", "@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point(" }) {
+                if (s.startsWith(QLatin1String(prefix)))
+                    return { false, {} };
+            }
+            if (s == QLatin1String("@Invalid()"))
+                return { false, {} };
+        }
+        if (s.startsWith(QLatin1String("@@")))
+            return { true, s.sliced(1) };
+    }
+    return { true, s };
+}
+
+std::optional<Document> Document::parse(const QByteArray& data, QString* error)
+{
+    Document doc;
+    doc.m_data = data;
+    doc.sections.append(Section {});
+    qsizetype dataPos = 0;
+    qsizetype lineStart = 0;
+    qsizetype lineLen = 0;
+    qsizetype equalsPos = 0;
+    qsizetype counted = 0;
+    int line = 1;
+    auto lineOf = [&](qsizetype pos) {
+        while (counted < pos) {
+            const void* next = std::memchr(data.constData() + counted, '\n', size_t(pos - counted));
+            if (!next) {
+                counted = pos;
+                break;
+            }
+            ++line;
+            counted = static_cast<const char*>(next) - data.constData() + 1;
+        }
+        return line;
+    };
+    auto fail = [&](int at, const QString& why) {
+        if (error)
+            *error = QStringLiteral("line %1 %2").arg(at).arg(why);
+        return std::nullopt;
+    };
+    Section* current = &doc.sections.front();
+    bool openQuote = false;
+    while (readLine(data, dataPos, lineStart, lineLen, equalsPos, openQuote)) {
+        const QByteArrayView text(data.constData() + lineStart, lineLen);
+        const int at = lineOf(lineStart);
+        // QSettings reads such a line on into the next ones, and never writes one; kept, it
+        // would swallow the keys written after it.
+        const auto firstLine = [&] {
+            QByteArrayView first = text;
+            const qsizetype end
+                = std::min(first.indexOf('\n') < 0 ? first.size() : first.indexOf('\n'),
+                    first.indexOf('\r') < 0 ? first.size() : first.indexOf('\r'));
+            return shown(QString::fromUtf8(first.first(end).toByteArray()));
+        };
+        if (openQuote || text.contains('\n') || text.contains('\r'))
+            return fail(at,
+                QStringLiteral("has a double quote that is not closed on the same line: %1")
+                    .arg(firstLine()));
+        qsizetype backslashes = 0;
+        while (backslashes < text.size() && text.at(text.size() - 1 - backslashes) == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 1)
+            return fail(at,
+                QStringLiteral("ends in a backslash, which joins it to the next line: %1")
+                    .arg(firstLine()));
+        if (text.startsWith('[')) {
+            const qsizetype close = text.indexOf(']');
+            if (close < 0)
+                return fail(at,
+                    QStringLiteral("starts a section but has no \"]\": %1")
+                        .arg(shown(QString::fromUtf8(text.toByteArray()))));
+            const QString name = unescapedKey(text.sliced(1, close - 1).trimmed().toByteArray());
+            const QString key = name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0
+                ? QString()
+                : name;
+            auto found = std::find_if(doc.sections.begin(), doc.sections.end(),
+                [&](const Section& s) { return s.name == key; });
+            if (found == doc.sections.end()) {
+                doc.sections.append(Section { key, text.first(close + 1).toByteArray(), {}, {} });
+                current = &doc.sections.back();
+            } else {
+                current = &*found;
+            }
+            continue;
+        }
+        if (equalsPos == -1)
+            return fail(at,
+                QStringLiteral("is neither a key with \"=\", a section nor a comment: %1")
+                    .arg(shown(QString::fromUtf8(text.toByteArray()))));
+        Entry entry;
+        entry.line = at;
+        // The raw texts point into the file's bytes, which the document keeps.
+        entry.rawKey = QByteArray::fromRawData(data.constData() + lineStart, equalsPos - lineStart)
+                           .trimmed();
+        entry.key = unescapedKey(entry.rawKey);
+        const qsizetype valueStart = equalsPos + 1;
+        entry.rawValue = QByteArray::fromRawData(
+            data.constData() + valueStart, lineStart + lineLen - valueStart);
+        entry.qtValueLength = entry.rawValue.size();
+        if (dataPos < data.size() && data.at(dataPos) == ';') {
+            qsizetype end = dataPos;
+            while (end < data.size() && data.at(end) != '\n' && data.at(end) != '\r')
+                ++end;
+            entry.rawValue += data.sliced(dataPos, end - dataPos);
+        }
+        const auto known = current->index.constFind(entry.key);
+        if (known != current->index.constEnd()) {
+            current->entries[*known] = std::move(entry); // a key written twice: the last counts
+        } else {
+            current->index.insert(entry.key, current->entries.size());
+            current->entries.append(std::move(entry));
+        }
+    }
+    return doc;
+}
+
+QByteArray Document::serialize() const
+{
+#ifdef Q_OS_WIN
+    const char* eol = "\r\n";
+#else
+    const char* eol = "\n";
+#endif
+    QByteArray out;
+    qsizetype estimate = 0;
+    for (const Section& section : sections) {
+        for (const Entry& e : section.entries)
+            estimate += e.rawKey.size() + e.rawValue.size() + 3;
+    }
+    out.reserve(estimate + 64);
+    bool first = true;
+    // QSettings writes the keys-before-any-section first, as [General].
+    for (const Section& section : sections) {
+        if (section.entries.isEmpty())
+            continue;
+        if (!first)
+            out += eol;
+        first = false;
+        if (section.name.isEmpty())
+            out += "[General]";
+        else
+            out += '[' + escapedKey(section.name) + ']';
+        out += eol;
+        QList<const Entry*> order;
+        order.reserve(section.entries.size());
+        for (const Entry& e : section.entries)
+            order.append(&e);
+        // Files QSettings wrote are in key order already, and new keys come at the end.
+        const auto byKey = [](const Entry* a, const Entry* b) { return a->key < b->key; };
+        const auto unsortedFrom = std::is_sorted_until(order.begin(), order.end(), byKey);
+        std::sort(unsortedFrom, order.end(), byKey);
+        std::inplace_merge(order.begin(), unsortedFrom, order.end(), byKey);
+        for (const Entry* e : order) {
+            out += e->rawKey;
+            out += '=';
+            out += e->rawValue;
+            out += eol;
+        }
+    }
+    return out;
+}
+
+Entry* Document::find(const QString& section, const QString& key)
+{
+    for (Section& s : sections) {
+        if (s.name == section) {
+            const auto it = s.index.constFind(key);
+            return it == s.index.constEnd() ? nullptr : &s.entries[*it];
+        }
+    }
+    return nullptr;
+}
+
+void Document::set(const QString& section, const QString& key, const QString& value)
+{
+    auto found = std::find_if(
+        sections.begin(), sections.end(), [&](const Section& s) { return s.name == section; });
+    if (found == sections.end()) {
+        sections.append(Section { section, '[' + escapedKey(section) + ']', {}, {} });
+        found = sections.end() - 1;
+    }
+    const auto known = found->index.constFind(key);
+    if (known != found->index.constEnd()) {
+        Entry& old = found->entries[*known];
+        old.written = m_generation;
+        if (old.canonical && old.text == value)
+            return;
+        old.rawValue = escapedValue(value);
+        old.qtValueLength = old.rawValue.size();
+        old.text = value;
+        old.canonical = true;
+        return;
+    }
+    Entry entry;
+    entry.key = key;
+    entry.rawKey = escapedKey(key);
+    entry.rawValue = escapedValue(value);
+    entry.qtValueLength = entry.rawValue.size();
+    entry.text = value;
+    entry.canonical = true;
+    entry.written = m_generation;
+    {
+        found->index.insert(key, found->entries.size());
+        found->entries.append(std::move(entry));
+    }
+}
+
+// The text of a value written exactly as QSettings writes it, in one pass; nothing when it is
+// written any other way (the careful reading below then decides). Loading runs this on every
+// stored value.
+static std::optional<QString> canonicalText(const QByteArray& raw)
+{
+    const char* p = raw.constData();
+    qsizetype n = raw.size();
+    if (n == 0)
+        return QString();
+    if (p[0] == '@')
+        return std::nullopt;
+    const bool quoted = n >= 2 && p[0] == '"' && p[n - 1] == '"';
+    if (quoted) {
+        ++p;
+        n -= 2;
+        if (n > 0 && p[0] == '@')
+            return std::nullopt;
+    }
+    QString text(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const outBegin = out;
+    bool needsQuotes = false;
+    bool afterHexEscape = false;
+    auto hexValue = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1; // QSettings writes lower case only
+    };
+    for (qsizetype i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c == '\\') {
+            if (i + 1 >= n)
+                return std::nullopt;
+            const char e = p[i + 1];
+            i += 2;
+            char16_t value = 0;
+            switch (e) {
+            case 'a':
+                value = '\a';
+                break;
+            case 'b':
+                value = '\b';
+                break;
+            case 'f':
+                value = '\f';
+                break;
+            case 'n':
+                value = '\n';
+                break;
+            case 'r':
+                value = '\r';
+                break;
+            case 't':
+                value = '\t';
+                break;
+            case 'v':
+                value = '\v';
+                break;
+            case '"':
+                value = '"';
+                break;
+            case '\\':
+                value = '\\';
+                break;
+            case 'x': {
+                // Minimal lower-case digits, as QSettings writes them; the reader takes every
+                // hex digit that follows, which is why a digit after one is escaped too.
+                if (i >= n || hexValue(p[i]) < 0
+                    || (p[i] == '0' && i + 1 < n && hexValue(p[i + 1]) >= 0))
+                    return std::nullopt;
+                uint v = 0;
+                int digits = 0;
+                while (i < n && hexValue(p[i]) >= 0) {
+                    v = v * 16 + uint(hexValue(p[i++]));
+                    if (++digits > 4)
+                        return std::nullopt;
+                }
+                const bool control = v <= 0x1F && v != 0 && !(v >= 7 && v <= 13);
+                const bool digitAfter = afterHexEscape
+                    && ((v >= '0' && v <= '9') || (v >= 'a' && v <= 'f') || (v >= 'A' && v <= 'F'));
+                if (!control && !digitAfter)
+                    return std::nullopt;
+                *out++ = char16_t(v);
+                afterHexEscape = true;
+                continue;
+            }
+            default:
+                return std::nullopt; // "\0" (a NUL makes QSettings write "@String(") and others
+            }
+            *out++ = value;
+            afterHexEscape = false;
+            continue;
+        }
+        if (!afterHexEscape) {
+            // The common case: a run of printable ASCII that is written as it stands.
+            qsizetype j = i;
+            while (j < n && kTraits.plain[static_cast<unsigned char>(p[j])])
+                *out++ = char16_t(static_cast<unsigned char>(p[j++]));
+            if (j > i) {
+                i = j;
+                continue;
+            }
+        }
+        if (c < 0x20 || c == '"')
+            return std::nullopt;
+        if (afterHexEscape
+            && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return std::nullopt;
+        afterHexEscape = false;
+        if (c == ';' || c == ',' || c == '=')
+            needsQuotes = true;
+        if (c < 0x80) {
+            *out++ = c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && static_cast<unsigned char>(p[end]) >= 0x80)
+            ++end;
+        const std::optional<QString> decoded = strictUtf8(QByteArray(p + i, end - i));
+        if (!decoded)
+            return std::nullopt;
+        std::memcpy(out, decoded->constData(), size_t(decoded->size()) * 2);
+        out += decoded->size();
+        i = end;
+    }
+    text.truncate(out - outBegin);
+    const bool spaceAtEnd = n > 0 && (p[0] == ' ' || p[n - 1] == ' ');
+    if (quoted != (needsQuotes || spaceAtEnd))
+        return std::nullopt;
+    return text;
+}
+
+void Document::applyWritesTo(Document& other) const
+{
+    for (const Section& section : sections) {
+        for (const Entry& entry : section.entries) {
+            if (entry.written == m_generation)
+                other.set(section.name, entry.key, entry.text);
+        }
+    }
+}
+
+ExactValue exactValue(Entry& entry)
+{
+    if (entry.canonical)
+        return { entry.text, {} };
+    if (entry.qtValueLength == entry.rawValue.size()) {
+        if (std::optional<QString> text = canonicalText(entry.rawValue)) {
+            entry.text = std::move(*text);
+            entry.canonical = true;
+            return { entry.text, {} };
+        }
+    }
+    auto refuse = [&](const QString& why) {
+        return ExactValue { std::nullopt,
+            QStringLiteral("the key \"%1\" on line %2 %3")
+                .arg(QString::fromUtf8(entry.rawKey))
+                .arg(entry.line)
+                .arg(why) };
+    };
+    const QByteArray literalBytes = trimmedSpaceTab(entry.rawValue);
+    const std::optional<QString> literal = strictUtf8(literalBytes);
+    if (!literal)
+        return refuse(QStringLiteral("holds bytes that are not UTF-8 text"));
+    const bool hasComment = entry.qtValueLength < entry.rawValue.size();
+    QtReading reading;
+    if (!hasComment) {
+        const QByteArray qtBytes = trimmedSpaceTab(entry.rawValue.left(entry.qtValueLength));
+        reading = qtReading(qtBytes);
+        if (reading.isText) {
+            // Written by the rules of the format, with or without quotes around it all, or
+            // read the same either way: there is one meaning.
+            if (escapedValue(reading.text) == entry.rawValue) {
+                entry.text = reading.text;
+                entry.canonical = true;
+                return { entry.text, {} };
+            }
+            if (reading.text == *literal || escapedValue(reading.text) == qtBytes)
+                return { reading.text, {} };
+            // Quotes around it all are optional in the format, except around a comma.
+            QByteArray bare;
+            escape(storedForm(reading.text), bare, false);
+            if (bare == qtBytes || '"' + bare + '"' == qtBytes)
+                return { reading.text, {} };
+        }
+    }
+    // Unquoted commas and semicolons written by hand: the text as it stands is the only
+    // sensible meaning (a list or a comment in a name or command line is none).
+    if (!literalBytes.contains('\\') && !literalBytes.contains('"')
+        && !literalBytes.startsWith('@'))
+        return { *literal, {} };
+    QString why = QStringLiteral("is written as\n    %1\nwhich is not in the escaped form the "
+                                 "settings file uses")
+                      .arg(shown(*literal));
+    if (reading.isText && !hasComment)
+        why += QStringLiteral(", so it may mean\n    %1\nor\n    %2\nWrite it as %3 for the "
+                              "first or as %4 for the second")
+                   .arg(shown(*literal), shown(reading.text),
+                       shown(QString::fromUtf8(escapedValue(*literal))),
+                       shown(QString::fromUtf8(escapedValue(reading.text))));
+    else
+        why += QStringLiteral(". To keep it as it stands write it as %1")
+                   .arg(shown(QString::fromUtf8(escapedValue(*literal))));
+    return refuse(why);
+}
+
+} // namespace tarvolin::ini

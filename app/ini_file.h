@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tarvolin::ini {
+
+// The settings file in QSettings' INI format, read and written by the program itself: QSettings
+// reads a hand-edited value as something else (an unquoted comma makes a list, quotes vanish,
+// "@Variant(" starts a binary value, ";" starts a comment) and its writer spends most of a save
+// building one string per character. What this writes is byte for byte what QSettings writes.
+
+// QSettings' escaping of a key ("%20" for the leading space) and of a text value.
+QByteArray escapedKey(const QString& key);
+QByteArray escapedValue(const QString& value);
+QString unescapedKey(const QByteArray& raw);
+
+// A value as QSettings would read it: a text, or not a text (a list, a binary or other value).
+struct QtReading {
+    bool isText = false;
+    QString text;
+};
+QtReading qtReading(const QByteArray& rawValue);
+
+struct Entry {
+    QString key;
+    QByteArray rawKey;
+    QByteArray rawValue; // after "=", up to the end of the line, comments included
+    qsizetype qtValueLength = 0; // how much of rawValue QSettings sees (before a ";")
+    int line = 0;
+    // The text, once known to be what rawValue holds in the form QSettings writes it: a save of
+    // the same text then leaves the entry as it is.
+    QString text;
+    bool canonical = false;
+    quint64 written = 0; // the document's generation when this program last wrote it
+};
+
+struct Section {
+    QString name; // empty for keys before the first section header
+    QByteArray header; // the header line as in the file
+    QList<Entry> entries;
+    QHash<QString, qsizetype> index; // key to entries
+};
+
+struct Document {
+    QList<Section> sections;
+
+    // The file's text, or why it cannot be read: what is wrong, on which line.
+    static std::optional<Document> parse(const QByteArray& data, QString* error);
+    QByteArray serialize() const;
+
+    Entry* find(const QString& section, const QString& key);
+    void set(const QString& section, const QString& key, const QString& value);
+    // What set() wrote since the last call of this: written on top of another reading of the
+    // file, it makes that reading hold this program's writes.
+    void applyWritesTo(Document& other) const;
+    void forgetWrites() { ++m_generation; }
+
+private:
+    QByteArray m_data; // the bytes the entries' raw texts point into
+    quint64 m_generation = 1;
+};
+
+// The text of a stored value exactly as the user meant it, or why that cannot be told.
+struct ExactValue {
+    std::optional<QString> text;
+    QString problem;
+};
+ExactValue exactValue(Entry& entry);
+
+} // namespace tarvolin::ini

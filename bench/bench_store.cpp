@@ -1,0 +1,177 @@
+// LoadConfigs and SaveConfigs on a real settings file against reading and writing the same
+// bytes with a plain file, and the Copy command on the largest list from key press to synced.
+
+#include "app/dialogs.h"
+#include "app/list_box.h"
+#include "app/process_start.h"
+#include "app/services.h"
+#include "app/settings_store.h"
+#include "bench_util.h"
+#include "launcher/launcher_window.h"
+#include "store/config_store.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvolin;
+using namespace tarvolin::bench;
+
+namespace {
+
+void writeStore(const QString& path, int count)
+{
+    QFile::remove(path);
+    auto settings = QSettingsStore::atIniFile(path);
+    ConfigStore store(*settings);
+    StringNameList names;
+    store.ConfigCount = qint16(count);
+    store.resizeCmdLines();
+    for (int i = 0; i < count; ++i) {
+        names.names.append(sampleName(i));
+        store.CmdLines[i] = sampleCmdLine(i);
+    }
+    if (!store.SaveConfigs(names))
+        qFatal("cannot write the store");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+class NoDialogs final : public Dialogs {
+public:
+    int ask(QWidget*, const QString&, int, const QString&) override { return kAnswerYes; }
+    void error(QWidget*, const QString&, const QString& text) override
+    {
+        qFatal("unexpected message: %s", qPrintable(text));
+    }
+};
+
+void benchLoadSave(const QString& dir, int count)
+{
+    const QString path = dir + QStringLiteral("/store-%1.conf").arg(count);
+    const QString plain = dir + QStringLiteral("/plain-%1.bin").arg(count);
+    writeStore(path, count);
+    const QByteArray bytes = fileBytes(path);
+    Sample load, read, save, write;
+    for (int r = 0; r < runs(); ++r) {
+        QElapsedTimer t;
+        t.start();
+        {
+            auto settings = QSettingsStore::atIniFile(path);
+            ConfigStore store(*settings);
+            StringNameList names;
+            if (!store.LoadConfigs(names) || names.count() != count)
+                qFatal("load failed");
+            load.values.append(t.nsecsElapsed() / 1e6);
+
+            t.start();
+            if (!store.SaveConfigs(names))
+                qFatal("save failed");
+            save.values.append(t.nsecsElapsed() / 1e6);
+        }
+
+        t.start();
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.readAll().size() != bytes.size())
+                qFatal("plain read failed");
+        }
+        read.values.append(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        {
+            QSaveFile file(plain);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+                || !file.commit())
+                qFatal("plain write failed");
+        }
+        write.values.append(t.nsecsElapsed() / 1e6);
+    }
+    if (fileBytes(path) != bytes)
+        qFatal("SaveConfigs changed the file's content");
+    printFigure(QStringLiteral("LoadConfigs, %1 configurations").arg(count), load,
+        QStringLiteral("plain read"), read, "ms");
+    printFigure(QStringLiteral("SaveConfigs, %1 configurations").arg(count), save,
+        QStringLiteral("plain write+sync"), write, "ms");
+}
+
+// The launcher on 32,766 configurations with the last selected and the Copy button focused;
+// Space on a focused button presses it at once (Alt+C adds Qt's 100 ms press animation).
+void benchCopy(const QString& dir)
+{
+    const int count = kMaxConfigCount - 1;
+    const QString master = dir + QStringLiteral("/copy-master.conf");
+    const QString path = dir + QStringLiteral("/copy.conf");
+    writeStore(master, count);
+    const QByteArray bytes = fileBytes(master);
+    NoDialogs dialogs;
+    QProcessStarter starter(dir);
+    const Services services { starter, dialogs, ScreenMetrics::primary(), dir };
+    Sample copy, write;
+    for (int r = 0; r < runs(); ++r) {
+        QFile::remove(path);
+        QFile::copy(master, path);
+        auto settings = QSettingsStore::atIniFile(path);
+        ConfigStore store(*settings);
+        LauncherWindow window(store, services);
+        if (!window.Load())
+            qFatal("load failed");
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("not shown");
+        auto* list = window.findChild<ListBox*>(QStringLiteral("lstConfigs"));
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdCopy"));
+        list->setListIndex(count - 1);
+        button->setFocus();
+        QApplication::processEvents();
+
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(button, Qt::Key_Space);
+        copy.values.append(t.nsecsElapsed() / 1e6);
+        if (store.ConfigCount != count + 1)
+            qFatal("Copy did nothing");
+
+        t.start();
+        {
+            QSaveFile file(dir + QStringLiteral("/copy-plain.bin"));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+                || !file.commit())
+                qFatal("plain write failed");
+        }
+        write.values.append(t.nsecsElapsed() / 1e6);
+    }
+    const QByteArray after = fileBytes(path);
+    if (!after.contains("Anzahl=32767"))
+        qFatal("the copy was not stored");
+    printFigure(QStringLiteral("Copy on %1, key to synced").arg(count), copy,
+        QStringLiteral("plain write+sync"), write, "ms");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QStringList args = app.arguments();
+    const bool copyOnly = args.contains(QStringLiteral("--copy"));
+    const bool storeOnly = args.contains(QStringLiteral("--store"));
+    if (!copyOnly) {
+        for (int count : { 10, 1000, int(kMaxConfigCount) })
+            benchLoadSave(dir.path(), count);
+    }
+    if (!storeOnly)
+        benchCopy(dir.path());
+    return 0;
+}

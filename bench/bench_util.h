@@ -1,0 +1,66 @@
+#pragma once
+
+// Figures are medians of several runs with their spread, each printed beside the baseline it
+// is compared with, so that a noisy machine shows as a wide spread and not as a wrong ratio.
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+
+namespace tarvolin::bench {
+
+struct Sample {
+    QList<double> values;
+
+    double median() const
+    {
+        QList<double> v = values;
+        std::sort(v.begin(), v.end());
+        const qsizetype n = v.size();
+        return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0);
+    }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+inline void printFigure(const QString& what, const Sample& measured, const QString& baseline,
+    const Sample& base, const char* unit)
+{
+    std::printf("%-44s %9.2f %s (%.2f-%.2f)   %-22s %9.2f %s (%.2f-%.2f)   ratio %5.2f   n=%lld\n",
+        qPrintable(what), measured.median(), unit, measured.min(), measured.max(),
+        qPrintable(baseline), base.median(), unit, base.min(), base.max(),
+        base.median() > 0 ? measured.median() / base.median() : 0.0,
+        static_cast<long long>(measured.values.size()));
+    std::fflush(stdout);
+}
+
+inline void printAbsolute(const QString& what, const Sample& measured, const char* unit)
+{
+    std::printf("%-44s %9.2f %s (%.2f-%.2f)   n=%lld\n", qPrintable(what), measured.median(), unit,
+        measured.min(), measured.max(), static_cast<long long>(measured.values.size()));
+    std::fflush(stdout);
+}
+
+// A command line of the length real ones have: the emulator, a few options and disk images.
+inline QString sampleCmdLine(int i)
+{
+    return QStringLiteral("uae -s chipmem_size=4 -s cpu_type=68020 -0 \"/home/amiga/Disks/Game "
+                          "%1 Disk 1.adf\" -1 /home/amiga/Disks/Game%1-2.adf -r kick31.rom")
+        .arg(i);
+}
+inline QString sampleName(int i)
+{
+    return QStringLiteral("Game %1, WHDLoad").arg(i);
+}
+
+inline int runs()
+{
+    const int n = qEnvironmentVariableIntValue("TARVOLIN_BENCH_RUNS");
+    return n > 0 ? n : 7;
+}
+
+} // namespace tarvolin::bench

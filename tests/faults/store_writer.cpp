@@ -1,0 +1,61 @@
+// A launcher reduced to its saves, for the tests that kill a save half-way or run two at once:
+//   store_writer FILE flip           saves version 0 and 1 of every configuration in turn, forever
+//   store_writer FILE churn ROUNDS   appends and removes its own configurations, saving each time
+// Each configuration's command line is "cmd " followed by its name, so a store mixed from two
+// writers shows as a name that does not match its command line.
+
+#include "app/settings_store.h"
+#include "store/config_store.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tarvolin;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 2;
+    auto settings = QSettingsStore::atIniFile(args[1]);
+    ConfigStore store(*settings);
+    StringNameList names;
+    const StoreResult loaded = store.LoadConfigs(names);
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
+        return 1;
+    }
+    if (args[2] == QLatin1String("flip")) {
+        for (int version = 1;; version = 1 - version) {
+            for (int i = 0; i < store.ConfigCount; ++i) {
+                names.names[i] = QStringLiteral("v%1 config %2, \"quoted\"").arg(version).arg(i);
+                store.CmdLines[i] = QStringLiteral("cmd ") + names.names[i];
+            }
+            if (!store.SaveConfigs(names))
+                return 1;
+        }
+    }
+    const int rounds = args.value(3).toInt();
+    const QString me = QString::number(::getpid());
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 3 == 2 && store.ConfigCount > 0) {
+            names.removeItem(store.ConfigCount - 1);
+            --store.ConfigCount;
+        } else {
+            const QString name = QStringLiteral("%1 round %2").arg(me).arg(round);
+            names.addItem(name);
+            ++store.ConfigCount;
+            store.resizeCmdLines();
+            store.CmdLines[store.ConfigCount - 1] = QStringLiteral("cmd ") + name;
+        }
+        store.resizeCmdLines();
+        const StoreResult saved = store.SaveConfigs(names);
+        if (!saved) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.message));
+            return 1;
+        }
+    }
+    return 0;
+}

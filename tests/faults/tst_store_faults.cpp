@@ -1,0 +1,390 @@
+// The settings file under faults and hand edits: what was stored is never lost, and a value is
+// either read exactly as it was meant or the store is refused with a message.
+
+#include "app/settings_store.h"
+#include "launcher/list_commands.h"
+#include "store/config_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+using namespace tarvolin;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+struct Loaded {
+    StoreResult result;
+    QStringList names;
+    QStringList cmdLines;
+};
+
+Loaded load(const QString& path)
+{
+    auto settings = QSettingsStore::atIniFile(path);
+    ConfigStore store(*settings);
+    StringNameList names;
+    Loaded loaded;
+    loaded.result = store.LoadConfigs(names);
+    loaded.names = names.names;
+    loaded.cmdLines = store.CmdLines.mid(0, store.ConfigCount);
+    return loaded;
+}
+
+StoreResult save(const QString& path, const QStringList& names, const QStringList& cmdLines)
+{
+    auto settings = QSettingsStore::atIniFile(path);
+    ConfigStore store(*settings);
+    StringNameList list(names);
+    store.ConfigCount = qint16(names.size());
+    store.CmdLines = cmdLines;
+    store.CmdLines.append(QString());
+    return store.SaveConfigs(list);
+}
+
+bool chattr(const char* flag, const QString& path)
+{
+    return QProcess::execute(QStringLiteral("chattr"), { QLatin1String(flag), path }) == 0;
+}
+
+} // namespace
+
+class TestStoreFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every kind of text the program may store, written as QSettings itself writes it.
+    void writesWhatQSettingsWrites_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "Work";
+        QTest::newRow("empty") << "";
+        QTest::newRow("comma") << "Work, WHDLoad";
+        QTest::newRow("semicolon and equals") << "uae -s a=b;c";
+        QTest::newRow("quotes") << "\"C:\\Program Files\\uae.exe\" -f \"my disk.adf\"";
+        QTest::newRow("backslashes") << "\\\\server\\share\\";
+        QTest::newRow("leading at") << "@at";
+        QTest::newRow("looks like a variant") << "@Variant(AAAAAQ==)";
+        QTest::newRow("looks like a byte array") << "@ByteArray(abc)";
+        QTest::newRow("spaces at the ends") << "  spaced  ";
+        QTest::newRow("tab and new line") << "a\tb\nc\r\n";
+        QTest::newRow("control then digits") << QString("\x01"
+                                                        "2ab\x1f"
+                                                        "f\x7f");
+        QTest::newRow("nul then digits") << QString::fromUtf16(u"nul\u0000"
+                                                               "1a");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Größe 日本語 \xF0\x9F\x98\x80 ü");
+        QTest::newRow("long") << QString(100000, QLatin1Char('x')) + QStringLiteral(", end");
+    }
+    void writesWhatQSettingsWrites()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString ours = dir.filePath("ours.conf");
+        const QString qts = dir.filePath("qt.conf");
+        QVERIFY(save(ours, { value }, { value + QStringLiteral(" cmd") }));
+        {
+            QSettings settings(qts, QSettings::IniFormat);
+            settings.beginGroup("configs");
+            settings.setValue("Anzahl", "1");
+            settings.setValue(" 0n", value);
+            settings.setValue(" 0c", value + QStringLiteral(" cmd"));
+        }
+        QCOMPARE(readBytes(ours), readBytes(qts));
+        const Loaded loaded = load(qts);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names, QStringList { value });
+        QCOMPARE(loaded.cmdLines, QStringList { value + QStringLiteral(" cmd") });
+    }
+
+    // A name edited by hand: read as the user meant it, or refused, never anything else.
+    void handEditedValues_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unquoted comma") << QByteArray("Work, WHDLoad") << false << "Work, WHDLoad";
+        QTest::newRow("comma without space")
+            << QByteArray("Work,WHDLoad") << false << "Work,WHDLoad";
+        QTest::newRow("unquoted semicolon") << QByteArray("uae -s a;b") << false << "uae -s a;b";
+        QTest::newRow("quoted comma")
+            << QByteArray("\"Work, WHDLoad\"") << false << "Work, WHDLoad";
+        QTest::newRow("quoted plain") << QByteArray("\"Work\"") << false << "Work";
+        QTest::newRow("escaped backslash") << QByteArray("C:\\\\uae") << false << "C:\\uae";
+        QTest::newRow("escapes without needed quotes")
+            << QByteArray("\\\"uae\\\" -s a=b") << false << "\"uae\" -s a=b";
+        QTest::newRow("tab typed") << QByteArray("a\tb") << false << "a\tb";
+        QTest::newRow("blanks around") << QByteArray("  Work  ") << false << "Work";
+        QTest::newRow("equals") << QByteArray("a=b") << false << "a=b";
+        QTest::newRow("at") << QByteArray("@home") << false << "@home";
+        QTest::newRow("doubled at") << QByteArray("@@home") << false << "@home";
+        QTest::newRow("non-ASCII")
+            << QByteArray("Größe 日本") << false << QString::fromUtf8("Größe 日本");
+        QTest::newRow("long") << QByteArray(70000, 'y') << false
+                              << QString(70000, QLatin1Char('y'));
+        // Written by the format's rules, "\\t" is a tab: the program itself writes it so.
+        QTest::newRow("format escapes") << QByteArray("a\\tb\\\\c") << false << "a\tb\\c";
+        QTest::newRow("lone backslashes") << QByteArray("C:\\WinUAE\\uae.exe") << true << "";
+        QTest::newRow("inner quotes") << QByteArray("say \"hi\" now") << true << "";
+        QTest::newRow("quoted program") << QByteArray("\"/usr/bin/uae\" -f 1") << true << "";
+        QTest::newRow("unbalanced quote") << QByteArray("\"Work") << true << "";
+        QTest::newRow("variant") << QByteArray("@Variant(AAAAAQ==)") << true << "";
+        QTest::newRow("byte array") << QByteArray("@ByteArray(abc)") << true << "";
+        QTest::newRow("string wrapper") << QByteArray("@String(abc)") << true << "";
+        QTest::newRow("quotes and a comment") << QByteArray("\"a\" ; note") << true << "";
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << true << "";
+    }
+    void handEditedValues()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(bool, refused);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        const QByteArray file
+            = "[configs]\nAnzahl=2\n%200n=" + raw + "\n%200c=uae\n%201n=B\n%201c=b\n";
+        writeBytes(path, file);
+        const Loaded loaded = load(path);
+        if (refused) {
+            QVERIFY(!loaded.result);
+            QVERIFY2(loaded.result.message.contains("%200n"), qPrintable(loaded.result.message));
+            QVERIFY(loaded.result.message.contains("line 3"));
+            QVERIFY(loaded.result.message.contains(QDir::toNativeSeparators(path)));
+            QCOMPARE(readBytes(path), file);
+            return;
+        }
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names, (QStringList { expected, "B" }));
+        QCOMPARE(loaded.cmdLines, (QStringList { "uae", "b" }));
+        // Saved and read again, it is still the same text.
+        QVERIFY(save(path, loaded.names, loaded.cmdLines));
+        QCOMPARE(load(path).names, loaded.names);
+    }
+
+    void counts_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("expected"); // -1: refused
+        QTest::newRow("letters") << QByteArray("abc") << -1;
+        QTest::newRow("negative") << QByteArray("-1") << -1;
+        QTest::newRow("above 16 bits") << QByteArray("40000") << -1;
+        QTest::newRow("above the most") << QByteArray("32768") << -1;
+        QTest::newRow("blanks around") << QByteArray(" 3 ") << 3;
+        QTest::newRow("quoted with blanks") << QByteArray("\" 3 \"") << 3;
+        QTest::newRow("more than stored") << QByteArray("4") << 4;
+    }
+    void counts()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        const QByteArray file = "[configs]\nAnzahl=" + raw
+            + "\n%200n=A\n%200c=a\n%201n=B\n%201c=b\n%202n=C\n%202c=c\n";
+        writeBytes(path, file);
+        const Loaded loaded = load(path);
+        if (expected < 0) {
+            QVERIFY(!loaded.result);
+            QVERIFY2(loaded.result.message.contains("Anzahl"), qPrintable(loaded.result.message));
+            QCOMPARE(readBytes(path), file);
+            return;
+        }
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names.size(), expected);
+        if (expected == 4) {
+            QCOMPARE(loaded.names.last(), QString("unnamed"));
+            QCOMPARE(loaded.cmdLines.last(), QString("uae.exe"));
+        }
+    }
+
+    void linesThatAreNoKeysAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("text in the section")
+            << QByteArray("[configs]\nAnzahl=1\nthis is no key\n%200n=A\n") << "line 3";
+        QTest::newRow("text in another section")
+            << QByteArray("[other]\nx=1\ngarbage\n[configs]\nAnzahl=0\n") << "line 3";
+        QTest::newRow("section without end") << QByteArray("[configs\nAnzahl=0\n") << "line 1";
+        QTest::newRow("quote left open")
+            << QByteArray("[configs]\nAnzahl=2\n%200n=\"Work\n%200c=uae\n") << "line 3";
+        QTest::newRow("quote left open at the end")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=say \"hi") << "line 3";
+        QTest::newRow("backslash at the end")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=C:\\\n%200c=uae\n") << "line 3";
+    }
+    void linesThatAreNoKeysAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, where);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        writeBytes(path, file);
+        const Loaded loaded = load(path);
+        QVERIFY(!loaded.result);
+        QVERIFY2(loaded.result.message.contains(where), qPrintable(loaded.result.message));
+        QCOMPARE(readBytes(path), file);
+    }
+
+    void commentsAndOtherSectionsSurviveASave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        writeBytes(
+            path, "; a note\n[other]\nkeep=Work, WHDLoad\n[configs]\nAnzahl=1\n%200n=A\n%200c=a\n");
+        const Loaded loaded = load(path);
+        QVERIFY(loaded.result);
+        QVERIFY(save(path, { "B" }, { "b" }));
+        const QByteArray after = readBytes(path);
+        QVERIFY2(after.contains("[other]\nkeep=Work, WHDLoad\n"), after.constData());
+        QCOMPARE(load(path).names, QStringList { "B" });
+    }
+
+    void missingFolderIsCreated()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("not/yet/Tarvolin.conf");
+        QVERIFY(load(path).result);
+        QVERIFY(save(path, { "A" }, { "a" }));
+        QCOMPARE(load(path).names, QStringList { "A" });
+    }
+
+    void storeThatIsAFolderIsRefusedAndKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(QDir().mkpath(path + "/inside"));
+        const Loaded loaded = load(path);
+        QVERIFY(!loaded.result);
+        QVERIFY2(
+            loaded.result.message.contains("it is a folder"), qPrintable(loaded.result.message));
+        QVERIFY(QFileInfo(path + "/inside").isDir());
+    }
+
+    // chattr +i stops even root. A failed save keeps the file as it was and the list in memory;
+    // once the store can be written again the next save writes all of it.
+    void immutableFileOrFolder_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void immutableFileOrFolder()
+    {
+        QFETCH(bool, folder);
+        // Under the build folder: /tmp may be a tmpfs, which has no such attribute.
+        QTemporaryDir dir(QDir::currentPath() + "/faults-XXXXXX");
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A", "B" }, { "a", "b" }));
+        const QByteArray before = readBytes(path);
+        const QString locked = folder ? dir.path() : path;
+        if (!chattr("+i", locked))
+            QSKIP("chattr +i needs root and a file system that has the attribute");
+        auto settings = QSettingsStore::atIniFile(path);
+        ConfigStore store(*settings);
+        StringNameList names;
+        QVERIFY(store.LoadConfigs(names));
+        QCOMPARE(copyConfig(store, names, 1), 2);
+        const StoreResult failed = store.SaveConfigs(names);
+        const QByteArray during = readBytes(path);
+        chattr("-i", locked);
+        QVERIFY(!failed);
+        QVERIFY2(
+            failed.message.contains(QDir::toNativeSeparators(path)), qPrintable(failed.message));
+        QVERIFY2(failed.message.contains("cannot be written"), qPrintable(failed.message));
+        QCOMPARE(during, before);
+        QCOMPARE(names.names, (QStringList { "A", "B", "B" }));
+
+        QCOMPARE(copyConfig(store, names, 0), 3);
+        QVERIFY(store.SaveConfigs(names));
+        const Loaded after = load(path);
+        QCOMPARE(after.names, (QStringList { "A", "B", "B", "A" }));
+        QCOMPARE(after.cmdLines, (QStringList { "a", "b", "b", "a" }));
+    }
+
+    // A writer killed at random moments while it saves, over and over: the file is always one
+    // of the two whole stores it alternates between.
+    void killedDuringSaveLeavesOldOrNewStore()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        const int count = 3000;
+        QByteArray version[2];
+        for (int v = 0; v < 2; ++v) {
+            QStringList names, cmdLines;
+            for (int i = 0; i < count; ++i) {
+                names.append(QStringLiteral("v%1 config %2, \"quoted\"").arg(v).arg(i));
+                cmdLines.append(QStringLiteral("cmd ") + names.last());
+            }
+            const QString other = dir.filePath(QStringLiteral("v%1.conf").arg(v));
+            QVERIFY(save(other, names, cmdLines));
+            version[v] = readBytes(other);
+        }
+        QVERIFY(version[0] != version[1]);
+        writeBytes(path, version[0]);
+        int seen[2] = { 0, 0 };
+        auto* random = QRandomGenerator::global();
+        for (int round = 0; round < 40; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "flip" });
+            QVERIFY(writer.waitForStarted());
+            QTest::qSleep(int(random->bounded(20, 120)));
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+            QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+            const QByteArray now = readBytes(path);
+            QVERIFY2(now == version[0] || now == version[1],
+                qPrintable(QStringLiteral("round %1: a file of %2 bytes is neither store")
+                               .arg(round)
+                               .arg(now.size())));
+            ++seen[now == version[1] ? 1 : 0];
+        }
+        qInfo("killed 40 times: the old store was left %d times, the new one %d times", seen[0],
+            seen[1]);
+        QVERIFY(load(path).result);
+    }
+
+    // Two launchers saving on one store at once: both finish, and what is left is a whole store
+    // whose every configuration has its own command line.
+    void twoLaunchersKeepTheStoreWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "first", "second" }, { "cmd first", "cmd second" }));
+        QProcess a, b;
+        a.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", "150" });
+        b.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", "150" });
+        QVERIFY(a.waitForFinished(60000));
+        QVERIFY(b.waitForFinished(60000));
+        QCOMPARE(a.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(b.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
+        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+        const Loaded loaded = load(path);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names.size(), 52); // either writer's last view: 2 + 100 added - 50 removed
+        for (int i = 0; i < loaded.names.size(); ++i)
+            QCOMPARE(loaded.cmdLines.at(i), QStringLiteral("cmd ") + loaded.names.at(i));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreFaults)
+#include "tst_store_faults.moc"
