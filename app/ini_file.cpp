@@ -599,6 +599,16 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
         // The raw texts point into the file's bytes, which the document keeps.
         entry.rawKey = QByteArray::fromRawData(data.constData() + lineStart, equalsPos - lineStart)
                            .trimmed();
+        qsizetype keyBackslashes = 0;
+        while (keyBackslashes < entry.rawKey.size()
+            && entry.rawKey.at(entry.rawKey.size() - 1 - keyBackslashes) == '\\')
+            ++keyBackslashes;
+        // The reader drops the blanks before "=", so a backslash that escaped one is left at the
+        // key's end, where, written back, it would escape the "=" and spoil the line.
+        if (keyBackslashes % 2 == 1)
+            return fail(at,
+                QStringLiteral("has a key that ends in a backslash: %1")
+                    .arg(shown(QString::fromUtf8(text.toByteArray()))));
         entry.key = unescapedKey(entry.rawKey);
         const qsizetype valueStart = equalsPos + 1;
         entry.rawValue = QByteArray::fromRawData(

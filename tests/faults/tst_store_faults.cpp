@@ -230,6 +230,10 @@ private slots:
             << QByteArray("[configs]\nAnzahl=1\n%200n=say \"hi") << "line 3";
         QTest::newRow("backslash at the end")
             << QByteArray("[configs]\nAnzahl=1\n%200n=C:\\\n%200c=uae\n") << "line 3";
+        // Found by the fuzzer: the blank is dropped from the key, and the backslash left at its
+        // end would escape the "=" once the line is written back.
+        QTest::newRow("key ending in an escaped blank")
+            << QByteArray("[configs]\nAnzahl=0\nold\\ =x\n") << "line 3";
     }
     void linesThatAreNoKeysAreRefused()
     {
