@@ -609,6 +609,13 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
             return fail(at,
                 QStringLiteral("has a key that ends in a backslash: %1")
                     .arg(shown(QString::fromUtf8(text.toByteArray()))));
+        // Likewise a key that starts with "[" or ";" once the blanks before it are gone would be
+        // read back as a section or a comment.
+        if (entry.rawKey.startsWith('[') || entry.rawKey.startsWith(';'))
+            return fail(at,
+                QStringLiteral("has a key that starts with \"%1\": %2")
+                    .arg(QChar::fromLatin1(entry.rawKey.front()))
+                    .arg(shown(QString::fromUtf8(text.toByteArray()))));
         entry.key = unescapedKey(entry.rawKey);
         const qsizetype valueStart = equalsPos + 1;
         entry.rawValue = QByteArray::fromRawData(

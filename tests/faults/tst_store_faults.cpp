@@ -234,6 +234,8 @@ private slots:
         // end would escape the "=" once the line is written back.
         QTest::newRow("key ending in an escaped blank")
             << QByteArray("[configs]\nAnzahl=0\nold\\ =x\n") << "line 3";
+        QTest::newRow("key that becomes a section")
+            << QByteArray("\f[configs=1\n[configs]\nAnzahl=0\n") << "line 1";
     }
     void linesThatAreNoKeysAreRefused()
     {
