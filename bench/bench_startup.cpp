@@ -54,24 +54,6 @@ Run startOnce(const QString& program, const QString& configHome)
     return run;
 }
 
-void fillStore(const QString& configHome, int count)
-{
-    QDir().mkpath(configHome + QStringLiteral("/Tarvolin"));
-    const QString path = configHome + QStringLiteral("/Tarvolin/Tarvolin.conf");
-    QFile::remove(path);
-    auto settings = QSettingsStore::atIniFile(path);
-    ConfigStore store(*settings);
-    StringNameList names;
-    store.ConfigCount = qint16(count);
-    store.resizeCmdLines();
-    for (int i = 0; i < count; ++i) {
-        names.names.append(sampleName(i));
-        store.CmdLines[i] = sampleCmdLine(i);
-    }
-    if (!store.SaveConfigs(names))
-        qFatal("cannot write the store");
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -83,7 +65,8 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     for (int count : { 0, 1000, int(kMaxConfigCount) }) {
         const QString home = dir.path() + QStringLiteral("/home%1").arg(count);
-        fillStore(home, count);
+        QDir().mkpath(home + QStringLiteral("/Tarvolin"));
+        writeSampleStore(home + QStringLiteral("/Tarvolin/Tarvolin.conf"), count);
         startOnce(bare, home); // warm the caches for both
         startOnce(launcher, home);
         Sample app, base, appMem, baseMem;

@@ -23,22 +23,6 @@ using namespace tarvolin::bench;
 
 namespace {
 
-void writeStore(const QString& path, int count)
-{
-    QFile::remove(path);
-    auto settings = QSettingsStore::atIniFile(path);
-    ConfigStore store(*settings);
-    StringNameList names;
-    store.ConfigCount = qint16(count);
-    store.resizeCmdLines();
-    for (int i = 0; i < count; ++i) {
-        names.names.append(sampleName(i));
-        store.CmdLines[i] = sampleCmdLine(i);
-    }
-    if (!store.SaveConfigs(names))
-        qFatal("cannot write the store");
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -60,7 +44,7 @@ void benchLoadSave(const QString& dir, int count)
 {
     const QString path = dir + QStringLiteral("/store-%1.conf").arg(count);
     const QString plain = dir + QStringLiteral("/plain-%1.bin").arg(count);
-    writeStore(path, count);
+    writeSampleStore(path, count);
     const QByteArray bytes = fileBytes(path);
     Sample load, read, save, write;
     for (int r = 0; r < runs(); ++r) {
@@ -112,7 +96,7 @@ void benchCopy(const QString& dir)
     const int count = kMaxConfigCount - 1;
     const QString master = dir + QStringLiteral("/copy-master.conf");
     const QString path = dir + QStringLiteral("/copy.conf");
-    writeStore(master, count);
+    writeSampleStore(master, count);
     const QByteArray bytes = fileBytes(master);
     NoDialogs dialogs;
     QProcessStarter starter(dir);

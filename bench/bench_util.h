@@ -3,6 +3,9 @@
 // Figures are medians of several runs with their spread, each printed beside the baseline it
 // is compared with, so that a noisy machine shows as a wide spread and not as a wrong ratio.
 
+#include "app/settings_store.h"
+#include "store/config_store.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -61,6 +64,23 @@ inline int runs()
 {
     const int n = qEnvironmentVariableIntValue("TARVOLIN_BENCH_RUNS");
     return n > 0 ? n : 7;
+}
+
+// A store of count sample configurations at path, written by the program's own save.
+inline void writeSampleStore(const QString& path, int count)
+{
+    QFile::remove(path);
+    auto settings = QSettingsStore::atIniFile(path);
+    ConfigStore store(*settings);
+    StringNameList names;
+    store.ConfigCount = qint16(count);
+    store.resizeCmdLines();
+    for (int i = 0; i < count; ++i) {
+        names.names.append(sampleName(i));
+        store.CmdLines[i] = sampleCmdLine(i);
+    }
+    if (!store.SaveConfigs(names))
+        qFatal("cannot write the store");
 }
 
 } // namespace tarvolin::bench

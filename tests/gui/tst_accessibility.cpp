@@ -145,7 +145,8 @@ private slots:
         Windows w;
         auto launcher = w.launcher();
         QCOMPARE(launcher->findChild<QWidget*>("cmdUp")->toolTip(), QString("Move up (Alt+Up)"));
-        QCOMPARE(launcher->findChild<QWidget*>("cmdDown")->toolTip(), QString("Move down (Alt+Down)"));
+        QCOMPARE(
+            launcher->findChild<QWidget*>("cmdDown")->toolTip(), QString("Move down (Alt+Down)"));
     }
 
     void editorControlsHaveSpokenNames_data()
