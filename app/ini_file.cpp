@@ -1,8 +1,14 @@
 #include "app/ini_file.h"
 
 #include <QStringDecoder>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define TARVOLIN_INI_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace tarvolin::ini {
 
@@ -27,6 +33,72 @@ struct CharTraits {
     }
 };
 constexpr CharTraits kTraits;
+
+// The loops that run over every byte of the file look at 16 at a time where the processor can;
+// a store of 32,767 configurations is 6 MB of them.
+
+// The first byte from p on that the line splitter must look at, or end.
+const char* findSpecial(const char* p, const char* end)
+{
+#ifdef TARVOLIN_INI_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, semicolon))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, equals), _mm_cmpeq_epi8(v, backslash)));
+        const uint mask = uint(_mm_movemask_epi8(hit));
+        if (mask)
+            return p + qCountTrailingZeroBits(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && !kTraits.special[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+// Copies the run of plain bytes from p on as characters to out, and gives where it stopped. out
+// has room for end - p characters.
+const char* copyPlain(const char* p, const char* end, char16_t*& out)
+{
+#ifdef TARVOLIN_INI_SSE2
+    const __m128i belowSpace = _mm_set1_epi8(0x20); // compared signed: bytes from 0x80 are below
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, belowSpace), _mm_cmpeq_epi8(v, quote)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, semicolon))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, equals)));
+        // All 16 are written; what lies past the run is written over or cut off later.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+        const uint mask = uint(_mm_movemask_epi8(stop));
+        if (mask) {
+            const uint run = qCountTrailingZeroBits(mask);
+            out += run;
+            return p + run;
+        }
+        out += 16;
+        p += 16;
+    }
+#endif
+    while (p < end && kTraits.plain[static_cast<unsigned char>(*p)])
+        *out++ = char16_t(static_cast<unsigned char>(*p++));
+    return p;
+}
 
 bool isSpace(char ch)
 {
@@ -302,8 +374,7 @@ bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, 
     qsizetype i = lineStart;
     const char* const bytes = data.constData();
     while (i < dataLen) {
-        while (i < dataLen && !kTraits.special[static_cast<unsigned char>(bytes[i])])
-            ++i;
+        i = findSpecial(bytes + i, bytes + dataLen) - bytes;
         if (i == dataLen)
             goto out;
         char ch = bytes[i];
@@ -409,17 +480,11 @@ QByteArray escapedKey(const QString& key)
     return result;
 }
 
-QString unescapedKey(const QByteArray& raw)
+namespace {
+
+// The key decoding of QSettings, over bytes of ASCII or over UTF-16.
+template <typename Char> QString unescapedKeyFrom(const Char* in, qsizetype size)
 {
-    if (!raw.contains('%') && !raw.contains('\\'))
-        return QString::fromUtf8(raw);
-    // ASCII keys, which are all this program writes, decode straight from their bytes.
-    bool ascii = true;
-    for (const char c : raw)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    const QString decoded = ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
-    const qsizetype size = decoded.size();
-    const char16_t* in = reinterpret_cast<const char16_t*>(decoded.constData());
     QString result(size, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
     char16_t* const outBegin = out;
@@ -470,8 +535,10 @@ QString unescapedKey(const QByteArray& raw)
         }
         if (!ok) {
             bool qtOk = false;
-            const ushort parsed
-                = QStringView(decoded).sliced(firstDigitPos, numDigits).toUShort(&qtOk, 16);
+            QString digits(numDigits, Qt::Uninitialized);
+            for (int d = 0; d < numDigits; ++d)
+                digits[d] = QChar(char16_t(in[firstDigitPos + d]));
+            const ushort parsed = digits.toUShort(&qtOk, 16);
             if (!qtOk) {
                 *out++ = u'%';
                 ++i;
@@ -482,8 +549,30 @@ QString unescapedKey(const QByteArray& raw)
         *out++ = char16_t(value);
         i = firstDigitPos + numDigits;
     }
-    result.truncate(out - outBegin);
+    if (out - outBegin != size)
+        result.truncate(out - outBegin);
     return result;
+}
+
+} // namespace
+
+QString unescapedKey(const QByteArray& raw)
+{
+    // ASCII keys, which are all this program writes, are read straight from their bytes, with
+    // no decoded copy: a load decodes 65,534 of them.
+    bool ascii = true;
+    bool escaped = false;
+    for (const char c : raw) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        escaped = escaped || c == '%' || c == '\\';
+    }
+    if (!escaped)
+        return ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
+    if (ascii)
+        return unescapedKeyFrom(
+            reinterpret_cast<const unsigned char*>(raw.constData()), raw.size());
+    const QString decoded = QString::fromUtf8(raw);
+    return unescapedKeyFrom(reinterpret_cast<const char16_t*>(decoded.constData()), decoded.size());
 }
 
 QByteArray escapedValue(const QString& value)
@@ -620,11 +709,13 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                 ++end;
             entry.rawValue += data.sliced(dataPos, end - dataPos);
         }
-        const auto known = current->index.constFind(entry.key);
-        if (known != current->index.constEnd()) {
-            current->entries[*known] = std::move(entry); // a key written twice: the last counts
+        // One look-up for both cases: a new key gets its place, as yet 0.
+        const qsizetype known = current->index.size();
+        qsizetype& place = current->index[entry.key];
+        if (current->index.size() == known) {
+            current->entries[place] = std::move(entry); // a key written twice: the last counts
         } else {
-            current->index.insert(entry.key, current->entries.size());
+            place = current->entries.size();
             current->entries.append(std::move(entry));
         }
     }
@@ -819,9 +910,8 @@ static std::optional<QString> canonicalText(const QByteArray& raw)
         }
         if (!afterHexEscape) {
             // The common case: a run of printable ASCII that is written as it stands.
-            qsizetype j = i;
-            while (j < n && kTraits.plain[static_cast<unsigned char>(p[j])])
-                *out++ = char16_t(static_cast<unsigned char>(p[j++]));
+            // out is never ahead of i: no escape or UTF-8 sequence is shorter than its text.
+            const qsizetype j = copyPlain(p + i, p + n, out) - p;
             if (j > i) {
                 i = j;
                 continue;
