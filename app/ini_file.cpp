@@ -20,12 +20,15 @@ const char hexDigits[] = "0123456789ABCDEF";
 struct CharTraits {
     bool space[256] {};
     bool special[256] {};
-    bool plain[256] {}; // printable ASCII that a canonical value holds as it stands, bar ";,="
+    bool plain[256] {}; // printable ASCII that a canonical value holds as it stands
+    bool quoted[256] {}; // what makes QSettings quote the whole value: ";,="
     constexpr CharTraits()
     {
         for (int c = 0x20; c < 0x7F; ++c)
-            plain[c] = c != '"' && c != '\\' && c != ';' && c != ',' && c != '=';
+            plain[c] = c != '"' && c != '\\';
         plain[0x7F] = true;
+        for (const unsigned char c : { ';', ',', '=' })
+            quoted[c] = true;
         for (const unsigned char c : { ' ', '\t', '\n', '\r' })
             space[c] = true;
         for (const unsigned char c : { '\n', '\r', '"', ';', '=', '\\' })
@@ -64,9 +67,10 @@ const char* findSpecial(const char* p, const char* end)
     return p;
 }
 
-// Copies the run of plain bytes from p on as characters to out, and gives where it stopped. out
-// has room for end - p characters.
-const char* copyPlain(const char* p, const char* end, char16_t*& out)
+// Copies the run of plain bytes from p on as characters to out, and gives where it stopped;
+// quoted is set when the run holds a character that makes QSettings quote the value. out has
+// room for end - p characters.
+const char* copyPlain(const char* p, const char* end, char16_t*& out, bool& quoted)
 {
 #ifdef TARVOLIN_INI_SSE2
     const __m128i belowSpace = _mm_set1_epi8(0x20); // compared signed: bytes from 0x80 are below
@@ -78,25 +82,27 @@ const char* copyPlain(const char* p, const char* end, char16_t*& out)
     const __m128i zero = _mm_setzero_si128();
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stop = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, belowSpace), _mm_cmpeq_epi8(v, quote)),
-                _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, semicolon))),
+        const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(v, belowSpace),
+            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+        const __m128i quoting = _mm_or_si128(_mm_cmpeq_epi8(v, semicolon),
             _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, equals)));
         // All 16 are written; what lies past the run is written over or cut off later.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
         const uint mask = uint(_mm_movemask_epi8(stop));
-        if (mask) {
-            const uint run = qCountTrailingZeroBits(mask);
-            out += run;
-            return p + run;
-        }
-        out += 16;
-        p += 16;
+        const uint run = mask ? qCountTrailingZeroBits(mask) : 16;
+        if (uint(_mm_movemask_epi8(quoting)) & ((1u << run) - 1))
+            quoted = true;
+        out += run;
+        p += run;
+        if (mask)
+            return p;
     }
 #endif
-    while (p < end && kTraits.plain[static_cast<unsigned char>(*p)])
-        *out++ = char16_t(static_cast<unsigned char>(*p++));
+    for (; p < end && kTraits.plain[static_cast<unsigned char>(*p)]; ++p) {
+        quoted = quoted || kTraits.quoted[static_cast<unsigned char>(*p)];
+        *out++ = char16_t(static_cast<unsigned char>(*p));
+    }
     return p;
 }
 
@@ -363,10 +369,11 @@ end:
 // One logical line as QSettings splits the file: a quoted value runs on over line ends, and a
 // ";" outside quotes ends the line (the rest is a comment).
 bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, qsizetype& lineLen,
-    qsizetype& equalsPos, bool& openQuote)
+    qsizetype& equalsPos, bool& openQuote, bool& spansLines)
 {
     const qsizetype dataLen = data.size();
     bool inQuotes = false;
+    spansLines = false;
     equalsPos = -1;
     lineStart = dataPos;
     while (lineStart < dataLen && isSpace(data.at(lineStart)))
@@ -388,10 +395,13 @@ bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, 
             } else if (!inQuotes) {
                 --i;
                 goto out;
+            } else {
+                spansLines = true;
             }
         } else if (ch == '\\') {
             if (i < dataLen) {
                 const char c = data.at(i++);
+                spansLines = spansLines || c == '\n' || c == '\r';
                 if (i < dataLen) {
                     const char c2 = data.at(i);
                     if ((c == '\n' && c2 == '\r') || (c == '\r' && c2 == '\n'))
@@ -482,8 +492,9 @@ QByteArray escapedKey(const QString& key)
 
 namespace {
 
-// The key decoding of QSettings, over bytes of ASCII or over UTF-16.
-template <typename Char> QString unescapedKeyFrom(const Char* in, qsizetype size)
+// The key decoding of QSettings, over UTF-16 or over bytes, which must be ASCII: nothing when
+// one is not.
+template <typename Char> std::optional<QString> unescapedKeyFrom(const Char* in, qsizetype size)
 {
     QString result(size, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
@@ -500,6 +511,8 @@ template <typename Char> QString unescapedKeyFrom(const Char* in, qsizetype size
     qsizetype i = 0;
     while (i < size) {
         const char16_t ch = in[i];
+        if (sizeof(Char) == 1 && ch >= 0x80)
+            return std::nullopt;
         if (ch == '\\') {
             *out++ = u'/';
             ++i;
@@ -536,8 +549,12 @@ template <typename Char> QString unescapedKeyFrom(const Char* in, qsizetype size
         if (!ok) {
             bool qtOk = false;
             QString digits(numDigits, Qt::Uninitialized);
-            for (int d = 0; d < numDigits; ++d)
+            for (int d = 0; d < numDigits; ++d) {
+                // A byte beyond ASCII is part of a UTF-8 sequence, not a character of its own.
+                if (sizeof(Char) == 1 && in[firstDigitPos + d] >= 0x80)
+                    return std::nullopt;
                 digits[d] = QChar(char16_t(in[firstDigitPos + d]));
+            }
             const ushort parsed = digits.toUShort(&qtOk, 16);
             if (!qtOk) {
                 *out++ = u'%';
@@ -560,19 +577,12 @@ QString unescapedKey(const QByteArray& raw)
 {
     // ASCII keys, which are all this program writes, are read straight from their bytes, with
     // no decoded copy: a load decodes 65,534 of them.
-    bool ascii = true;
-    bool escaped = false;
-    for (const char c : raw) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        escaped = escaped || c == '%' || c == '\\';
-    }
-    if (!escaped)
-        return ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
-    if (ascii)
-        return unescapedKeyFrom(
-            reinterpret_cast<const unsigned char*>(raw.constData()), raw.size());
+    if (std::optional<QString> key
+        = unescapedKeyFrom(reinterpret_cast<const unsigned char*>(raw.constData()), raw.size()))
+        return *std::move(key);
     const QString decoded = QString::fromUtf8(raw);
-    return unescapedKeyFrom(reinterpret_cast<const char16_t*>(decoded.constData()), decoded.size());
+    return *unescapedKeyFrom(
+        reinterpret_cast<const char16_t*>(decoded.constData()), decoded.size());
 }
 
 QByteArray escapedValue(const QString& value)
@@ -636,7 +646,8 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
     };
     Section* current = &doc.sections.front();
     bool openQuote = false;
-    while (readLine(data, dataPos, lineStart, lineLen, equalsPos, openQuote)) {
+    bool spansLines = false;
+    while (readLine(data, dataPos, lineStart, lineLen, equalsPos, openQuote, spansLines)) {
         const QByteArrayView text(data.constData() + lineStart, lineLen);
         const int at = lineOf(lineStart);
         // QSettings reads such a line on into the next ones, and never writes one; kept, it
@@ -648,7 +659,7 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                     first.indexOf('\r') < 0 ? first.size() : first.indexOf('\r'));
             return shown(QString::fromUtf8(first.first(end).toByteArray()));
         };
-        if (openQuote || text.contains('\n') || text.contains('\r'))
+        if (openQuote || spansLines)
             return fail(at,
                 QStringLiteral("has a double quote that is not closed on the same line: %1")
                     .arg(firstLine()));
@@ -911,7 +922,7 @@ static std::optional<QString> canonicalText(const QByteArray& raw)
         if (!afterHexEscape) {
             // The common case: a run of printable ASCII that is written as it stands.
             // out is never ahead of i: no escape or UTF-8 sequence is shorter than its text.
-            const qsizetype j = copyPlain(p + i, p + n, out) - p;
+            const qsizetype j = copyPlain(p + i, p + n, out, needsQuotes) - p;
             if (j > i) {
                 i = j;
                 continue;

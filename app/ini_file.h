@@ -45,6 +45,14 @@ struct Section {
     QHash<QString, qsizetype> index; // key to entries
 };
 
+} // namespace tarvolin::ini
+
+// Moved in memory as they are when their lists grow: a load appends 65,535 entries.
+Q_DECLARE_TYPEINFO(tarvolin::ini::Entry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tarvolin::ini::Section, Q_RELOCATABLE_TYPE);
+
+namespace tarvolin::ini {
+
 struct Document {
     QList<Section> sections;
 

@@ -23,7 +23,8 @@ void writeIndexKey(QString& key, int index, char letter)
         index /= 10;
     } while (index > 0);
     *--p = ' ';
-    key.resize(end - p);
+    if (key.size() != end - p)
+        key.resize(end - p);
     char16_t* out = reinterpret_cast<char16_t*>(key.data());
     while (p < end)
         *out++ = char16_t(*p++);
