@@ -462,7 +462,7 @@ QString shown(const QString& text)
 
 } // namespace
 
-QByteArray escapedKey(const QString& key)
+QByteArray escapedKey(QStringView key)
 {
     QByteArray result;
     result.reserve(key.size() * 3 / 2);
@@ -492,12 +492,11 @@ QByteArray escapedKey(const QString& key)
 
 namespace {
 
-// The key decoding of QSettings, over UTF-16 or over bytes, which must be ASCII: nothing when
-// one is not.
-template <typename Char> std::optional<QString> unescapedKeyFrom(const Char* in, qsizetype size)
+// The key decoding of QSettings into out, which has room for size characters, over UTF-16 or
+// over bytes, which must be ASCII; gives the decoded length, or nothing for a byte beyond ASCII.
+template <typename Char>
+std::optional<qsizetype> unescapeKeyInto(const Char* in, qsizetype size, char16_t* out)
 {
-    QString result(size, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
     char16_t* const outBegin = out;
     auto hexValue = [](char16_t c) -> int {
         if (c >= '0' && c <= '9')
@@ -566,23 +565,58 @@ template <typename Char> std::optional<QString> unescapedKeyFrom(const Char* in,
         *out++ = char16_t(value);
         i = firstDigitPos + numDigits;
     }
-    if (out - outBegin != size)
-        result.truncate(out - outBegin);
-    return result;
+    return out - outBegin;
+}
+
+// The key raw stands for, written to out, which has room for raw.size() characters: no key is
+// longer than its escaped form. ASCII keys, which are all this program writes, are read straight
+// from their bytes, with no decoded copy: a load decodes 65,534 of them.
+qsizetype unescapeKey(const QByteArray& raw, char16_t* out)
+{
+    if (const std::optional<qsizetype> size
+        = unescapeKeyInto(reinterpret_cast<const unsigned char*>(raw.constData()), raw.size(), out))
+        return *size;
+    const QString decoded = QString::fromUtf8(raw);
+    Q_ASSERT(decoded.size() <= raw.size()); // each character takes at least one byte
+    return *unescapeKeyInto(
+        reinterpret_cast<const char16_t*>(decoded.constData()), decoded.size(), out);
 }
 
 } // namespace
 
 QString unescapedKey(const QByteArray& raw)
 {
-    // ASCII keys, which are all this program writes, are read straight from their bytes, with
-    // no decoded copy: a load decodes 65,534 of them.
-    if (std::optional<QString> key
-        = unescapedKeyFrom(reinterpret_cast<const unsigned char*>(raw.constData()), raw.size()))
-        return *std::move(key);
-    const QString decoded = QString::fromUtf8(raw);
-    return *unescapedKeyFrom(
-        reinterpret_cast<const char16_t*>(decoded.constData()), decoded.size());
+    QString key(raw.size(), Qt::Uninitialized);
+    key.truncate(unescapeKey(raw, reinterpret_cast<char16_t*>(key.data())));
+    return key;
+}
+
+char16_t* KeyStore::room(qsizetype size)
+{
+    if (size > m_freeSize) {
+        constexpr qsizetype blockSize = 4096;
+        const qsizetype allocated = std::max(size, blockSize);
+        m_blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[size_t(allocated)]));
+        m_free = m_blocks.back().get();
+        m_freeSize = allocated;
+    }
+    return m_free;
+}
+
+QStringView KeyStore::keep(qsizetype used)
+{
+    Q_ASSERT(used <= m_freeSize);
+    const QStringView key(m_free, used);
+    m_free += used;
+    m_freeSize -= used;
+    return key;
+}
+
+QStringView KeyStore::keep(QStringView key)
+{
+    char16_t* out = room(key.size());
+    std::copy(key.utf16(), key.utf16() + key.size(), out);
+    return keep(key.size());
 }
 
 QByteArray escapedValue(const QString& value)
@@ -709,7 +743,8 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
             return fail(at,
                 QStringLiteral("has a key that ends in a backslash: %1")
                     .arg(shown(QString::fromUtf8(text.toByteArray()))));
-        entry.key = unescapedKey(entry.rawKey);
+        entry.key
+            = doc.m_keys.keep(unescapeKey(entry.rawKey, doc.m_keys.room(entry.rawKey.size())));
         const qsizetype valueStart = equalsPos + 1;
         entry.rawValue = QByteArray::fromRawData(
             data.constData() + valueStart, lineStart + lineLen - valueStart);
@@ -720,15 +755,27 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                 ++end;
             entry.rawValue += data.sliced(dataPos, end - dataPos);
         }
-        // One look-up for both cases: a new key gets its place, as yet 0.
-        const qsizetype known = current->index.size();
-        qsizetype& place = current->index[entry.key];
-        if (current->index.size() == known) {
-            current->entries[place] = std::move(entry); // a key written twice: the last counts
-        } else {
-            place = current->entries.size();
-            current->entries.append(std::move(entry));
+        current->entries.append(std::move(entry));
+    }
+    // Indexed once the sizes are known, so that no index grows step by step.
+    for (Section& section : doc.sections) {
+        section.index.reserve(section.entries.size());
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < section.entries.size(); ++i) {
+            // One look-up for both cases: a new key gets its place, as yet 0.
+            const qsizetype known = section.index.size();
+            qsizetype& place = section.index[section.entries[i].key];
+            if (section.index.size() == known) {
+                // A key written twice: the last counts, in the place of the first.
+                section.entries[place] = std::move(section.entries[i]);
+            } else {
+                place = kept;
+                if (kept != i)
+                    section.entries[kept] = std::move(section.entries[i]);
+                ++kept;
+            }
         }
+        section.entries.resize(kept);
     }
     return doc;
 }
@@ -779,7 +826,7 @@ QByteArray Document::serialize() const
     return out;
 }
 
-Entry* Document::find(const QString& section, const QString& key)
+Entry* Document::find(const QString& section, QStringView key)
 {
     for (Section& s : sections) {
         if (s.name == section) {
@@ -790,7 +837,7 @@ Entry* Document::find(const QString& section, const QString& key)
     return nullptr;
 }
 
-void Document::set(const QString& section, const QString& key, const QString& value)
+void Document::set(const QString& section, QStringView key, const QString& value)
 {
     auto found = std::find_if(
         sections.begin(), sections.end(), [&](const Section& s) { return s.name == section; });
@@ -811,7 +858,7 @@ void Document::set(const QString& section, const QString& key, const QString& va
         return;
     }
     Entry entry;
-    entry.key = key;
+    entry.key = m_keys.keep(key);
     entry.rawKey = escapedKey(key);
     entry.rawValue = escapedValue(value);
     entry.qtValueLength = entry.rawValue.size();
@@ -819,7 +866,7 @@ void Document::set(const QString& section, const QString& key, const QString& va
     entry.canonical = true;
     entry.written = m_generation;
     {
-        found->index.insert(key, found->entries.size());
+        found->index.insert(entry.key, found->entries.size());
         found->entries.append(std::move(entry));
     }
 }

@@ -262,6 +262,35 @@ private slots:
         QCOMPARE(load(path).names, QStringList { "B" });
     }
 
+    // As QSettings reads it: a key written twice (in another spelling, too) counts with its last
+    // value, and a section may come in parts.
+    void keyWrittenTwiceAndSectionInParts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        writeBytes(path,
+            "[configs]\nAnzahl=2\n%200n=First\n%200c=a\n[other]\nx=1\n[configs]\n%201n=B\n"
+            "%201c=b\n%20%30n=Second\n[other]\nx=2\n");
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            QCOMPARE(settings.value("configs/ 0n").toString(), QString("Second"));
+            QCOMPARE(settings.value("other/x").toString(), QString("2"));
+        }
+        const Loaded loaded = load(path);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names, (QStringList { "Second", "B" }));
+        QCOMPARE(loaded.cmdLines, (QStringList { "a", "b" }));
+        QVERIFY(save(path, loaded.names, loaded.cmdLines));
+        const QByteArray after = readBytes(path);
+        QCOMPARE(after.count("[configs]"), 1);
+        QCOMPARE(after.count("[other]"), 1);
+        QCOMPARE(after.count("First"), 0);
+        QCOMPARE(load(path).names, loaded.names);
+        QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(settings.value("configs/ 0n").toString(), QString("Second"));
+        QCOMPARE(settings.value("other/x").toString(), QString("2"));
+    }
+
     void missingFolderIsCreated()
     {
         QTemporaryDir dir;
