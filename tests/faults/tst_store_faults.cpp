@@ -405,6 +405,14 @@ private slots:
         QProcess a, b;
         a.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", "150" });
         b.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", "150" });
+        // Both have read the two configurations before either saves.
+        for (QProcess* writer : { &a, &b }) {
+            while (!writer->canReadLine())
+                QVERIFY(writer->waitForReadyRead(60000));
+            QCOMPARE(writer->readLine(), QByteArray("loaded\n"));
+        }
+        a.write("go\n");
+        b.write("go\n");
         QVERIFY(a.waitForFinished(60000));
         QVERIFY(b.waitForFinished(60000));
         QCOMPARE(a.exitStatus(), QProcess::NormalExit);
