@@ -745,6 +745,11 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                     .arg(shown(QString::fromUtf8(text.toByteArray()))));
         entry.key
             = doc.m_keys.keep(unescapeKey(entry.rawKey, doc.m_keys.room(entry.rawKey.size())));
+        // Found by the fuzzer: a vertical tab or form feed before a "[" keeps the line a key, and
+        // the trimming drops it; written back as it stands, the key would start a section.
+        // Written as QSettings writes it, it is the same key.
+        if (entry.rawKey.startsWith('['))
+            entry.rawKey = escapedKey(entry.key);
         const qsizetype valueStart = equalsPos + 1;
         entry.rawValue = QByteArray::fromRawData(
             data.constData() + valueStart, lineStart + lineLen - valueStart);

@@ -291,6 +291,22 @@ private slots:
         QCOMPARE(settings.value("other/x").toString(), QString("2"));
     }
 
+    // Found by the fuzzer: a vertical tab hides the "[" from the section test, and the key
+    // written back without it must not become a section that the next start refuses.
+    void keyBehindAVerticalTabSurvivesASave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        writeBytes(path, "\v[co= 91\n[configs]\nAnzahl=1\n%200n=A\n%200c=a\n");
+        QVERIFY2(load(path).result, qPrintable(load(path).result.message));
+        QVERIFY(save(path, { "B" }, { "b" }));
+        const Loaded again = load(path);
+        QVERIFY2(again.result, qPrintable(again.result.message));
+        QCOMPARE(again.names, QStringList { "B" });
+        QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(settings.value("[co").toString(), QString("91"));
+    }
+
     void missingFolderIsCreated()
     {
         QTemporaryDir dir;
