@@ -746,10 +746,10 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
         entry.key
             = doc.m_keys.keep(unescapeKey(entry.rawKey, doc.m_keys.room(entry.rawKey.size())));
         // Found by the fuzzer: a vertical tab or form feed before a "[" keeps the line a key, and
-        // the trimming drops it; written back as it stands, the key would start a section.
-        // Written as QSettings writes it, it is the same key.
+        // the trimming drops it; written back as it stands, the key would start a section. With
+        // the "[" escaped as QSettings escapes it, it is the same key, and the rest stays as is.
         if (entry.rawKey.startsWith('['))
-            entry.rawKey = escapedKey(entry.key);
+            entry.rawKey = "%5B" + entry.rawKey.sliced(1);
         const qsizetype valueStart = equalsPos + 1;
         entry.rawValue = QByteArray::fromRawData(
             data.constData() + valueStart, lineStart + lineLen - valueStart);

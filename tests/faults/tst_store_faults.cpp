@@ -291,20 +291,30 @@ private slots:
         QCOMPARE(settings.value("other/x").toString(), QString("2"));
     }
 
-    // Found by the fuzzer: a vertical tab hides the "[" from the section test, and the key
-    // written back without it must not become a section that the next start refuses.
+    // Found by the fuzzer: a vertical tab or form feed hides the "[" from the section test, and
+    // the key written back without it must not become a section that the next start refuses.
+    void keyBehindAVerticalTabSurvivesASave_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("key"); // as QSettings reads it; empty: not asked
+        QTest::newRow("vertical tab") << QByteArray("\v[co= 91") << "[co";
+        QTest::newRow("form feed, ending in a slash") << QByteArray("\f[c\xc3\xa9/=s") << "";
+    }
     void keyBehindAVerticalTabSurvivesASave()
     {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, key);
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
-        writeBytes(path, "\v[co= 91\n[configs]\nAnzahl=1\n%200n=A\n%200c=a\n");
+        writeBytes(path, line + "\n[configs]\nAnzahl=1\n%200n=A\n%200c=a\n");
+        const QString value = QSettings(path, QSettings::IniFormat).value(key).toString();
         QVERIFY2(load(path).result, qPrintable(load(path).result.message));
         QVERIFY(save(path, { "B" }, { "b" }));
         const Loaded again = load(path);
         QVERIFY2(again.result, qPrintable(again.result.message));
         QCOMPARE(again.names, QStringList { "B" });
-        QSettings settings(path, QSettings::IniFormat);
-        QCOMPARE(settings.value("[co").toString(), QString("91"));
+        if (!key.isEmpty())
+            QCOMPARE(QSettings(path, QSettings::IniFormat).value(key).toString(), value);
     }
 
     void missingFolderIsCreated()
