@@ -1,8 +1,14 @@
 #include "app/ini_file.h"
 
 #include <QStringDecoder>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define TARVOLIN_INI_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace tarvolin::ini {
 
@@ -14,12 +20,15 @@ const char hexDigits[] = "0123456789ABCDEF";
 struct CharTraits {
     bool space[256] {};
     bool special[256] {};
-    bool plain[256] {}; // printable ASCII that a canonical value holds as it stands, bar ";,="
+    bool plain[256] {}; // printable ASCII that a canonical value holds as it stands
+    bool quoted[256] {}; // what makes QSettings quote the whole value: ";,="
     constexpr CharTraits()
     {
         for (int c = 0x20; c < 0x7F; ++c)
-            plain[c] = c != '"' && c != '\\' && c != ';' && c != ',' && c != '=';
+            plain[c] = c != '"' && c != '\\';
         plain[0x7F] = true;
+        for (const unsigned char c : { ';', ',', '=' })
+            quoted[c] = true;
         for (const unsigned char c : { ' ', '\t', '\n', '\r' })
             space[c] = true;
         for (const unsigned char c : { '\n', '\r', '"', ';', '=', '\\' })
@@ -27,6 +36,75 @@ struct CharTraits {
     }
 };
 constexpr CharTraits kTraits;
+
+// The loops that run over every byte of the file look at 16 at a time where the processor can;
+// a store of 32,767 configurations is 6 MB of them.
+
+// The first byte from p on that the line splitter must look at, or end.
+const char* findSpecial(const char* p, const char* end)
+{
+#ifdef TARVOLIN_INI_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, semicolon))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, equals), _mm_cmpeq_epi8(v, backslash)));
+        const uint mask = uint(_mm_movemask_epi8(hit));
+        if (mask)
+            return p + qCountTrailingZeroBits(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && !kTraits.special[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+// Copies the run of plain bytes from p on as characters to out, and gives where it stopped;
+// quoted is set when the run holds a character that makes QSettings quote the value. out has
+// room for end - p characters.
+const char* copyPlain(const char* p, const char* end, char16_t*& out, bool& quoted)
+{
+#ifdef TARVOLIN_INI_SSE2
+    const __m128i belowSpace = _mm_set1_epi8(0x20); // compared signed: bytes from 0x80 are below
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(v, belowSpace),
+            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+        const __m128i quoting = _mm_or_si128(_mm_cmpeq_epi8(v, semicolon),
+            _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, equals)));
+        // All 16 are written; what lies past the run is written over or cut off later.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+        const uint mask = uint(_mm_movemask_epi8(stop));
+        const uint run = mask ? qCountTrailingZeroBits(mask) : 16;
+        if (uint(_mm_movemask_epi8(quoting)) & ((1u << run) - 1))
+            quoted = true;
+        out += run;
+        p += run;
+        if (mask)
+            return p;
+    }
+#endif
+    for (; p < end && kTraits.plain[static_cast<unsigned char>(*p)]; ++p) {
+        quoted = quoted || kTraits.quoted[static_cast<unsigned char>(*p)];
+        *out++ = char16_t(static_cast<unsigned char>(*p));
+    }
+    return p;
+}
 
 bool isSpace(char ch)
 {
@@ -291,10 +369,11 @@ end:
 // One logical line as QSettings splits the file: a quoted value runs on over line ends, and a
 // ";" outside quotes ends the line (the rest is a comment).
 bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, qsizetype& lineLen,
-    qsizetype& equalsPos, bool& openQuote)
+    qsizetype& equalsPos, bool& openQuote, bool& spansLines)
 {
     const qsizetype dataLen = data.size();
     bool inQuotes = false;
+    spansLines = false;
     equalsPos = -1;
     lineStart = dataPos;
     while (lineStart < dataLen && isSpace(data.at(lineStart)))
@@ -302,8 +381,7 @@ bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, 
     qsizetype i = lineStart;
     const char* const bytes = data.constData();
     while (i < dataLen) {
-        while (i < dataLen && !kTraits.special[static_cast<unsigned char>(bytes[i])])
-            ++i;
+        i = findSpecial(bytes + i, bytes + dataLen) - bytes;
         if (i == dataLen)
             goto out;
         char ch = bytes[i];
@@ -317,10 +395,13 @@ bool readLine(const QByteArray& data, qsizetype& dataPos, qsizetype& lineStart, 
             } else if (!inQuotes) {
                 --i;
                 goto out;
+            } else {
+                spansLines = true;
             }
         } else if (ch == '\\') {
             if (i < dataLen) {
                 const char c = data.at(i++);
+                spansLines = spansLines || c == '\n' || c == '\r';
                 if (i < dataLen) {
                     const char c2 = data.at(i);
                     if ((c == '\n' && c2 == '\r') || (c == '\r' && c2 == '\n'))
@@ -381,7 +462,7 @@ QString shown(const QString& text)
 
 } // namespace
 
-QByteArray escapedKey(const QString& key)
+QByteArray escapedKey(QStringView key)
 {
     QByteArray result;
     result.reserve(key.size() * 3 / 2);
@@ -409,19 +490,13 @@ QByteArray escapedKey(const QString& key)
     return result;
 }
 
-QString unescapedKey(const QByteArray& raw)
+namespace {
+
+// The key decoding of QSettings into out, which has room for size characters, over UTF-16 or
+// over bytes, which must be ASCII; gives the decoded length, or nothing for a byte beyond ASCII.
+template <typename Char>
+std::optional<qsizetype> unescapeKeyInto(const Char* in, qsizetype size, char16_t* out)
 {
-    if (!raw.contains('%') && !raw.contains('\\'))
-        return QString::fromUtf8(raw);
-    // ASCII keys, which are all this program writes, decode straight from their bytes.
-    bool ascii = true;
-    for (const char c : raw)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    const QString decoded = ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
-    const qsizetype size = decoded.size();
-    const char16_t* in = reinterpret_cast<const char16_t*>(decoded.constData());
-    QString result(size, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
     char16_t* const outBegin = out;
     auto hexValue = [](char16_t c) -> int {
         if (c >= '0' && c <= '9')
@@ -435,6 +510,8 @@ QString unescapedKey(const QByteArray& raw)
     qsizetype i = 0;
     while (i < size) {
         const char16_t ch = in[i];
+        if (sizeof(Char) == 1 && ch >= 0x80)
+            return std::nullopt;
         if (ch == '\\') {
             *out++ = u'/';
             ++i;
@@ -470,8 +547,14 @@ QString unescapedKey(const QByteArray& raw)
         }
         if (!ok) {
             bool qtOk = false;
-            const ushort parsed
-                = QStringView(decoded).sliced(firstDigitPos, numDigits).toUShort(&qtOk, 16);
+            QString digits(numDigits, Qt::Uninitialized);
+            for (int d = 0; d < numDigits; ++d) {
+                // A byte beyond ASCII is part of a UTF-8 sequence, not a character of its own.
+                if (sizeof(Char) == 1 && in[firstDigitPos + d] >= 0x80)
+                    return std::nullopt;
+                digits[d] = QChar(char16_t(in[firstDigitPos + d]));
+            }
+            const ushort parsed = digits.toUShort(&qtOk, 16);
             if (!qtOk) {
                 *out++ = u'%';
                 ++i;
@@ -482,8 +565,58 @@ QString unescapedKey(const QByteArray& raw)
         *out++ = char16_t(value);
         i = firstDigitPos + numDigits;
     }
-    result.truncate(out - outBegin);
-    return result;
+    return out - outBegin;
+}
+
+// The key raw stands for, written to out, which has room for raw.size() characters: no key is
+// longer than its escaped form. ASCII keys, which are all this program writes, are read straight
+// from their bytes, with no decoded copy: a load decodes 65,534 of them.
+qsizetype unescapeKey(const QByteArray& raw, char16_t* out)
+{
+    if (const std::optional<qsizetype> size
+        = unescapeKeyInto(reinterpret_cast<const unsigned char*>(raw.constData()), raw.size(), out))
+        return *size;
+    const QString decoded = QString::fromUtf8(raw);
+    Q_ASSERT(decoded.size() <= raw.size()); // each character takes at least one byte
+    return *unescapeKeyInto(
+        reinterpret_cast<const char16_t*>(decoded.constData()), decoded.size(), out);
+}
+
+} // namespace
+
+QString unescapedKey(const QByteArray& raw)
+{
+    QString key(raw.size(), Qt::Uninitialized);
+    key.truncate(unescapeKey(raw, reinterpret_cast<char16_t*>(key.data())));
+    return key;
+}
+
+char16_t* KeyStore::room(qsizetype size)
+{
+    if (size > m_freeSize) {
+        constexpr qsizetype blockSize = 4096;
+        const qsizetype allocated = std::max(size, blockSize);
+        m_blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[size_t(allocated)]));
+        m_free = m_blocks.back().get();
+        m_freeSize = allocated;
+    }
+    return m_free;
+}
+
+QStringView KeyStore::keep(qsizetype used)
+{
+    Q_ASSERT(used <= m_freeSize);
+    const QStringView key(m_free, used);
+    m_free += used;
+    m_freeSize -= used;
+    return key;
+}
+
+QStringView KeyStore::keep(QStringView key)
+{
+    char16_t* out = room(key.size());
+    std::copy(key.utf16(), key.utf16() + key.size(), out);
+    return keep(key.size());
 }
 
 QByteArray escapedValue(const QString& value)
@@ -547,7 +680,8 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
     };
     Section* current = &doc.sections.front();
     bool openQuote = false;
-    while (readLine(data, dataPos, lineStart, lineLen, equalsPos, openQuote)) {
+    bool spansLines = false;
+    while (readLine(data, dataPos, lineStart, lineLen, equalsPos, openQuote, spansLines)) {
         const QByteArrayView text(data.constData() + lineStart, lineLen);
         const int at = lineOf(lineStart);
         // QSettings reads such a line on into the next ones, and never writes one; kept, it
@@ -559,7 +693,7 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                     first.indexOf('\r') < 0 ? first.size() : first.indexOf('\r'));
             return shown(QString::fromUtf8(first.first(end).toByteArray()));
         };
-        if (openQuote || text.contains('\n') || text.contains('\r'))
+        if (openQuote || spansLines)
             return fail(at,
                 QStringLiteral("has a double quote that is not closed on the same line: %1")
                     .arg(firstLine()));
@@ -609,14 +743,13 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
             return fail(at,
                 QStringLiteral("has a key that ends in a backslash: %1")
                     .arg(shown(QString::fromUtf8(text.toByteArray()))));
-        // Likewise a key that starts with "[" or ";" once the blanks before it are gone would be
-        // read back as a section or a comment.
-        if (entry.rawKey.startsWith('[') || entry.rawKey.startsWith(';'))
-            return fail(at,
-                QStringLiteral("has a key that starts with \"%1\": %2")
-                    .arg(QChar::fromLatin1(entry.rawKey.front()))
-                    .arg(shown(QString::fromUtf8(text.toByteArray()))));
-        entry.key = unescapedKey(entry.rawKey);
+        entry.key
+            = doc.m_keys.keep(unescapeKey(entry.rawKey, doc.m_keys.room(entry.rawKey.size())));
+        // Found by the fuzzer: a vertical tab or form feed before a "[" keeps the line a key, and
+        // the trimming drops it; written back as it stands, the key would start a section. With
+        // the "[" escaped as QSettings escapes it, it is the same key, and the rest stays as is.
+        if (entry.rawKey.startsWith('['))
+            entry.rawKey = "%5B" + entry.rawKey.sliced(1);
         const qsizetype valueStart = equalsPos + 1;
         entry.rawValue = QByteArray::fromRawData(
             data.constData() + valueStart, lineStart + lineLen - valueStart);
@@ -627,13 +760,27 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                 ++end;
             entry.rawValue += data.sliced(dataPos, end - dataPos);
         }
-        const auto known = current->index.constFind(entry.key);
-        if (known != current->index.constEnd()) {
-            current->entries[*known] = std::move(entry); // a key written twice: the last counts
-        } else {
-            current->index.insert(entry.key, current->entries.size());
-            current->entries.append(std::move(entry));
+        current->entries.append(std::move(entry));
+    }
+    // Indexed once the sizes are known, so that no index grows step by step.
+    for (Section& section : doc.sections) {
+        section.index.reserve(section.entries.size());
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < section.entries.size(); ++i) {
+            // One look-up for both cases: a new key gets its place, as yet 0.
+            const qsizetype known = section.index.size();
+            qsizetype& place = section.index[section.entries[i].key];
+            if (section.index.size() == known) {
+                // A key written twice: the last counts, in the place of the first.
+                section.entries[place] = std::move(section.entries[i]);
+            } else {
+                place = kept;
+                if (kept != i)
+                    section.entries[kept] = std::move(section.entries[i]);
+                ++kept;
+            }
         }
+        section.entries.resize(kept);
     }
     return doc;
 }
@@ -684,7 +831,7 @@ QByteArray Document::serialize() const
     return out;
 }
 
-Entry* Document::find(const QString& section, const QString& key)
+Entry* Document::find(const QString& section, QStringView key)
 {
     for (Section& s : sections) {
         if (s.name == section) {
@@ -695,7 +842,7 @@ Entry* Document::find(const QString& section, const QString& key)
     return nullptr;
 }
 
-void Document::set(const QString& section, const QString& key, const QString& value)
+void Document::set(const QString& section, QStringView key, const QString& value)
 {
     auto found = std::find_if(
         sections.begin(), sections.end(), [&](const Section& s) { return s.name == section; });
@@ -716,7 +863,7 @@ void Document::set(const QString& section, const QString& key, const QString& va
         return;
     }
     Entry entry;
-    entry.key = key;
+    entry.key = m_keys.keep(key);
     entry.rawKey = escapedKey(key);
     entry.rawValue = escapedValue(value);
     entry.qtValueLength = entry.rawValue.size();
@@ -724,7 +871,7 @@ void Document::set(const QString& section, const QString& key, const QString& va
     entry.canonical = true;
     entry.written = m_generation;
     {
-        found->index.insert(key, found->entries.size());
+        found->index.insert(entry.key, found->entries.size());
         found->entries.append(std::move(entry));
     }
 }
@@ -826,9 +973,8 @@ static std::optional<QString> canonicalText(const QByteArray& raw)
         }
         if (!afterHexEscape) {
             // The common case: a run of printable ASCII that is written as it stands.
-            qsizetype j = i;
-            while (j < n && kTraits.plain[static_cast<unsigned char>(p[j])])
-                *out++ = char16_t(static_cast<unsigned char>(p[j++]));
+            // out is never ahead of i: no escape or UTF-8 sequence is shorter than its text.
+            const qsizetype j = copyPlain(p + i, p + n, out, needsQuotes) - p;
             if (j > i) {
                 i = j;
                 continue;

@@ -4,7 +4,11 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarvolin::ini {
 
@@ -14,7 +18,7 @@ namespace tarvolin::ini {
 // building one string per character. What this writes is byte for byte what QSettings writes.
 
 // QSettings' escaping of a key ("%20" for the leading space) and of a text value.
-QByteArray escapedKey(const QString& key);
+QByteArray escapedKey(QStringView key);
 QByteArray escapedValue(const QString& value);
 QString unescapedKey(const QByteArray& raw);
 
@@ -26,7 +30,7 @@ struct QtReading {
 QtReading qtReading(const QByteArray& rawValue);
 
 struct Entry {
-    QString key;
+    QStringView key; // in the key store of the document that holds the entry
     QByteArray rawKey;
     QByteArray rawValue; // after "=", up to the end of the line, comments included
     qsizetype qtValueLength = 0; // how much of rawValue QSettings sees (before a ";")
@@ -42,9 +46,49 @@ struct Section {
     QString name; // empty for keys before the first section header
     QByteArray header; // the header line as in the file
     QList<Entry> entries;
-    QHash<QString, qsizetype> index; // key to entries
+    QHash<QStringView, qsizetype> index; // key to entries
 };
 
+} // namespace tarvolin::ini
+
+// Moved in memory as they are when their lists grow: a load appends 65,535 entries.
+Q_DECLARE_TYPEINFO(tarvolin::ini::Entry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tarvolin::ini::Section, Q_RELOCATABLE_TYPE);
+
+namespace tarvolin::ini {
+
+// The characters of a document's keys, in blocks that never move while the document lives:
+// the entries and the indexes hold views of them, and a load needs no allocation a key.
+class KeyStore {
+public:
+    KeyStore() = default;
+    KeyStore(KeyStore&& other) noexcept
+        : m_blocks(std::move(other.m_blocks))
+        , m_free(std::exchange(other.m_free, nullptr))
+        , m_freeSize(std::exchange(other.m_freeSize, 0))
+    {
+    }
+    KeyStore& operator=(KeyStore&& other) noexcept
+    {
+        m_blocks = std::move(other.m_blocks);
+        other.m_blocks.clear();
+        m_free = std::exchange(other.m_free, nullptr);
+        m_freeSize = std::exchange(other.m_freeSize, 0);
+        return *this;
+    }
+
+    // Room for size characters, then the first used of them kept as a key.
+    char16_t* room(qsizetype size);
+    QStringView keep(qsizetype used);
+    QStringView keep(QStringView key);
+
+private:
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t* m_free = nullptr;
+    qsizetype m_freeSize = 0;
+};
+
+// Moved, never copied: the keys of its entries point into its own key store.
 struct Document {
     QList<Section> sections;
 
@@ -52,8 +96,8 @@ struct Document {
     static std::optional<Document> parse(const QByteArray& data, QString* error);
     QByteArray serialize() const;
 
-    Entry* find(const QString& section, const QString& key);
-    void set(const QString& section, const QString& key, const QString& value);
+    Entry* find(const QString& section, QStringView key);
+    void set(const QString& section, QStringView key, const QString& value);
     // What set() wrote since the last call of this: written on top of another reading of the
     // file, it makes that reading hold this program's writes.
     void applyWritesTo(Document& other) const;
@@ -61,6 +105,7 @@ struct Document {
 
 private:
     QByteArray m_data; // the bytes the entries' raw texts point into
+    KeyStore m_keys;
     quint64 m_generation = 1;
 };
 

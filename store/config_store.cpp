@@ -6,12 +6,14 @@
 namespace tarvolin {
 
 namespace {
-// signedStr(index) and the letter, built without the intermediate texts: a save builds
-// 65,534 keys.
-QString indexKey(int index, char letter)
+// signedStr(index) and the letter, built without the intermediate texts into key, whose room is
+// used again when it is not shared: a load looks up 65,534 keys and a save writes them.
+void writeIndexKey(QString& key, int index, char letter)
 {
-    if (index < 0)
-        return signedStr(index) + QLatin1Char(letter);
+    if (index < 0) {
+        key = signedStr(index) + QLatin1Char(letter);
+        return;
+    }
     char buffer[16];
     char* end = buffer + sizeof buffer;
     char* p = end;
@@ -21,7 +23,18 @@ QString indexKey(int index, char letter)
         index /= 10;
     } while (index > 0);
     *--p = ' ';
-    return QString::fromLatin1(p, end - p);
+    if (key.size() != end - p)
+        key.resize(end - p);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    while (p < end)
+        *out++ = char16_t(*p++);
+}
+
+QString indexKey(int index, char letter)
+{
+    QString key;
+    writeIndexKey(key, index, letter);
+    return key;
 }
 } // namespace
 
@@ -75,11 +88,15 @@ StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
     names.reserve(*count);
     QStringList cmdLines;
     cmdLines.reserve(*count + 1);
+    QString key;
     for (int i = 0; i < *count; ++i) {
+        writeIndexKey(key, i, 'n');
         std::optional<QString> name
-            = m_settings.readExact(keys::section, keys::name(i), keys::defaultName, &problem);
+            = m_settings.readExact(keys::section, key, keys::defaultName, &problem);
+        if (name)
+            writeIndexKey(key, i, 'c');
         std::optional<QString> cmdLine = name
-            ? m_settings.readExact(keys::section, keys::cmdLine(i), keys::defaultCmdLine, &problem)
+            ? m_settings.readExact(keys::section, key, keys::defaultCmdLine, &problem)
             : std::nullopt;
         if (!cmdLine) {
             return { false,
@@ -103,9 +120,12 @@ StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
 StoreResult ConfigStore::SaveConfigs(const NameList& lstConfigs)
 {
     m_settings.write(keys::section, keys::count, plainStr(ConfigCount));
+    QString key;
     for (int i = 0; i < ConfigCount; ++i) {
-        m_settings.write(keys::section, keys::name(i), lstConfigs.item(i));
-        m_settings.write(keys::section, keys::cmdLine(i), CmdLines.at(i));
+        writeIndexKey(key, i, 'n');
+        m_settings.write(keys::section, key, lstConfigs.item(i));
+        writeIndexKey(key, i, 'c');
+        m_settings.write(keys::section, key, CmdLines.at(i));
     }
     QString reason;
     if (!m_settings.sync(&reason)) {

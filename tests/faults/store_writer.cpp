@@ -1,6 +1,7 @@
 // A launcher reduced to its saves, for the tests that kill a save half-way or run two at once:
 //   store_writer FILE flip           saves version 0 and 1 of every configuration in turn, forever
-//   store_writer FILE churn ROUNDS   appends and removes its own configurations, saving each time
+//   store_writer FILE churn ROUNDS   appends and removes its own configurations, saving each time,
+//                                    once a line on its standard input says go
 // Each configuration's command line is "cmd " followed by its name, so a store mixed from two
 // writers shows as a name that does not match its command line.
 
@@ -39,6 +40,10 @@ int main(int argc, char* argv[])
     }
     const int rounds = args.value(3).toInt();
     const QString me = QString::number(::getpid());
+    // Both writers start from the same store: each says it has loaded, and waits for the word.
+    std::printf("loaded\n");
+    std::fflush(stdout);
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) { }
     for (int round = 0; round < rounds; ++round) {
         if (round % 3 == 2 && store.ConfigCount > 0) {
             names.removeItem(store.ConfigCount - 1);

@@ -234,8 +234,6 @@ private slots:
         // end would escape the "=" once the line is written back.
         QTest::newRow("key ending in an escaped blank")
             << QByteArray("[configs]\nAnzahl=0\nold\\ =x\n") << "line 3";
-        QTest::newRow("key that becomes a section")
-            << QByteArray("\f[configs=1\n[configs]\nAnzahl=0\n") << "line 1";
     }
     void linesThatAreNoKeysAreRefused()
     {
@@ -262,6 +260,61 @@ private slots:
         const QByteArray after = readBytes(path);
         QVERIFY2(after.contains("[other]\nkeep=Work, WHDLoad\n"), after.constData());
         QCOMPARE(load(path).names, QStringList { "B" });
+    }
+
+    // As QSettings reads it: a key written twice (in another spelling, too) counts with its last
+    // value, and a section may come in parts.
+    void keyWrittenTwiceAndSectionInParts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        writeBytes(path,
+            "[configs]\nAnzahl=2\n%200n=First\n%200c=a\n[other]\nx=1\n[configs]\n%201n=B\n"
+            "%201c=b\n%20%30n=Second\n[other]\nx=2\n");
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            QCOMPARE(settings.value("configs/ 0n").toString(), QString("Second"));
+            QCOMPARE(settings.value("other/x").toString(), QString("2"));
+        }
+        const Loaded loaded = load(path);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names, (QStringList { "Second", "B" }));
+        QCOMPARE(loaded.cmdLines, (QStringList { "a", "b" }));
+        QVERIFY(save(path, loaded.names, loaded.cmdLines));
+        const QByteArray after = readBytes(path);
+        QCOMPARE(after.count("[configs]"), 1);
+        QCOMPARE(after.count("[other]"), 1);
+        QCOMPARE(after.count("First"), 0);
+        QCOMPARE(load(path).names, loaded.names);
+        QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(settings.value("configs/ 0n").toString(), QString("Second"));
+        QCOMPARE(settings.value("other/x").toString(), QString("2"));
+    }
+
+    // Found by the fuzzer: a vertical tab or form feed hides the "[" from the section test, and
+    // the key written back without it must not become a section that the next start refuses.
+    void keyBehindAVerticalTabSurvivesASave_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("key"); // as QSettings reads it; empty: not asked
+        QTest::newRow("vertical tab") << QByteArray("\v[co= 91") << "[co";
+        QTest::newRow("form feed, ending in a slash") << QByteArray("\f[c\xc3\xa9/=s") << "";
+    }
+    void keyBehindAVerticalTabSurvivesASave()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        writeBytes(path, line + "\n[configs]\nAnzahl=1\n%200n=A\n%200c=a\n");
+        const QString value = QSettings(path, QSettings::IniFormat).value(key).toString();
+        QVERIFY2(load(path).result, qPrintable(load(path).result.message));
+        QVERIFY(save(path, { "B" }, { "b" }));
+        const Loaded again = load(path);
+        QVERIFY2(again.result, qPrintable(again.result.message));
+        QCOMPARE(again.names, QStringList { "B" });
+        if (!key.isEmpty())
+            QCOMPARE(QSettings(path, QSettings::IniFormat).value(key).toString(), value);
     }
 
     void missingFolderIsCreated()
@@ -378,6 +431,14 @@ private slots:
         QProcess a, b;
         a.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", "150" });
         b.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", "150" });
+        // Both have read the two configurations before either saves.
+        for (QProcess* writer : { &a, &b }) {
+            while (!writer->canReadLine())
+                QVERIFY(writer->waitForReadyRead(60000));
+            QCOMPARE(writer->readLine(), QByteArray("loaded\n"));
+        }
+        a.write("go\n");
+        b.write("go\n");
         QVERIFY(a.waitForFinished(60000));
         QVERIFY(b.waitForFinished(60000));
         QCOMPARE(a.exitStatus(), QProcess::NormalExit);
