@@ -110,6 +110,18 @@ void addNameRows(const QList<std::pair<const char*, const char*>>& rows)
         QTest::newRow(control) << QString(control) << QString(name);
 }
 
+// The control's spoken name and its description for a screen reader.
+void checkNamed(QWidget* widget, const QString& name)
+{
+    // On Unix Qt speaks a combo box's current item as its name, so only an empty drive list
+    // would show the name set on it; the name is still what the control carries.
+    if (qobject_cast<QComboBox*>(widget))
+        QCOMPARE(widget->accessibleName(), name);
+    else
+        QCOMPARE(spokenName(widget), name);
+    QVERIFY(!widget->accessibleDescription().isEmpty());
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -131,13 +143,7 @@ private slots:
         auto launcher = w.launcher();
         QWidget* widget = launcher->findChild<QWidget*>(control);
         QVERIFY2(widget, qPrintable(control));
-        // On Unix Qt speaks a combo box's current item as its name, so only an empty drive
-        // list would show the name set on it; the name is still what the control carries.
-        if (qobject_cast<QComboBox*>(widget))
-            QCOMPARE(widget->accessibleName(), name);
-        else
-            QCOMPARE(spokenName(widget), name);
-        QVERIFY(!widget->accessibleDescription().isEmpty());
+        checkNamed(widget, name);
     }
 
     void moveButtonsExplainThemselvesWithTips()
@@ -170,13 +176,7 @@ private slots:
         auto editor = w.editor();
         QWidget* widget = editor->findChild<QWidget*>(control);
         QVERIFY2(widget, qPrintable(control));
-        // On Unix Qt speaks a combo box's current item as its name, so only an empty drive
-        // list would show the name set on it; the name is still what the control carries.
-        if (qobject_cast<QComboBox*>(widget))
-            QCOMPARE(widget->accessibleName(), name);
-        else
-            QCOMPARE(spokenName(widget), name);
-        QVERIFY(!widget->accessibleDescription().isEmpty());
+        checkNamed(widget, name);
     }
 
     // A control added later without a name would be read out as its role alone.
