@@ -650,11 +650,16 @@ QtReading qtReading(const QByteArray& rawValue)
     return { true, s };
 }
 
-std::optional<Document> Document::parse(const QByteArray& data, QString* error)
+namespace {
+
+std::optional<QString> canonicalText(const QByteArray& raw);
+
+// The lines of a settings file, each checked as QSettings would read it, handed to a sink:
+// sink.section(name, header) for a section header, sink.entry(entry) for a key, whose key the
+// sink keeps in room it gives (sink.keyRoom(size), then sink.keepKey(used)). A sink that
+// returns false from entry() ends the reading there. Gives why the file cannot be read.
+template <typename Sink> std::optional<QString> readLines(const QByteArray& data, Sink& sink)
 {
-    Document doc;
-    doc.m_data = data;
-    doc.sections.append(Section {});
     qsizetype dataPos = 0;
     qsizetype lineStart = 0;
     qsizetype lineLen = 0;
@@ -674,11 +679,8 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
         return line;
     };
     auto fail = [&](int at, const QString& why) {
-        if (error)
-            *error = QStringLiteral("line %1 %2").arg(at).arg(why);
-        return std::nullopt;
+        return std::optional<QString>(QStringLiteral("line %1 %2").arg(at).arg(why));
     };
-    Section* current = &doc.sections.front();
     bool openQuote = false;
     bool spansLines = false;
     while (readLine(data, dataPos, lineStart, lineLen, equalsPos, openQuote, spansLines)) {
@@ -711,17 +713,9 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                     QStringLiteral("starts a section but has no \"]\": %1")
                         .arg(shown(QString::fromUtf8(text.toByteArray()))));
             const QString name = unescapedKey(text.sliced(1, close - 1).trimmed().toByteArray());
-            const QString key = name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0
-                ? QString()
-                : name;
-            auto found = std::find_if(doc.sections.begin(), doc.sections.end(),
-                [&](const Section& s) { return s.name == key; });
-            if (found == doc.sections.end()) {
-                doc.sections.append(Section { key, text.first(close + 1).toByteArray(), {}, {} });
-                current = &doc.sections.back();
-            } else {
-                current = &*found;
-            }
+            sink.section(
+                name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 ? QString() : name,
+                text.first(close + 1));
             continue;
         }
         if (equalsPos == -1)
@@ -743,8 +737,7 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
             return fail(at,
                 QStringLiteral("has a key that ends in a backslash: %1")
                     .arg(shown(QString::fromUtf8(text.toByteArray()))));
-        entry.key
-            = doc.m_keys.keep(unescapeKey(entry.rawKey, doc.m_keys.room(entry.rawKey.size())));
+        entry.key = sink.keepKey(unescapeKey(entry.rawKey, sink.keyRoom(entry.rawKey.size())));
         // Found by the fuzzer: a vertical tab or form feed before a "[" keeps the line a key, and
         // the trimming drops it; written back as it stands, the key would start a section. With
         // the "[" escaped as QSettings escapes it, it is the same key, and the rest stays as is.
@@ -760,7 +753,118 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
                 ++end;
             entry.rawValue += data.sliced(dataPos, end - dataPos);
         }
+        if (!sink.entry(std::move(entry)))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Builds the document; the texts of one section may be known already from a quick reading of
+// the same bytes, in the order of its entries.
+struct DocumentSink {
+    Document& doc;
+    KeyStore& keys;
+    const SectionTexts* known = nullptr;
+    Section* current = nullptr;
+    qsizetype knownUsed = 0;
+
+    void section(const QString& name, QByteArrayView header)
+    {
+        auto found = std::find_if(doc.sections.begin(), doc.sections.end(),
+            [&](const Section& s) { return s.name == name; });
+        if (found == doc.sections.end()) {
+            doc.sections.append(Section { name, header.toByteArray(), {}, {} });
+            current = &doc.sections.back();
+            // Made once at its size rather than moved each time it grows.
+            if (known && name == known->section)
+                current->entries.reserve(known->texts.size());
+        } else {
+            current = &*found;
+        }
+    }
+    char16_t* keyRoom(qsizetype size) { return keys.room(size); }
+    QStringView keepKey(qsizetype used) { return keys.keep(used); }
+    bool entry(Entry&& entry)
+    {
+        // Decoded now, while the line is at hand: a load reads every value, and a save of the
+        // same text then leaves the entry as it stands.
+        if (known && current->name == known->section && knownUsed < known->texts.size()) {
+            entry.text = known->texts.at(knownUsed++);
+            entry.canonical = true;
+        } else if (entry.qtValueLength == entry.rawValue.size()) {
+            if (std::optional<QString> text = canonicalText(entry.rawValue)) {
+                entry.text = std::move(*text);
+                entry.canonical = true;
+            }
+        }
         current->entries.append(std::move(entry));
+        return true;
+    }
+};
+
+// Hands on the texts of one section's keys, as long as each is in the form QSettings writes.
+struct QuickSink {
+    QuickSink(const QString& section,
+        const std::function<void(QStringView key, const QString& text)>& visitor,
+        SectionTexts& kept)
+        : wanted(section)
+        , visit(visitor)
+        , texts(kept)
+        , inWanted(section.isEmpty()) // the keys before any section header
+    {
+    }
+
+    const QString& wanted;
+    const std::function<void(QStringView key, const QString& text)>& visit;
+    SectionTexts& texts;
+    bool inWanted;
+    bool declined = false;
+    char16_t keyBuffer[256] {};
+    std::unique_ptr<char16_t[]> longKey;
+
+    void section(const QString& name, QByteArrayView) { inWanted = name == wanted; }
+    char16_t* keyRoom(qsizetype size)
+    {
+        if (size <= qsizetype(std::size(keyBuffer)))
+            return keyBuffer;
+        longKey.reset(new char16_t[size_t(size)]);
+        return longKey.get();
+    }
+    QStringView keepKey(qsizetype used)
+    {
+        return QStringView(
+            used <= qsizetype(std::size(keyBuffer)) ? keyBuffer : longKey.get(), used);
+    }
+    bool entry(Entry&& entry)
+    {
+        if (!inWanted)
+            return true;
+        std::optional<QString> text;
+        if (entry.qtValueLength == entry.rawValue.size())
+            text = canonicalText(entry.rawValue);
+        if (!text) {
+            declined = true;
+            return false;
+        }
+        visit(entry.key, *text);
+        texts.texts.append(std::move(*text));
+        return true;
+    }
+};
+
+} // namespace
+
+std::optional<Document> Document::parse(
+    const QByteArray& data, QString* error, const SectionTexts* known)
+{
+    Document doc;
+    doc.m_data = data;
+    doc.sections.append(Section {});
+    DocumentSink sink { doc, doc.m_keys, known, &doc.sections.front() };
+    if (std::optional<QString> why = readLines(data, sink)) {
+        if (error)
+            *error = *why;
+        return std::nullopt;
     }
     // Indexed once the sizes are known, so that no index grows step by step.
     for (Section& section : doc.sections) {
@@ -783,6 +887,19 @@ std::optional<Document> Document::parse(const QByteArray& data, QString* error)
         section.entries.resize(kept);
     }
     return doc;
+}
+
+bool readSectionQuickly(const QByteArray& data, const QString& section,
+    const std::function<void(QStringView key, const QString& text)>& visit, SectionTexts* texts)
+{
+    SectionTexts kept;
+    kept.section = section;
+    QuickSink sink(section, visit, kept);
+    if (readLines(data, sink) || sink.declined)
+        return false;
+    if (texts)
+        *texts = std::move(kept);
+    return true;
 }
 
 QByteArray Document::serialize() const
@@ -879,7 +996,8 @@ void Document::set(const QString& section, QStringView key, const QString& value
 // The text of a value written exactly as QSettings writes it, in one pass; nothing when it is
 // written any other way (the careful reading below then decides). Loading runs this on every
 // stored value.
-static std::optional<QString> canonicalText(const QByteArray& raw)
+namespace {
+std::optional<QString> canonicalText(const QByteArray& raw)
 {
     const char* p = raw.constData();
     qsizetype n = raw.size();
@@ -1009,6 +1127,8 @@ static std::optional<QString> canonicalText(const QByteArray& raw)
         return std::nullopt;
     return text;
 }
+
+} // namespace
 
 void Document::applyWritesTo(Document& other) const
 {

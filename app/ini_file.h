@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -88,12 +89,21 @@ private:
     qsizetype m_freeSize = 0;
 };
 
+// The texts of one section's entries in the order the file holds them, as a quick reading
+// found them.
+struct SectionTexts {
+    QString section;
+    QList<QString> texts;
+};
+
 // Moved, never copied: the keys of its entries point into its own key store.
 struct Document {
     QList<Section> sections;
 
-    // The file's text, or why it cannot be read: what is wrong, on which line.
-    static std::optional<Document> parse(const QByteArray& data, QString* error);
+    // The file's text, or why it cannot be read: what is wrong, on which line. known, from
+    // readSectionQuickly on the same bytes, spares decoding those values again.
+    static std::optional<Document> parse(
+        const QByteArray& data, QString* error, const SectionTexts* known = nullptr);
     QByteArray serialize() const;
 
     Entry* find(const QString& section, QStringView key);
@@ -108,6 +118,15 @@ private:
     KeyStore m_keys;
     quint64 m_generation = 1;
 };
+
+// Calls visit with every key of section and its text, in the order the file holds them, without
+// building a document: a key written twice comes twice, and the last counts. Gives false, and
+// the caller must forget what it was given, when the file cannot be read or a value there is
+// not in the form QSettings writes (a document then tells what is wrong, or how to read it).
+// texts, when given, receives what Document::parse may reuse.
+bool readSectionQuickly(const QByteArray& data, const QString& section,
+    const std::function<void(QStringView key, const QString& text)>& visit,
+    SectionTexts* texts = nullptr);
 
 // The text of a stored value exactly as the user meant it, or why that cannot be told.
 struct ExactValue {

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <future>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -47,31 +48,73 @@ struct QSettingsStore::Ini {
 #endif
     }
 
-    // The file as it is now: an empty document when there is none.
-    static std::optional<ini::Document> readFile(const QString& path, QString* error)
+    // The file's bytes as they are now; seen is its fingerprint when it stayed the same while
+    // it was read.
+    struct Bytes {
+        QByteArray data; // empty when there is no file
+        QString error;
+        QByteArray seen;
+    };
+    static Bytes readBytes(const QString& path)
     {
+        Bytes bytes;
+        const QByteArray before = fingerprint(path);
         QFile file(path);
         if (!file.exists())
-            return ini::Document {};
+            return bytes;
         if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("%1 cannot be read (%2)")
-                         .arg(QDir::toNativeSeparators(path),
-                             QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
-                                                     : file.errorString());
-            return std::nullopt;
+            bytes.error = QStringLiteral("%1 cannot be read (%2)")
+                              .arg(QDir::toNativeSeparators(path),
+                                  QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                          : file.errorString());
+            return bytes;
         }
-        const QByteArray data = file.readAll();
+        bytes.data = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            *error = QStringLiteral("%1 cannot be read (%2)")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+            bytes.error = QStringLiteral("%1 cannot be read (%2)")
+                              .arg(QDir::toNativeSeparators(path), file.errorString());
+            return bytes;
+        }
+        if (fingerprint(path) == before)
+            bytes.seen = before;
+        return bytes;
+    }
+
+    // The document of bytes read from path, or its load error.
+    static std::unique_ptr<Ini> load(
+        const Bytes& bytes, const QString& path, const ini::SectionTexts* known = nullptr)
+    {
+        auto loaded = std::make_unique<Ini>();
+        QString why;
+        std::optional<ini::Document> doc = parse(bytes, path, &why, known);
+        if (doc) {
+            loaded->document = std::move(*doc);
+            loaded->seen = bytes.seen;
+        } else {
+            loaded->loadError = why;
+        }
+        return loaded;
+    }
+
+    static std::optional<ini::Document> parse(const Bytes& bytes, const QString& path,
+        QString* error, const ini::SectionTexts* known = nullptr)
+    {
+        if (!bytes.error.isEmpty()) {
+            *error = bytes.error;
             return std::nullopt;
         }
         QString why;
-        std::optional<ini::Document> doc = ini::Document::parse(data, &why);
+        std::optional<ini::Document> doc = ini::Document::parse(bytes.data, &why, known);
         if (!doc)
             *error
                 = QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why);
         return doc;
+    }
+
+    // The file as it is now: an empty document when there is none.
+    static std::optional<ini::Document> readFile(const QString& path, QString* error)
+    {
+        return parse(readBytes(path), path, error);
     }
 };
 
@@ -101,16 +144,8 @@ QSettingsStore::~QSettingsStore() = default;
 
 std::unique_ptr<QSettings> QSettingsStore::open()
 {
-    if (!m_iniPath.isEmpty()) {
-        m_ini = std::make_unique<Ini>();
-        const QByteArray before = Ini::fingerprint(m_iniPath);
-        if (std::optional<ini::Document> doc = Ini::readFile(m_iniPath, &m_ini->loadError)) {
-            m_ini->document = std::move(*doc);
-            if (Ini::fingerprint(m_iniPath) == before)
-                m_ini->seen = before;
-        }
-        return nullptr;
-    }
+    if (!m_iniPath.isEmpty())
+        return nullptr; // the file is read at first use: see ini()
 #ifdef Q_OS_WIN
     // Where the settings functions of classic Windows desktop programs keep their values, so
     // that configurations stored by earlier launchers of this kind carry over.
@@ -124,6 +159,32 @@ std::unique_ptr<QSettings> QSettingsStore::open()
 #endif
 }
 
+QSettingsStore::Ini& QSettingsStore::ini()
+{
+    if (!m_ini)
+        m_ini
+            = m_reading.valid() ? m_reading.get() : Ini::load(Ini::readBytes(m_iniPath), m_iniPath);
+    return *m_ini;
+}
+
+bool QSettingsStore::readSection(
+    const QString& section, const std::function<void(QStringView, const QString&)>& visit)
+{
+    if (m_iniPath.isEmpty() || m_ini || m_reading.valid())
+        return false;
+    Ini::Bytes bytes = Ini::readBytes(m_iniPath);
+    ini::SectionTexts texts;
+    const bool quick
+        = bytes.error.isEmpty() && ini::readSectionQuickly(bytes.data, section, visit, &texts);
+    // The document that every write goes into is read from the same bytes meanwhile, on another
+    // thread, reusing the texts just decoded; the first use waits for it.
+    m_reading = std::async(std::launch::async,
+        [bytes = std::move(bytes), path = m_iniPath, texts = std::move(texts), quick] {
+            return Ini::load(bytes, path, quick ? &texts : nullptr);
+        });
+    return quick;
+}
+
 QString QSettingsStore::read(
     const QString& section, const QString& key, const QString& defaultValue)
 {
@@ -134,13 +195,14 @@ QString QSettingsStore::read(
 std::optional<QString> QSettingsStore::readExact(
     const QString& section, const QString& key, const QString& defaultValue, QString* problem)
 {
-    if (m_ini) {
-        if (!m_ini->loadError.isEmpty()) {
+    if (!m_iniPath.isEmpty()) {
+        Ini& file = ini();
+        if (!file.loadError.isEmpty()) {
             if (problem)
-                *problem = m_ini->loadError;
+                *problem = file.loadError;
             return std::nullopt;
         }
-        ini::Entry* entry = m_ini->document.find(section, key);
+        ini::Entry* entry = file.document.find(section, key);
         if (!entry)
             return defaultValue;
         ini::ExactValue value = ini::exactValue(*entry);
@@ -163,8 +225,8 @@ std::optional<QString> QSettingsStore::readExact(
 
 void QSettingsStore::write(const QString& section, const QString& key, const QString& value)
 {
-    if (m_ini) {
-        m_ini->document.set(section, key, value);
+    if (!m_iniPath.isEmpty()) {
+        ini().document.set(section, key, value);
         return;
     }
     m_settings->beginGroup(section);
@@ -174,7 +236,7 @@ void QSettingsStore::write(const QString& section, const QString& key, const QSt
 
 bool QSettingsStore::sync(QString* error)
 {
-    if (m_ini)
+    if (!m_iniPath.isEmpty())
         return syncIni(error);
     m_settings->sync();
     switch (m_settings->status()) {
@@ -203,6 +265,7 @@ bool QSettingsStore::syncIni(QString* error)
             *error = why;
         return false;
     };
+    Ini& state = ini();
     const QFileInfo info(m_iniPath);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("the folder %1 cannot be created")
@@ -216,18 +279,18 @@ bool QSettingsStore::syncIni(QString* error)
                         .arg(QDir::toNativeSeparators(lock.fileName())));
     // What another launcher saved meanwhile stays, and this one's writes go on top of it.
     const QByteArray now = Ini::fingerprint(m_iniPath);
-    if (now.isEmpty() || now != m_ini->seen) {
+    if (now.isEmpty() || now != state.seen) {
         QString why;
         std::optional<ini::Document> current = Ini::readFile(m_iniPath, &why);
         if (!current)
             return fail(why);
         // Until a save works, everything written since the last one that did counts as
         // written: a failed save is made good by the next.
-        m_ini->document.applyWritesTo(*current);
-        m_ini->document = std::move(*current);
+        state.document.applyWritesTo(*current);
+        state.document = std::move(*current);
     }
-    m_ini->seen.clear();
-    const QByteArray bytes = m_ini->document.serialize();
+    state.seen.clear();
+    const QByteArray bytes = state.document.serialize();
     QSaveFile file(m_iniPath);
     // Never write into the old file in place: a crash then would leave half of each.
     file.setDirectWriteFallback(false);
@@ -239,14 +302,14 @@ bool QSettingsStore::syncIni(QString* error)
     }
     if (!file.commit())
         return fail(QStringLiteral("the file cannot be written (%1)").arg(file.errorString()));
-    m_ini->seen = Ini::fingerprint(m_iniPath);
-    m_ini->document.forgetWrites();
+    state.seen = Ini::fingerprint(m_iniPath);
+    state.document.forgetWrites();
     return true;
 }
 
 QString QSettingsStore::location() const
 {
-    if (m_ini)
+    if (!m_iniPath.isEmpty())
         return QDir::toNativeSeparators(m_iniPath);
     return QDir::toNativeSeparators(m_settings->fileName());
 }

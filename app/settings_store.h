@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -25,6 +27,17 @@ public:
         Q_UNUSED(problem);
         return read(section, key, defaultValue);
     }
+    // Every key of section with its text, in the order stored, when the store can give them
+    // all at once and each exactly as it was written. Gives false when it cannot (this one never
+    // can), and the caller then forgets what it was given and reads key by key with readExact.
+    // A key stored twice may come twice; the last counts.
+    virtual bool readSection(const QString& section,
+        const std::function<void(QStringView key, const QString& text)>& visit)
+    {
+        Q_UNUSED(section);
+        Q_UNUSED(visit);
+        return false;
+    }
     virtual void write(const QString& section, const QString& key, const QString& value) = 0;
     // Makes what was written permanent. On failure gives false and, in error, why.
     virtual bool sync(QString* error) = 0;
@@ -47,6 +60,10 @@ public:
     QString read(const QString& section, const QString& key, const QString& defaultValue) override;
     std::optional<QString> readExact(const QString& section, const QString& key,
         const QString& defaultValue, QString* problem) override;
+    // On the INI file, the first reading of a section: it does not wait for the whole file to be
+    // read into the document that writes need.
+    bool readSection(const QString& section,
+        const std::function<void(QStringView key, const QString& text)>& visit) override;
     void write(const QString& section, const QString& key, const QString& value) override;
     bool sync(QString* error) override;
     QString location() const override;
@@ -56,12 +73,17 @@ private:
 
     QSettingsStore();
     std::unique_ptr<QSettings> open();
+    // The INI file as read at first use, so that the store can be made before it is needed and
+    // read on another thread.
+    Ini& ini();
     bool syncIni(QString* error);
 
     QString m_application;
     QString m_iniPath;
     std::unique_ptr<QSettings> m_settings; // the registry (and macOS' own store)
-    std::unique_ptr<Ini> m_ini;
+    std::unique_ptr<Ini> m_ini; // read at first use
+    // After a quick reading, the document being read on another thread; ini() takes it.
+    std::future<std::unique_ptr<Ini>> m_reading;
 };
 
 } // namespace tarvolin

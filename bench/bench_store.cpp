@@ -46,7 +46,7 @@ void benchLoadSave(const QString& dir, int count)
     const QString plain = dir + QStringLiteral("/plain-%1.bin").arg(count);
     writeSampleStore(path, count);
     const QByteArray bytes = fileBytes(path);
-    Sample load, read, save, write;
+    Sample load, document, read, save, write;
     for (int r = 0; r < runs(); ++r) {
         QElapsedTimer t;
         t.start();
@@ -57,6 +57,10 @@ void benchLoadSave(const QString& dir, int count)
             if (!store.LoadConfigs(names) || names.count() != count)
                 qFatal("load failed");
             load.values.append(t.nsecsElapsed() / 1e6);
+            // The configurations are there; the document a save writes into is read behind
+            // them, and any use of the store waits for it.
+            settings->read(keys::section, keys::count, QString());
+            document.values.append(t.nsecsElapsed() / 1e6);
 
             t.start();
             if (!store.SaveConfigs(names))
@@ -84,6 +88,8 @@ void benchLoadSave(const QString& dir, int count)
     if (fileBytes(path) != bytes)
         qFatal("SaveConfigs changed the file's content");
     printFigure(QStringLiteral("LoadConfigs, %1 configurations").arg(count), load,
+        QStringLiteral("plain read"), read, "ms");
+    printFigure(QStringLiteral("LoadConfigs and the document, %1").arg(count), document,
         QStringLiteral("plain read"), read, "ms");
     printFigure(QStringLiteral("SaveConfigs, %1 configurations").arg(count), save,
         QStringLiteral("plain write+sync"), write, "ms");

@@ -3,14 +3,9 @@
 
 #include "app/launcher_app.h"
 #include "ready.h"
-#include "store/config_store.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(tarvolin::keys::application);
     return tarvolin::runLauncher(
-        [](QWidget& window) { tarvolin::bench::reportWhenAnswering(&window); });
+        argc, argv, [](QWidget& window) { tarvolin::bench::reportWhenAnswering(&window); });
 }

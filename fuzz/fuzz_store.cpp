@@ -1,16 +1,19 @@
 // libFuzzer target: any bytes as the settings file. Loading never crashes, hangs or trips a
-// sanitizer; what loads is saved and loads again as the same texts; and every loaded text is
-// written the way QSettings writes it and read back unchanged.
+// sanitizer; the one-pass reading of a section and the reading key by key agree; what loads is
+// saved and loads again as the same texts; and every loaded text is written the way QSettings
+// writes it and read back unchanged.
 
 #include "app/ini_file.h"
 #include "app/settings_store.h"
 #include "store/config_store.h"
+#include "tests/key_by_key.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 using namespace tarvolin;
 
@@ -47,10 +50,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     QFile::remove(again);
 
+    // A section read in one pass gives what its document gives, and the document built with the
+    // texts of that pass is the document built without them.
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::map<QString, QString> visited;
+    ini::SectionTexts texts;
+    if (ini::readSectionQuickly(
+            bytes, keys::section,
+            [&](QStringView key, const QString& text) { visited[key.toString()] = text; },
+            &texts)) {
+        QString why;
+        std::optional<ini::Document> plain = ini::Document::parse(bytes, &why);
+        std::optional<ini::Document> reused = ini::Document::parse(bytes, &why, &texts);
+        check(plain && reused, "a file read in one pass is a document");
+        check(plain->serialize() == reused->serialize(), "the same document either way");
+        for (const auto& [key, text] : visited) {
+            ini::Entry* entry = plain->find(keys::section, key);
+            ini::Entry* again = reused->find(keys::section, key);
+            check(entry && again, "every key read in one pass is in the document");
+            const ini::ExactValue exact = ini::exactValue(*entry);
+            check(exact.text && *exact.text == text, "one pass reads what the document reads");
+            check(ini::exactValue(*again).text == exact.text, "reused texts are the texts");
+        }
+    }
+
     auto settings = QSettingsStore::atIniFile(path);
     ConfigStore store(*settings);
     StringNameList names;
-    if (!store.LoadConfigs(names)) {
+    const StoreResult loaded = store.LoadConfigs(names);
+    {
+        auto other = QSettingsStore::atIniFile(path);
+        testing::KeyByKeyStore slow(*other);
+        ConfigStore keyByKey(slow);
+        StringNameList slowNames;
+        const StoreResult slowLoaded = keyByKey.LoadConfigs(slowNames);
+        check(loaded.ok == slowLoaded.ok && loaded.message == slowLoaded.message,
+            "read at once and key by key, the same outcome");
+        check(slowNames.names == names.names && keyByKey.CmdLines == store.CmdLines,
+            "read at once and key by key, the same texts");
+    }
+    if (!loaded) {
         return 0;
     }
     check(names.count() == store.ConfigCount, "names and count agree");

@@ -159,6 +159,11 @@ void LauncherWindow::createControls()
 
 bool LauncherWindow::Load()
 {
+    return Load(m_store.readConfigs());
+}
+
+bool LauncherWindow::Load(StoredConfigs stored)
+{
     TwipsX = roundToInt16(m_services.screen.twipsPerPixelX);
     TwipsY = roundToInt16(m_services.screen.twipsPerPixelY);
     m_banner = renderBanner(size(), TwipsX, TwipsY, m_services.screen.twipsPerPixelX,
@@ -166,7 +171,7 @@ bool LauncherWindow::Load()
         palette().color(QPalette::WindowText));
     setWindowTitle(windowTitle() + QLatin1Char('v') + plainStr(versionMajor()) + QLatin1Char('.')
         + plainStr(versionMinor()));
-    const StoreResult loaded = m_store.LoadConfigs(m_names);
+    const StoreResult loaded = m_store.takeConfigs(std::move(stored), m_names);
     if (!loaded) {
         m_services.dialogs.error(nullptr, kTitle, loaded.message);
         return false;

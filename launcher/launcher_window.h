@@ -13,6 +13,7 @@ class QPushButton;
 namespace tarvolin {
 
 class ConfigStore;
+struct StoredConfigs;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
 // commands and the launch.
@@ -26,6 +27,8 @@ public:
     // The Load handler. Gives false when the stored configurations cannot be read; the user
     // has then been told why, and nothing was written.
     bool Load();
+    // The same, with the configurations already read from the store.
+    bool Load(StoredConfigs stored);
 
     // The index of the configuration the editor is to open, as decimal text.
     QString Tag;

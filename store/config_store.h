@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tarvolin {
 
@@ -30,6 +31,15 @@ struct StoreResult {
     explicit operator bool() const { return ok; }
 };
 
+// The configurations as read from the store and not yet taken in: what the launcher reads while
+// the toolkit starts, before its list exists.
+struct StoredConfigs {
+    StoreResult result;
+    qint16 count = 0;
+    QStringList names;
+    QStringList cmdLines; // with the spare slot
+};
+
 // The configurations' count and command lines, shared by both windows. The names are the
 // items of the launcher's list, which LoadConfigs fills and SaveConfigs reads.
 class ConfigStore {
@@ -46,6 +56,10 @@ public:
     // Reads every configuration, appending the names to lstConfigs. A count that is no
     // number from 0 to 32767 is refused with a message, and nothing is changed.
     StoreResult LoadConfigs(NameList& lstConfigs);
+    // LoadConfigs in two steps. readConfigs only reads the settings store and changes nothing
+    // here, so it may run on another thread while nothing else uses that store.
+    StoredConfigs readConfigs();
+    StoreResult takeConfigs(StoredConfigs stored, NameList& lstConfigs);
     // Writes the count and then every configuration, name before command line, and makes
     // it permanent. Keys of higher indexes stay as they are.
     StoreResult SaveConfigs(const NameList& lstConfigs);
@@ -53,6 +67,9 @@ public:
     SettingsStore& settings() { return m_settings; }
 
 private:
+    // readConfigs from one reading of the whole section, where the store can give one.
+    std::optional<StoredConfigs> readConfigsAtOnce();
+
     SettingsStore& m_settings;
 };
 

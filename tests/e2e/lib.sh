@@ -78,10 +78,16 @@ wait_gone() {
     fail "window '$pattern' is still there"
 }
 
-# Waits until the program's process has ended; fails after a few seconds.
+# Waits until the program's process has ended; fails after a few seconds, or when Qt said it
+# was started on the wrong thread (the store is read on another one while the toolkit starts).
 wait_exit() {
     for _ in $(seq 100); do
-        kill -0 "$E2E_APP" 2>/dev/null || { E2E_APP=""; return 0; }
+        if ! kill -0 "$E2E_APP" 2>/dev/null; then
+            E2E_APP=""
+            ! grep -q "not created in the main() thread" "$E2E_TMP/app.log" \
+                || fail "Qt took another thread for the main one: $(cat "$E2E_TMP/app.log")"
+            return 0
+        fi
         sleep 0.1
     done
     fail "the program did not end"

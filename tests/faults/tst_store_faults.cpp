@@ -4,6 +4,7 @@
 #include "app/settings_store.h"
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
+#include "tests/key_by_key.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,16 +38,34 @@ struct Loaded {
     QStringList cmdLines;
 };
 
-Loaded load(const QString& path)
+Loaded loadThrough(const QString& path, bool keyByKey)
 {
     auto settings = QSettingsStore::atIniFile(path);
-    ConfigStore store(*settings);
+    testing::KeyByKeyStore slow(*settings);
+    ConfigStore store(keyByKey ? static_cast<SettingsStore&>(slow) : *settings);
     StringNameList names;
     Loaded loaded;
     loaded.result = store.LoadConfigs(names);
     loaded.names = names.names;
     loaded.cmdLines = store.CmdLines.mid(0, store.ConfigCount);
     return loaded;
+}
+
+// The store as the launcher loads it. Every file is also loaded key by key, which must come to
+// the same: the one-pass reading is only a faster way to it.
+Loaded load(const QString& path)
+{
+    const Loaded quick = loadThrough(path, false);
+    const Loaded slow = loadThrough(path, true);
+    if (quick.result.ok != slow.result.ok || quick.result.message != slow.result.message
+        || quick.names != slow.names || quick.cmdLines != slow.cmdLines) {
+        QTest::qFail(qPrintable(QStringLiteral("read at once and key by key differ: \"%1\" %2 "
+                                               "against \"%3\" %4")
+                                    .arg(quick.result.message, quick.names.join(u'|'),
+                                        slow.result.message, slow.names.join(u'|'))),
+            __FILE__, __LINE__);
+    }
+    return quick;
 }
 
 StoreResult save(const QString& path, const QStringList& names, const QStringList& cmdLines)
