@@ -1,25 +1,119 @@
 #include "app/list_box.h"
 
+#include <QItemSelectionModel>
+
 namespace tarvolin {
 
-ListBox::ListBox(QWidget* parent)
-    : QListWidget(parent)
+int ListBoxModel::rowCount(const QModelIndex& parent) const
 {
+    return parent.isValid() ? 0 : int(m_texts.size());
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_texts.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+        return m_texts.at(index.row());
+    case Qt::ToolTipRole:
+        if (index.row() < m_tips.size() && !m_tips.at(index.row()).isEmpty())
+            return m_tips.at(index.row());
+        return {};
+    default:
+        return {};
+    }
+}
+
+void ListBoxModel::setText(int row, const QString& text)
+{
+    m_texts[row] = text;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}
+
+void ListBoxModel::setToolTip(int row, const QString& tip)
+{
+    if (m_tips.isEmpty())
+        m_tips.resize(m_texts.size());
+    m_tips[row] = tip;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, { Qt::ToolTipRole });
+}
+
+void ListBoxModel::insert(int row, const QString& text)
+{
+    beginInsertRows({}, row, row);
+    m_texts.insert(row, text);
+    if (!m_tips.isEmpty())
+        m_tips.insert(row, QString());
+    endInsertRows();
+}
+
+void ListBoxModel::append(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return;
+    const int first = int(m_texts.size());
+    beginInsertRows({}, first, first + int(texts.size()) - 1);
+    if (m_texts.isEmpty())
+        m_texts = texts; // shared, not copied
+    else
+        m_texts.append(texts);
+    if (!m_tips.isEmpty())
+        m_tips.resize(m_texts.size());
+    endInsertRows();
+}
+
+void ListBoxModel::remove(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_texts.removeAt(row);
+    if (!m_tips.isEmpty())
+        m_tips.removeAt(row);
+    endRemoveRows();
+}
+
+ListBox::ListBox(QWidget* parent)
+    : QListView(parent)
+{
+    setModel(&m_items);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row has the height of one line of text; saying so spares Qt measuring each of
     // thousands of items.
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_assigning)
             emit click();
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit dblClick(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit dblClick();
+    });
+}
+
+void ListBox::insertItem(int row, const QString& text)
+{
+    m_items.insert(row < 0 || row > count() ? count() : row, text);
+}
+
+QRect ListBox::itemRect(int row) const
+{
+    return visualRect(m_items.index(row));
+}
+
+int ListBox::currentRow() const
+{
+    return currentIndex().row();
 }
 
 int ListBox::listIndex() const
 {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.front());
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void ListBox::setListIndex(int index)
@@ -27,9 +121,10 @@ void ListBox::setListIndex(int index)
     m_assigning = true;
     if (index < 0 || index >= count()) {
         clearSelection();
-        setCurrentRow(-1);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
-        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(
+            m_items.index(index), QItemSelectionModel::ClearAndSelect);
     }
     m_assigning = false;
     emit click();
@@ -41,7 +136,7 @@ void ListBox::keyPressEvent(QKeyEvent* event)
     // arrow key selects the first item instead of moving past it.
     if (!selectionModel()->hasSelection() && currentIndex().isValid())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 } // namespace tarvolin

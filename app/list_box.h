@@ -2,18 +2,53 @@
 
 #include "store/name_list.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 
 namespace tarvolin {
+
+// The texts of a ListBox, each with a tip where one is set. Held as one list of texts: the
+// launcher's list holds up to 32,767, and takes them all at once at start-up.
+class ListBoxModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const QString& text(int row) const { return m_texts.at(row); }
+    void setText(int row, const QString& text);
+    void setToolTip(int row, const QString& tip);
+    // Inserts at row; row equal to the count appends.
+    void insert(int row, const QString& text);
+    void append(const QStringList& texts);
+    void remove(int row);
+
+private:
+    QStringList m_texts;
+    QStringList m_tips; // empty, or one for each text
+};
 
 // A list box whose selection is the one thing that counts: listIndex() is the selected row or
 // -1. Qt makes a row current, unselected, when the list takes the focus; that is not a
 // selection here, so commands that need one do nothing until the user really picks an item.
-class ListBox : public QListWidget {
+class ListBox : public QListView {
     Q_OBJECT
 
 public:
     explicit ListBox(QWidget* parent = nullptr);
+
+    int count() const { return m_items.rowCount(); }
+    QString text(int row) const { return m_items.text(row); }
+    void setText(int row, const QString& text) { m_items.setText(row, text); }
+    void setItemToolTip(int row, const QString& tip) { m_items.setToolTip(row, tip); }
+    // Inserts at row; -1 or the count appends.
+    void insertItem(int row, const QString& text);
+    void addItems(const QStringList& texts) { m_items.append(texts); }
+    void removeItem(int row) { m_items.remove(row); }
+    // Where the item at row is shown, in the list's viewport.
+    QRect itemRect(int row) const;
+    int currentRow() const;
 
     int listIndex() const;
     // Selects index (-1: nothing) and raises click() even when the selection stays the same.
@@ -29,28 +64,26 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    ListBoxModel m_items;
     bool m_assigning = false;
 };
 
 // The items of a ListBox as a NameList.
 class ListBoxNames final : public NameList {
 public:
-    explicit ListBoxNames(QListWidget& list)
+    explicit ListBoxNames(ListBox& list)
         : m_list(list)
     {
     }
     int count() const override { return m_list.count(); }
-    QString item(int index) const override { return m_list.item(index)->text(); }
-    void setItem(int index, const QString& text) override { m_list.item(index)->setText(text); }
-    void addItem(const QString& text, int index = -1) override
-    {
-        m_list.insertItem(index < 0 ? m_list.count() : index, text);
-    }
-    void removeItem(int index) override { delete m_list.takeItem(index); }
+    QString item(int index) const override { return m_list.text(index); }
+    void setItem(int index, const QString& text) override { m_list.setText(index, text); }
+    void addItem(const QString& text, int index = -1) override { m_list.insertItem(index, text); }
+    void removeItem(int index) override { m_list.removeItem(index); }
     void appendItems(const QStringList& texts) override { m_list.addItems(texts); }
 
 private:
-    QListWidget& m_list;
+    ListBox& m_list;
 };
 
 } // namespace tarvolin

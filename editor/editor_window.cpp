@@ -24,7 +24,7 @@ const QString kCaption = QStringLiteral("Tarvolin - change Config ");
 QFont hintFont()
 {
     // Where "MS Sans Serif" is missing, the default sans-serif face at the same size.
-    QFont font = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
         ? QFont(QStringLiteral("MS Sans Serif"))
         : QFont();
     font.setPointSizeF(8.25);
@@ -257,11 +257,13 @@ void EditorWindow::fillOptionLists()
         list->setFont(font);
         list->setItemDelegate(new OptionItemDelegate(rowHeight, list));
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        for (const QString& text : optionLists()[i].items) {
-            auto* item = new QListWidgetItem(text, list);
-            // The narrow lists have no room for most option texts; the tip always shows it.
-            if (const std::optional<QString> fragment = optionFragment(text))
-                item->setToolTip(optionLabel(text) + QStringLiteral(": ") + fragment->chopped(1));
+        const QStringList& texts = optionLists()[i].items;
+        list->addItems(texts);
+        // The narrow lists have no room for most option texts; the tip always shows it.
+        for (int row = 0; row < texts.size(); ++row) {
+            if (const std::optional<QString> fragment = optionFragment(texts.at(row)))
+                list->setItemToolTip(
+                    row, optionLabel(texts.at(row)) + QStringLiteral(": ") + fragment->chopped(1));
         }
     }
 }
@@ -308,7 +310,7 @@ void EditorWindow::lstCmd_DblClick(int Index)
     const int row = list->listIndex();
     if (row < 0)
         return;
-    const std::optional<QString> fragment = optionFragment(list->item(row)->text());
+    const std::optional<QString> fragment = optionFragment(list->text(row));
     if (!fragment)
         return; // a comment line
     const CmdlineEdit edit = toggleOption(txtCmdline->text(), *fragment);

@@ -46,7 +46,7 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::StrongFocus);
-    if (QFontDatabase::families().contains(QStringLiteral("Marlett"))) {
+    if (QFontDatabase::hasFamily(QStringLiteral("Marlett"))) {
         QFont marlett(QStringLiteral("Marlett"));
         marlett.setPointSizeF(9.75);
         button->setFont(marlett);
@@ -197,14 +197,14 @@ void LauncherWindow::cmdRun_Click()
         m_services.dialogs.error(this, kTitle,
             outcome.error
                 + QStringLiteral("\n\nCommand line of \"%1\":\n%2")
-                      .arg(lstConfigs->item(index)->text(), m_store.CmdLines.at(index)));
+                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index)));
         return;
     }
     // Closing the last window would end the program before the watch below could hold it open.
     const QEventLoopLocker keepRunning;
     close();
     // A program that fails at once brings the launcher back on its configuration, to mend it.
-    const QString name = lstConfigs->item(index)->text();
+    const QString name = lstConfigs->text(index);
     const QString line = m_store.CmdLines.at(index);
     m_services.starter.watch([self = QPointer(this), index, name, line](const EarlyEnd& end) {
         if (!self || !end.failed())
@@ -273,7 +273,7 @@ void LauncherWindow::cmdDelete_Click()
     if (index == -1)
         return;
     const QString prompt
-        = QStringLiteral("Really delete this config:\r\n") + lstConfigs->item(index)->text();
+        = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
     if (m_services.dialogs.ask(
             this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
         != kAnswerYes)

@@ -59,10 +59,10 @@ struct Launcher {
     {
         QStringList result;
         for (int i = 0; i < list()->count(); ++i)
-            result << list()->item(i)->text();
+            result << list()->text(i);
         return result;
     }
-    QPoint center(int index) const { return list()->visualItemRect(list()->item(index)).center(); }
+    QPoint center(int index) const { return list()->itemRect(index).center(); }
     void select(int index)
     {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, center(index));

@@ -1,3 +1,4 @@
+#include "app/list_box.h"
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "editor/palette_view.h"
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStorageInfo>
@@ -73,7 +73,7 @@ struct Editor {
         return widget;
     }
     QLineEdit* cmdline() const { return find<QLineEdit>("txtCmdline"); }
-    QListWidget* list(int index) const { return find<QListWidget>(u"lstCmd%1"_s.arg(index)); }
+    ListBox* list(int index) const { return find<ListBox>(u"lstCmd%1"_s.arg(index)); }
     QListView* dir1() const { return find<QListView>("Dir1"); }
     QListView* file1() const { return find<QListView>("File1"); }
     QComboBox* drive1() const { return find<QComboBox>("Drive1"); }
@@ -143,14 +143,14 @@ private slots:
     {
         QFETCH(int, index);
         Editor e;
-        QListWidget* list = e.list(index);
+        ListBox* list = e.list(index);
         const OptionList& table = optionLists()[index];
         const TwipsRect& g = table.geometry;
         QCOMPARE(list->geometry(), ScreenMetrics {}.rect(g.left, g.top, g.width, g.height));
 
         QStringList items;
         for (int row = 0; row < list->count(); ++row)
-            items << list->item(row)->text();
+            items << list->text(row);
         QCOMPARE(items, table.items); // as given, unsorted, tabs and "@" kept
 
         QVERIFY(!list->verticalScrollBar()->isVisible());
@@ -158,13 +158,19 @@ private slots:
         const QRect inside = list->viewport()->rect();
         const QFontMetrics metrics(list->font());
         for (int row = 0; row < list->count(); ++row) {
-            const QRect shown = list->visualItemRect(list->item(row));
+            const QRect shown = list->itemRect(row);
             QVERIFY2(inside.contains(shown), qPrintable(u"row %1 is cut off"_s.arg(row)));
             QVERIFY(shown.height() >= metrics.height());
             const QString label = optionLabel(items[row]);
             QVERIFY2(metrics.horizontalAdvance(label) + 2 * OptionItemDelegate::kTextMargin
                     <= shown.width(),
                 qPrintable(u"the label \"%1\" is clipped"_s.arg(label)));
+            // The whole option, which the narrow list cannot show, is in the row's tip.
+            const QString tip = list->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+            if (const std::optional<QString> fragment = optionFragment(items[row]))
+                QCOMPARE(tip, label + u": "_s + fragment->chopped(1));
+            else
+                QCOMPARE(tip, QString());
         }
         QVERIFY2(list->font().pointSizeF() >= 7.0, "the labels got too small to read");
     }
@@ -224,7 +230,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, caret);
         Editor e(cmdline);
-        QListWidget* list = nullptr;
+        ListBox* list = nullptr;
         for (const QString& click : clicks.split(u' ')) {
             list = e.list(click.section(u':', 0, 0).toInt());
             doubleClickRow(list, list->model()->index(click.section(u':', 1, 1).toInt(), 0));
@@ -237,17 +243,17 @@ private slots:
     void singleClickOnlySelects()
     {
         Editor e("uae ");
-        QListWidget* list = e.list(4);
+        ListBox* list = e.list(4);
         clickRow(list, list->model()->index(2, 0));
         QCOMPARE(list->currentRow(), 2);
-        QVERIFY(list->item(2)->isSelected());
+        QCOMPARE(list->listIndex(), 2);
         QCOMPARE(e.cmdline()->text(), QString("uae "));
     }
 
     void enterInAnOptionListPressesOkAndTogglesNothing()
     {
         Editor e("uae ");
-        QListWidget* list = e.list(0);
+        ListBox* list = e.list(0);
         clickRow(list, list->model()->index(1, 0));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!e.window->isVisible());
@@ -444,7 +450,7 @@ private slots:
         QTest::mouseClick(e.button("cmdAddFile4"), Qt::LeftButton);
         QTest::mouseClick(e.button("cmdAddPath"), Qt::LeftButton);
         QTest::keyClicks(e.cmdline(), "WORK");
-        QListWidget* speed = e.list(5);
+        ListBox* speed = e.list(5);
         doubleClickRow(speed, speed->model()->index(1, 0));
 
         QProcessStarter starter("/nonexistent");

@@ -1,9 +1,9 @@
+#include "app/list_box.h"
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "store/config_store.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -101,7 +101,7 @@ private slots:
         else if (how == "enter-cmdline")
             QTest::keyClick(e.cmdline(), Qt::Key_Enter);
         else if (how == "enter-list") {
-            auto* list = e.window->findChild<QListWidget*>("lstCmd0");
+            auto* list = e.window->findChild<ListBox*>("lstCmd0");
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Return);
         } else
