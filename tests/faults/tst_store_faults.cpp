@@ -234,6 +234,59 @@ private slots:
         }
     }
 
+    // Ways a file may be laid out by hand or by other programs that the load must read as the
+    // keys say, whichever way it reads them (load() compares both).
+    void layouts_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("a key written twice: the last counts")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=Old\n%200n=New\n") << QStringList { "New" };
+        QTest::newRow("the section twice")
+            << QByteArray("[configs]\n%200n=A\n[General]\nx=1\n[configs]\nAnzahl=2\n%201n=B\n")
+            << QStringList { "A", "B" };
+        QTest::newRow("the same keys in another section")
+            << QByteArray("[General]\nAnzahl=5\n%200n=Other\n[configs]\nAnzahl=1\n")
+            << QStringList { "unnamed" };
+        QTest::newRow("keys before any section are another section") << QByteArray(
+            "%200n=Other\n[configs]\nAnzahl=1\n%200c=x\n") << QStringList { "unnamed" };
+        QTest::newRow("out of order and sparse")
+            << QByteArray("[configs]\n%202n=C\nAnzahl=3\n%200n=A\n")
+            << QStringList { "A", "unnamed", "C" };
+        QTest::newRow("keys no configuration is written under")
+            << QByteArray("[configs]\nAnzahl=1\n%2000n=Zero\n0n=Bare\n%20+0n=Plus\n%2032767n=Far\n")
+            << QStringList { "unnamed" };
+        QTest::newRow("keys past the count")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=A\n%201n=Kept on disk\n")
+            << QStringList { "A" };
+        QTest::newRow("a hand-written value past the count")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=A\n%201n=say \"hi\"\n")
+            << QStringList { "A" };
+        QTest::newRow("a comment after a value")
+            << QByteArray("[configs]\nAnzahl=1\n%200n=A ; mine\n") << QStringList { "A ; mine" };
+        QTest::newRow("comment lines and blank lines")
+            << QByteArray("; mine\n\n[configs]\n\n;x\nAnzahl=1\n\n%200n=A\n")
+            << QStringList { "A" };
+        QTest::newRow("Windows line ends")
+            << QByteArray("[configs]\r\nAnzahl=1\r\n%200n=A\r\n") << QStringList { "A" };
+        QTest::newRow("a general section by another case") << QByteArray(
+            "[general]\nAnzahl=3\n[configs]\nAnzahl=1\n") << QStringList { "unnamed" };
+    }
+    void layouts()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        writeBytes(path, file);
+        const Loaded loaded = load(path);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names, names);
+        // What was read is saved, and what no configuration uses stays as it was.
+        QVERIFY(save(path, loaded.names, loaded.cmdLines));
+        QCOMPARE(load(path).names, names);
+    }
+
     void linesThatAreNoKeysAreRefused_data()
     {
         QTest::addColumn<QByteArray>("file");
