@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <cmath>
+#include <future>
 
 namespace tarvolin {
 
@@ -51,12 +54,42 @@ int versionMinor()
     return TARVOLIN_VERSION_MINOR;
 }
 
+namespace {
+
+// The bitmaps, so the icon needs no SVG support at run time. Decoding them is most of what
+// showing the launcher costs beyond a bare window, and needs no window.
+QList<QImage> decodeIconImages()
+{
+    QList<QImage> images;
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
+        const QImage image(QStringLiteral(":/icons/tarvolin-%1.png").arg(size));
+        if (!image.isNull())
+            images.append(image);
+    }
+    return images;
+}
+
+std::shared_future<QList<QImage>>& decodedIconImages()
+{
+    static std::shared_future<QList<QImage>> images;
+    return images;
+}
+
+} // namespace
+
+void startDecodingProgramIcon()
+{
+    if (!decodedIconImages().valid())
+        decodedIconImages() = std::async(std::launch::async, decodeIconImages).share();
+}
+
 QIcon programIcon()
 {
-    // The bitmaps, so the icon needs no SVG support at run time.
+    const QList<QImage> images
+        = decodedIconImages().valid() ? decodedIconImages().get() : decodeIconImages();
     QIcon icon;
-    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
-        icon.addFile(QStringLiteral(":/icons/tarvolin-%1.png").arg(size), QSize(size, size));
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 

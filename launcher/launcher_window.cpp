@@ -103,8 +103,9 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
-    setWindowIcon(programIcon());
     createControls();
+    // Last, so that its bitmaps are decoded on another thread while the controls are made.
+    setWindowIcon(programIcon());
 }
 
 LauncherWindow::~LauncherWindow() = default;
