@@ -301,7 +301,12 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     QVERIFY(!(launcher & Qt::WindowMaximizeButtonHint));
     QCOMPARE(l.window->minimumSize(), l.window->size());
     QCOMPARE(l.window->maximumSize(), l.window->size());
-    QVERIFY(!l.window->windowIcon().isNull());
+    // Every bitmap, decoded here or on the thread the program starts for it.
+    const QList<QSize> sizes { { 16, 16 }, { 22, 22 }, { 24, 24 }, { 32, 32 }, { 48, 48 },
+        { 64, 64 }, { 128, 128 }, { 256, 256 } };
+    QCOMPARE(l.window->windowIcon().availableSizes(), sizes);
+    startDecodingProgramIcon();
+    QCOMPARE(programIcon().availableSizes(), sizes);
 
     RecordingStore settings;
     ConfigStore store { settings };
@@ -315,7 +320,7 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
     QCOMPARE(editor.minimumSize(), editor.maximumSize());
-    QVERIFY(!editor.windowIcon().isNull());
+    QCOMPARE(editor.windowIcon().availableSizes(), sizes);
 }
 
 QTEST_MAIN(TstWindowLook)
