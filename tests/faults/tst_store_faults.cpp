@@ -32,6 +32,14 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// The settings file of a test, written with the given bytes into dir.
+QString storeFile(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("Tarvolin.conf");
+    writeBytes(path, bytes);
+    return path;
+}
+
 struct Loaded {
     StoreResult result;
     QStringList names;
@@ -277,8 +285,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, names);
         QTemporaryDir dir;
-        const QString path = dir.filePath("Tarvolin.conf");
-        writeBytes(path, file);
+        const QString path = storeFile(dir, file);
         const Loaded loaded = load(path);
         QVERIFY2(loaded.result, qPrintable(loaded.result.message));
         QCOMPARE(loaded.names, names);
@@ -312,8 +319,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, where);
         QTemporaryDir dir;
-        const QString path = dir.filePath("Tarvolin.conf");
-        writeBytes(path, file);
+        const QString path = storeFile(dir, file);
         const Loaded loaded = load(path);
         QVERIFY(!loaded.result);
         QVERIFY2(loaded.result.message.contains(where), qPrintable(loaded.result.message));
