@@ -1,5 +1,6 @@
 #include "app/launcher_app.h"
 
+#include "app/alongside.h"
 #include "app/dialogs.h"
 #include "app/process_start.h"
 #include "app/screen.h"
@@ -24,7 +25,7 @@ int runLauncher(int& argc, char** argv, const std::function<void(QWidget&)>& sho
     // A large store takes about as long to read as the toolkit takes to start, so the two go on
     // at once; nothing else touches the store until the window takes what was read.
     std::future<StoredConfigs> stored
-        = std::async(std::launch::async, [&store] { return store.readConfigs(); });
+        = std::async(kAlongside, [&store] { return store.readConfigs(); });
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(keys::application);

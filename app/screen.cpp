@@ -1,5 +1,7 @@
 #include "app/screen.h"
 
+#include "app/alongside.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -80,7 +82,7 @@ std::shared_future<QList<QImage>>& decodedIconImages()
 void startDecodingProgramIcon()
 {
     if (!decodedIconImages().valid())
-        decodedIconImages() = std::async(std::launch::async, decodeIconImages).share();
+        decodedIconImages() = std::async(kAlongside, decodeIconImages).share();
 }
 
 QIcon programIcon()

@@ -1,5 +1,6 @@
 #include "app/settings_store.h"
 
+#include "app/alongside.h"
 #include "app/ini_file.h"
 
 #include <QDir>
@@ -178,8 +179,8 @@ bool QSettingsStore::readSection(
         = bytes.error.isEmpty() && ini::readSectionQuickly(bytes.data, section, visit, &texts);
     // The document that every write goes into is read from the same bytes meanwhile, on another
     // thread, reusing the texts just decoded; the first use waits for it.
-    m_reading = std::async(std::launch::async,
-        [bytes = std::move(bytes), path = m_iniPath, texts = std::move(texts), quick] {
+    m_reading = std::async(
+        kAlongside, [bytes = std::move(bytes), path = m_iniPath, texts = std::move(texts), quick] {
             return Ini::load(bytes, path, quick ? &texts : nullptr);
         });
     return quick;
