@@ -61,8 +61,11 @@ struct QSettingsStore::Ini {
         Bytes bytes;
         const QByteArray before = fingerprint(path);
         QFile file(path);
-        if (!file.exists())
+        if (!file.exists()) {
+            if (fingerprint(path) == before)
+                bytes.seen = before;
             return bytes;
+        }
         if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
             bytes.error = QStringLiteral("%1 cannot be read (%2)")
                               .arg(QDir::toNativeSeparators(path),
