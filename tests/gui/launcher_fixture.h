@@ -1,6 +1,7 @@
 #pragma once
 
-// A launcher over an in-memory store, shown and active, for the tests of its keys and starts.
+// A launcher over an in-memory store, shown and active, for the tests of its keys, starts and
+// look.
 
 #include "app/list_box.h"
 #include "editor/editor_window.h"
@@ -29,7 +30,7 @@ struct Launcher {
     // Configuration i is named names[i]; its command line is lines[i], or the name in lower
     // case.
     explicit Launcher(const QStringList& names = { "A", "B", "C" }, const QStringList& lines = {},
-        const QString& programFolder = "/opt/uae")
+        const QString& programFolder = "/opt/uae", ScreenMetrics screen = { 15, 15 })
     {
         settings.put("Anzahl", QString::number(names.size()));
         for (int i = 0; i < names.size(); ++i) {
@@ -37,7 +38,7 @@ struct Launcher {
             settings.put(keys::cmdLine(i), i < lines.size() ? lines[i] : names[i].toLower());
         }
         window = std::make_unique<LauncherWindow>(
-            store, Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
+            store, Services { starter, dialogs, screen, programFolder });
         if (!window->Load())
             qFatal("load failed");
         window->show();

@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "launcher/banner.h"
 #include "launcher/launcher_window.h"
+#include "launcher_fixture.h"
 #include "store/config_store.h"
 
 #include <QAbstractButton>
@@ -25,29 +26,11 @@ using namespace tarvolin::testing;
 namespace {
 
 // The launcher over an in-memory store of two configurations, loaded and shown.
-struct Launcher {
-    RecordingStore settings;
-    ScriptedDialogs dialogs;
-    RecordingStarter starter;
-    ConfigStore store { settings };
-    std::unique_ptr<LauncherWindow> window;
-
-    explicit Launcher(ScreenMetrics screen)
+struct ShownLauncher : Launcher {
+    explicit ShownLauncher(ScreenMetrics screen)
+        : Launcher(
+            { "Workbench 1.3", "Games" }, { "uae -0 wb13.adf", "uae -0 games.adf" }, "/", screen)
     {
-        settings.put("Anzahl", "2");
-        settings.put(keys::name(0), "Workbench 1.3");
-        settings.put(keys::cmdLine(0), "uae -0 wb13.adf");
-        settings.put(keys::name(1), "Games");
-        settings.put(keys::cmdLine(1), "uae -0 games.adf");
-        window
-            = std::make_unique<LauncherWindow>(store, Services { starter, dialogs, screen, "/" });
-    }
-    bool loadAndShow()
-    {
-        if (!window->Load())
-            return false;
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
     }
 };
 
@@ -110,8 +93,7 @@ void TstWindowLook::launcherShowsTheBanner()
     QFETCH(double, twipsPerPixel);
     QFETCH(int, rounded);
 
-    Launcher l(ScreenMetrics { twipsPerPixel, twipsPerPixel });
-    QVERIFY(l.loadAndShow());
+    ShownLauncher l(ScreenMetrics { twipsPerPixel, twipsPerPixel });
     QCOMPARE(l.window->TwipsX, rounded);
     QCOMPARE(l.window->TwipsY, rounded);
 
@@ -151,9 +133,8 @@ void TstWindowLook::bannerIsPaintedOnceAndKept()
 {
     QFETCH(QString, action);
 
-    Launcher l(ScreenMetrics::primary());
     const int before = bannerPaintCount();
-    QVERIFY(l.loadAndShow());
+    ShownLauncher l(ScreenMetrics::primary());
     QCOMPARE(bannerPaintCount(), before + 1);
     const QImage first = bannerBand(*l.window);
 
@@ -193,8 +174,7 @@ void TstWindowLook::bannerIsPaintedOnceAndKept()
 
 void TstWindowLook::launcherCaptionsFitTheirButtons()
 {
-    Launcher l(ScreenMetrics::primary());
-    QVERIFY(l.loadAndShow());
+    ShownLauncher l(ScreenMetrics::primary());
     for (const char* name : { "cmdAdd", "cmdChange", "cmdCopy", "cmdDelete", "cmdRun" }) {
         auto* button = l.window->findChild<QPushButton*>(name);
         QVERIFY(button);
@@ -272,8 +252,7 @@ void TstWindowLook::windowsFollowTheScreenScale()
     const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     QCOMPARE(s.twipsPerPixelX, 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX());
 
-    Launcher l(s);
-    QVERIFY(l.loadAndShow());
+    ShownLauncher l(s);
     QCOMPARE(l.window->size(), s.size(7305, 4215));
     QCOMPARE(l.window->findChild<QWidget*>("lstConfigs")->geometry(), s.rect(90, 1080, 5580, 2400));
     QCOMPARE(l.window->findChild<QWidget*>("txtConfig")->geometry(), s.rect(120, 3720, 6975, 285));
@@ -292,8 +271,7 @@ void TstWindowLook::windowsFollowTheScreenScale()
 
 void TstWindowLook::framesAreFixedWithoutMaximizeButton()
 {
-    Launcher l(ScreenMetrics::primary());
-    QVERIFY(l.loadAndShow());
+    ShownLauncher l(ScreenMetrics::primary());
     const Qt::WindowFlags launcher = l.window->windowFlags();
     QCOMPARE(launcher & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(launcher & Qt::WindowMinimizeButtonHint);
