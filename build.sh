@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Tarvolin, builds it, and starts it or runs every test.
-#   ./build.sh start   build and start the program
-#   ./build.sh test    build and run every test (unit, offscreen GUI and X11 end-to-end)
+#   ./build.sh start   build the program alone (no tests) and start it
+#   ./build.sh test    build everything and run every test (unit, offscreen GUI and X11
+#                      end-to-end)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -34,13 +35,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir" --parallel "$(nproc)"
 
 case "$mode" in
 start)
+    # Only the program: the tests take most of a full build, and a first start should not
+    # wait for them. A later "test" in the same folder builds the rest.
+    cmake --build "$build_dir" --parallel "$(nproc)" --target tarvolin
     exec "$build_dir/tarvolin"
     ;;
 test)
+    cmake --build "$build_dir" --parallel "$(nproc)"
     (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
     sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

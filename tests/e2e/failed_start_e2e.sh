@@ -8,15 +8,6 @@ SHOTS=${2:-}
 . "$(dirname "$0")/lib.sh"
 e2e_setup
 
-SLEEP_PID=""
-cleanup() {
-    local status=$?
-    [ -n "$SLEEP_PID" ] && kill "$SLEEP_PID" 2>/dev/null
-    (exit "$status")
-    e2e_teardown
-}
-trap cleanup EXIT
-
 cat >"$E2E_TMP/longrun" <<SCRIPT
 #!/bin/sh
 echo \$\$ >"$E2E_TMP/sleep.pid"
@@ -71,12 +62,14 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [ -n "$gone" ] || fail "the launcher was still running three seconds after the start"
+untrack_pid "$E2E_APP"
 E2E_APP=""
 [ -s "$E2E_TMP/sleep.pid" ] || fail "the long-running program did not start"
 SLEEP_PID=$(cat "$E2E_TMP/sleep.pid")
+track_pid "$SLEEP_PID"
 kill -0 "$SLEEP_PID" 2>/dev/null || fail "the long-running program did not outlive the launcher"
 grep -q "output of the long runner" "$E2E_TMP/app.log" || fail "the program's output was lost"
 visible "^Tarvolin - start failed$" && fail "a program that runs on was reported as failed"
 kill "$SLEEP_PID"
-SLEEP_PID=""
+untrack_pid "$SLEEP_PID"
 echo "2 passed, 0 failed"

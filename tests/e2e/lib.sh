@@ -9,7 +9,12 @@ set -euo pipefail
 
 e2e_setup() {
     E2E_TMP=$(mktemp -d /tmp/tarvolin-e2e.XXXXXX)
+    # Armed before the first process starts, so that a set-up that fails half-way (no xrdb, no
+    # window manager) still ends the X server it started.
+    E2E_PIDS=()
+    trap e2e_teardown EXIT
     export XDG_CONFIG_HOME="$E2E_TMP/config"
+    export XDG_CACHE_HOME="$E2E_TMP/cache"
     export XDG_RUNTIME_DIR="$E2E_TMP/run"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
@@ -22,6 +27,7 @@ e2e_setup() {
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp -noreset \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
+    E2E_PIDS+=("$E2E_XVFB")
     for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
     [ -s "$E2E_TMP/display" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
@@ -31,16 +37,31 @@ e2e_setup() {
     [ -n "${E2E_OPENBOX_RC:-}" ] && rc=(--config-file "$E2E_OPENBOX_RC")
     openbox "${rc[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM=$!
+    E2E_PIDS+=("$E2E_WM")
     sleep 0.5
-    trap e2e_teardown EXIT
 }
 
+# Ends every process the test started, by its id, newest first (the program before the
+# window manager before the X server), whichever way the test ends.
 e2e_teardown() {
     local status=$?
-    [ -n "${E2E_APP:-}" ] && kill "$E2E_APP" 2>/dev/null || true
-    kill "$E2E_WM" "$E2E_XVFB" 2>/dev/null || true
-    wait 2>/dev/null || true
+    trap - EXIT
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_PIDS[i]}" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     if [ "$status" -eq 0 ]; then rm -rf "$E2E_TMP"; else echo "left for a look: $E2E_TMP" >&2; fi
+    exit "$status"
+}
+
+# Records a process the test started in the background, so that the teardown ends it; one
+# seen to end is taken off again, so that its id, once reused, is never signalled.
+track_pid() { E2E_PIDS+=("$1"); }
+untrack_pid() {
+    local kept=() pid
+    for pid in "${E2E_PIDS[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+    E2E_PIDS=("${kept[@]}")
 }
 
 fail() {
@@ -53,6 +74,7 @@ fail() {
 start_app() {
     "$TARVOLIN" >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
+    track_pid "$E2E_APP"
 }
 
 # Waits until a visible window whose title matches the pattern exists and has the focus.
@@ -83,6 +105,7 @@ wait_gone() {
 wait_exit() {
     for _ in $(seq 100); do
         if ! kill -0 "$E2E_APP" 2>/dev/null; then
+            untrack_pid "$E2E_APP"
             E2E_APP=""
             ! grep -q "not created in the main() thread" "$E2E_TMP/app.log" \
                 || fail "Qt took another thread for the main one: $(cat "$E2E_TMP/app.log")"
