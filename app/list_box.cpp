@@ -1,6 +1,8 @@
 #include "app/list_box.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace tarvolin {
 
@@ -76,6 +78,18 @@ void ListBoxModel::remove(int row)
     endRemoveRows();
 }
 
+QItemSelectionModel::SelectionFlags keepingSelection(const QItemSelectionModel* selection,
+    const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
+{
+    if (!selection || !selection->hasSelection())
+        return command;
+    if (!index.isValid()
+        || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        || (command & QItemSelectionModel::Clear && !(command & QItemSelectionModel::Select)))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
 ListBox::ListBox(QWidget* parent)
     : QListView(parent)
 {
@@ -128,6 +142,41 @@ void ListBox::setListIndex(int index)
     }
     m_assigning = false;
     emit click();
+}
+
+void ListBox::setPlaceholder(const QString& text)
+{
+    m_placeholder = text;
+    viewport()->update();
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
+{
+    return keepingSelection(selectionModel(), index, QListView::selectionCommand(index, event));
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a right or middle double-click is only a press.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (m_placeholder.isEmpty() || count() > 0)
+        return;
+    QPainter painter(viewport());
+    QColor colour = palette().color(QPalette::Text);
+    colour.setAlphaF(0.6); // a hint, not an item
+    painter.setPen(colour);
+    painter.drawText(viewport()->rect().adjusted(4, 2, -4, -2),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,7 @@
 #include "store/name_list.h"
 
 #include <QAbstractListModel>
+#include <QItemSelectionModel>
 #include <QListView>
 
 namespace tarvolin {
@@ -29,6 +30,12 @@ private:
     QStringList m_tips; // empty, or one for each text
 };
 
+// A single-selection list keeps one selected row once it has one, as the list box of the
+// described platform does: a click on the blank area below the rows, or Ctrl with a click or
+// Space on the selected row, would leave Qt's list with none. Gives the command to use instead.
+QItemSelectionModel::SelectionFlags keepingSelection(const QItemSelectionModel* selection,
+    const QModelIndex& index, QItemSelectionModel::SelectionFlags command);
+
 // A list box whose selection is the one thing that counts: listIndex() is the selected row or
 // -1. Qt makes a row current, unselected, when the list takes the focus; that is not a
 // selection here, so commands that need one do nothing until the user really picks an item.
@@ -54,6 +61,10 @@ public:
     // Selects index (-1: nothing) and raises click() even when the selection stays the same.
     void setListIndex(int index);
 
+    // A line painted in the list while it holds no items, such as a hint for a first use.
+    void setPlaceholder(const QString& text);
+    QString placeholder() const { return m_placeholder; }
+
 signals:
     // The selection was changed by the user (mouse or keyboard) or by setListIndex.
     void click();
@@ -62,10 +73,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Only the left button's double-click raises dblClick().
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event) const override;
 
 private:
     ListBoxModel m_items;
     bool m_assigning = false;
+    QString m_placeholder;
 };
 
 // The items of a ListBox as a NameList.

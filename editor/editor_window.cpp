@@ -213,8 +213,10 @@ void EditorWindow::createControls()
         setTabOrder(order[i - 1], order[i]);
 
     connect(cmdOK, &QPushButton::clicked, this, &EditorWindow::cmdOK_Click);
-    for (int i = 0; i < kOptionListCount; ++i)
+    for (int i = 0; i < kOptionListCount; ++i) {
         connect(lstCmd[i], &ListBox::dblClick, this, [this, i] { lstCmd_DblClick(i); });
+        lstCmd[i]->installEventFilter(this);
+    }
     // The browser reads in the palette's size, so its short lists show a few more entries.
     for (QWidget* w : std::initializer_list<QWidget*> { Drive1, Dir1, File1 })
         w->setFont(lstCmd[0]->font());
@@ -338,6 +340,24 @@ void EditorWindow::cmdAddPath_Click()
     txtCmdline->setText(insertion.text);
     txtCmdline->setFocus();
     txtCmdline->setCursorPosition(int(insertion.caret));
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto list = std::find(lstCmd.begin(), lstCmd.end(), watched);
+    if (list == lstCmd.end() || key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    // The entry with the focus mark: the current one, which after Tab is not yet selected.
+    const int row = (*list)->currentRow() >= 0 ? (*list)->currentRow() : (*list)->listIndex();
+    if (row >= 0) {
+        if ((*list)->listIndex() != row)
+            (*list)->setListIndex(row);
+        lstCmd_DblClick(int(list - lstCmd.begin()));
+    }
+    return true;
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event)

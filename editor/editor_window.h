@@ -47,6 +47,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Space in an option list toggles the entry with the focus, as a double-click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();

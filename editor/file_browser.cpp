@@ -1,5 +1,7 @@
 #include "editor/file_browser.h"
 
+#include "app/list_box.h"
+
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPromise>
 #include <QSignalBlocker>
@@ -282,6 +285,21 @@ void BrowserList::keyPressEvent(QKeyEvent* event)
     if (selectionModel() && !selectionModel()->hasSelection() && currentIndex().isValid())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     QListView::keyPressEvent(event);
+}
+
+void BrowserList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags BrowserList::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
+{
+    return keepingSelection(selectionModel(), index, QListView::selectionCommand(index, event));
 }
 
 void BrowserList::paintEvent(QPaintEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QFutureWatcher>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QObject>
 #include <QString>
@@ -79,7 +80,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Only the left button's double-click opens a folder or inserts a file.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event) const override;
 
 private:
     QString m_placeholder;

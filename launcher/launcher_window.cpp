@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <limits>
 
 namespace tarvolin {
 
@@ -133,12 +134,15 @@ void LauncherWindow::createControls()
     txtConfig->setObjectName(QStringLiteral("txtConfig"));
     txtConfig->setGeometry(s.rect(120, 3720, 6975, 285));
     txtConfig->setReadOnly(true);
+    // A stored line of any length is shown whole; QLineEdit would cut it at 32,767.
+    txtConfig->setMaxLength(std::numeric_limits<int>::max());
 
     QWidget* order[]
         = { lstConfigs, cmdAdd, cmdChange, cmdCopy, cmdDelete, cmdUp, cmdDown, cmdRun, txtConfig };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     lstConfigs->setFocus();
+    lstConfigs->setPlaceholder(QStringLiteral("No configurations yet: Add makes one."));
 
     connect(lstConfigs, &ListBox::click, this, &LauncherWindow::lstConfigs_Click);
     connect(lstConfigs, &ListBox::dblClick, this, &LauncherWindow::cmdRun_Click);

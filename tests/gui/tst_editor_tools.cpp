@@ -250,6 +250,63 @@ private slots:
         QCOMPARE(e.cmdline()->text(), QString("uae "));
     }
 
+    // Space toggles the entry with the focus, as a double-click does; the first Space after Tab
+    // takes the entry the focus mark is on.
+    void spaceTogglesTheCurrentOption()
+    {
+        Editor e("uae ");
+        ListBox* list = e.list(4);
+        e.list(0)->setFocus();
+        QTest::keyClick(e.list(0), Qt::Key_Tab); // on to lstCmd(6), then back with Shift+Tab
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), e.list(0));
+        QTest::keyClick(e.list(0), Qt::Key_Space);
+        QCOMPARE(e.cmdline()->text(), QString("uae -c 1 "));
+        QCOMPARE(e.list(0)->listIndex(), 0);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(e.cmdline()->text(), QString("uae -c 1 -f 2 "));
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(e.cmdline()->text(), QString("uae -c 1 "));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(e.window->isVisible());
+    }
+
+    // A blank-area click or a Ctrl+click keeps the picked file and option; a right or middle
+    // double-click inserts and toggles nothing.
+    void listsKeepTheirPickAndTakeOnlyLeftDoubleClicks()
+    {
+        QTemporaryDir dir;
+        touch(dir.filePath("disk.adf"));
+        const CurrentFolder here(dir.path());
+        Editor e("uae ", native(dir.path()));
+        QTRY_VERIFY(rowNamed(e.file1(), "disk.adf").isValid());
+        const QModelIndex disk = rowNamed(e.file1(), "disk.adf");
+        ListBox* options = e.list(0);
+        const QModelIndex chip = options->model()->index(1, 0);
+        for (QAbstractItemView* view : { static_cast<QAbstractItemView*>(e.file1()),
+                 static_cast<QAbstractItemView*>(options) }) {
+            const QModelIndex row = view == options ? chip : disk;
+            clickRow(view, row);
+            const QPoint blank(view->visualRect(row).center().x(), view->viewport()->height() - 2);
+            QVERIFY(!view->indexAt(blank).isValid());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                view->visualRect(row).center());
+            QVERIFY(view->selectionModel()->isSelected(row));
+            for (Qt::MouseButton button : { Qt::RightButton, Qt::MiddleButton }) {
+                QTest::mouseClick(view->viewport(), button, {}, view->visualRect(row).center());
+                QTest::mouseDClick(view->viewport(), button, {}, view->visualRect(row).center());
+            }
+            QCOMPARE(e.cmdline()->text(), QString("uae "));
+        }
+        QCOMPARE(e.window->browser().File1FileName(), QString("disk.adf"));
+        QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
+        QCOMPARE(e.cmdline()->text(), QString("uae -0 disk.adf "));
+    }
+
     void enterInAnOptionListPressesOkAndTogglesNothing()
     {
         Editor e("uae ");

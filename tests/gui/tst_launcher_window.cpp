@@ -72,6 +72,72 @@ private slots:
         QCOMPARE(l.settings.syncs, 1);
     }
 
+    // Once a row is selected, a click on the blank area below the rows or a Ctrl+click (also
+    // Ctrl+Space) on the selected row keeps it; the commands go on working on it.
+    void selectionStaysOnceMade_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("blank area") << 0;
+        QTest::newRow("ctrl+click on the selected row") << 1;
+        QTest::newRow("ctrl+space") << 2;
+    }
+    void selectionStaysOnceMade()
+    {
+        QFETCH(int, how);
+        Launcher l;
+        l.select(1);
+        QCOMPARE(l.list()->listIndex(), 1);
+        const QPoint blank(l.center(0).x(), l.list()->viewport()->height() - 3);
+        QVERIFY(l.list()->indexAt(blank).row() < 0);
+        if (how == 0)
+            QTest::mouseClick(l.list()->viewport(), Qt::LeftButton, {}, blank);
+        else if (how == 1)
+            QTest::mouseClick(
+                l.list()->viewport(), Qt::LeftButton, Qt::ControlModifier, l.center(1));
+        else
+            QTest::keyClick(l.list(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(l.list()->listIndex(), 1);
+        QCOMPARE(l.preview(), QString("b"));
+        l.button("cmdRun")->click();
+        QCOMPARE(l.starter.started.size(), 1);
+    }
+
+    void onlyTheLeftButtonsDoubleClickStarts_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void onlyTheLeftButtonsDoubleClickStarts()
+    {
+        QFETCH(Qt::MouseButton, button);
+        Launcher l;
+        QTest::mouseClick(l.list()->viewport(), button, {}, l.center(1));
+        QTest::mouseDClick(l.list()->viewport(), button, {}, l.center(1));
+        QVERIFY(l.starter.started.isEmpty());
+        QVERIFY(l.window->isVisible());
+    }
+
+    // The hint is painted in the empty list; no control, size or tab stop changes for it.
+    void emptyListShowsHint()
+    {
+        const QSize listSize = Launcher().list()->size();
+        Launcher l { QStringList {} };
+        QCOMPARE(l.list()->placeholder(), QString("No configurations yet: Add makes one."));
+        QCOMPARE(l.list()->size(), listSize);
+        l.list()->setFocus();
+        QTest::keyClick(l.list(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), l.button("cmdAdd"));
+        const QImage withHint = l.list()->viewport()->grab().toImage();
+        l.list()->setPlaceholder({});
+        QVERIFY(l.list()->viewport()->grab().toImage() != withHint);
+
+        Launcher filled({ "A" });
+        const QImage listed = filled.list()->viewport()->grab().toImage();
+        filled.list()->setPlaceholder({});
+        QCOMPARE(filled.list()->viewport()->grab().toImage(), listed); // shown only when empty
+    }
+
     void runKeyStartsSelected()
     {
         Launcher l;
