@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 
 #include "app/conversions.h"
+#include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/window_hints.h"
 #include "editor/file_drop.h"
@@ -12,14 +13,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace tarvolin {
 
 namespace {
 
 const QString kCaption = QStringLiteral("Tarvolin - change Config ");
+const QString kTooLongTitle = QStringLiteral("Tarvolin - command line too long");
 
 QFont hintFont()
 {
@@ -115,6 +120,8 @@ void EditorWindow::createControls()
 
     txtName = new QLineEdit(QStringLiteral("txtName"), this);
     txtName->setObjectName(QStringLiteral("txtName"));
+    // A name has no limit of its own; QLineEdit's default would cut a stored one at 32,767.
+    txtName->setMaxLength(std::numeric_limits<int>::max());
     txtName->setGeometry(s.rect(1050, 60, 4695, 285));
     label[0] = makeLabel("label0", QStringLiteral("Name:"), s.rect(120, 120, 750, 255));
     cmdOK = makeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), s.rect(6720, 60, 1815, 255));
@@ -122,7 +129,9 @@ void EditorWindow::createControls()
     txtCmdline = new QLineEdit(QStringLiteral("txtCmdline"), this);
     txtCmdline->setObjectName(QStringLiteral("txtCmdline"));
     txtCmdline->setGeometry(s.rect(1050, 360, 7575, 285));
-    txtCmdline->setMaxLength(int(kCmdlineMaxLength));
+    // The limit is kept by guardCmdline(), which refuses with a message where QLineEdit's
+    // own limit would cut a paste or drop silently.
+    txtCmdline->setMaxLength(std::numeric_limits<int>::max());
     label[1] = makeLabel("label1", QStringLiteral("Command:"), s.rect(120, 420, 855, 255));
 
     const struct {
@@ -227,15 +236,10 @@ void EditorWindow::createControls()
         connect(cmdAddFile[i], &QPushButton::clicked, this, [this, i] { cmdAddFile_Click(i); });
     connect(cmdAddPath, &QPushButton::clicked, this, &EditorWindow::cmdAddPath_Click);
     acceptFileDrops(this, txtCmdline, { txtName, txtCmdline }, m_services.programFolder);
-    // A stored line longer than the limit stays whole; the limit then only stops it growing.
-    connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const int limit = int(std::max(kCmdlineMaxLength, text.size()));
-        if (txtCmdline->maxLength() == limit)
-            return;
-        // A new limit sends QLineEdit's caret to the end; the user's place is kept.
-        const int caret = txtCmdline->cursorPosition();
-        txtCmdline->setMaxLength(limit);
-        txtCmdline->setCursorPosition(caret);
+    connect(txtCmdline, &QLineEdit::textChanged, this, &EditorWindow::guardCmdline);
+    connect(txtCmdline, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (!m_guarding)
+            m_acceptedCaret = now;
     });
 
     nameControls(*this);
@@ -280,7 +284,7 @@ void EditorWindow::Load(const QString& tag)
     setWindowTitle(windowTitle()
         + QString(txtName->text()).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
     const QString& cmdLine = m_store.CmdLines.at(EditIndex);
-    txtCmdline->setMaxLength(int(std::max(kCmdlineMaxLength, cmdLine.size())));
+    m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
     txtCmdline->setText(cmdLine);
     txtName->setFocus();
     txtName->setSelection(0, txtName->text().size());
@@ -321,7 +325,7 @@ void EditorWindow::lstCmd_DblClick(int Index)
         txtCmdline->setSelection(int(edit.position), int(edit.length));
         txtCmdline->insert(QString());
     } else {
-        txtCmdline->setText(applyEdit(txtCmdline->text(), edit));
+        setCmdline(applyEdit(txtCmdline->text(), edit));
     }
 }
 
@@ -329,7 +333,8 @@ void EditorWindow::cmdAddFile_Click(int Index)
 {
     const CmdlineInsertion insertion = insertFile(txtCmdline->text(), Index, m_browser->File1Path(),
         m_browser->File1FileName(), m_services.programFolder);
-    txtCmdline->setText(insertion.text);
+    if (!setCmdline(insertion.text))
+        return;
     txtCmdline->setFocus();
     txtCmdline->setCursorPosition(int(insertion.caret));
 }
@@ -337,9 +342,51 @@ void EditorWindow::cmdAddFile_Click(int Index)
 void EditorWindow::cmdAddPath_Click()
 {
     const CmdlineInsertion insertion = insertPath(txtCmdline->text(), m_browser->Dir1Path());
-    txtCmdline->setText(insertion.text);
+    if (!setCmdline(insertion.text))
+        return;
     txtCmdline->setFocus();
     txtCmdline->setCursorPosition(int(insertion.caret));
+}
+
+bool EditorWindow::setCmdline(const QString& text)
+{
+    if (!fitsCmdline(txtCmdline->text(), text)) {
+        refuseLongCmdline(text.size());
+        return false;
+    }
+    txtCmdline->setText(text);
+    return true;
+}
+
+void EditorWindow::refuseLongCmdline(qsizetype length)
+{
+    if (m_refusalShowing)
+        return; // one box for a burst of refused keys
+    m_refusalShowing = true;
+    const QLocale grouped(QLocale::English, QLocale::UnitedStates); // "32,767"
+    m_services.dialogs.error(this, kTooLongTitle,
+        QStringLiteral("The command line can hold at most %1 characters, the most a program "
+                       "can be started with. This would make it %2 characters long, so it was "
+                       "not added; the command line is unchanged.")
+            .arg(grouped.toString(kCmdlineMaxLength), grouped.toString(length)));
+    m_refusalShowing = false;
+}
+
+void EditorWindow::guardCmdline(const QString& text)
+{
+    if (m_guarding)
+        return;
+    if (fitsCmdline(m_acceptedCmdline, text)) {
+        m_acceptedCmdline = text;
+        return;
+    }
+    m_guarding = true;
+    txtCmdline->setText(m_acceptedCmdline);
+    txtCmdline->setCursorPosition(m_acceptedCaret);
+    m_guarding = false;
+    // After the event that made the edit: a modal box inside a drop would hold up the program
+    // the drop came from.
+    QTimer::singleShot(0, this, [this, length = text.size()] { refuseLongCmdline(length); });
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event)

@@ -53,6 +53,12 @@ protected:
 private:
     void createControls();
     void fillOptionLists();
+    // Puts text into txtCmdline unless it would pass the length limit; then says so and
+    // changes nothing.
+    bool setCmdline(const QString& text);
+    void refuseLongCmdline(qsizetype length);
+    // Takes back an edit of the user's (typing, pasting, a drop) that passed the limit.
+    void guardCmdline(const QString& text);
     void Load(const QString& tag);
     void Unload();
 
@@ -60,6 +66,10 @@ private:
     NameList& m_lstConfigs;
     Services m_services;
     bool m_unloaded = false;
+    QString m_acceptedCmdline; // txtCmdline's text as last let through
+    int m_acceptedCaret = 0;
+    bool m_guarding = false;
+    bool m_refusalShowing = false;
 
     QLineEdit* txtName = nullptr;
     QLineEdit* txtCmdline = nullptr;

@@ -40,8 +40,7 @@ CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
     QChar separator = QDir::separator());
 
 // Click of cmdAddPath; the caret waits just before the ":" (inside the opening quote when
-// quoted) for the volume name, and stays inside the text when the length limit cut the
-// fragment.
+// quoted) for the volume name.
 CmdlineInsertion insertPath(const QString& cmdline, const QString& folder);
 
 } // namespace tarvolin

@@ -136,8 +136,12 @@ QString applyEdit(const QString& cmdline, const CmdlineEdit& edit)
 
 QString appendToCmdline(const QString& cmdline, const QString& fragment)
 {
-    const qsizetype limit = std::max(kCmdlineMaxLength, cmdline.size());
-    return (cmdline + fragment).left(limit);
+    return cmdline + fragment;
+}
+
+bool fitsCmdline(const QString& before, const QString& after)
+{
+    return after.size() <= kCmdlineMaxLength || after.size() <= before.size();
 }
 
 } // namespace tarvolin

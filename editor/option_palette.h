@@ -7,8 +7,13 @@
 
 namespace tarvolin {
 
-// txtCmdline's MaxLength: what the editor inserts never grows the command line past it.
-inline constexpr qsizetype kCmdlineMaxLength = 256;
+// The longest command line the editor makes, the longest the platforms start (Windows' limit
+// for a process's command line). An insertion or typing that would pass it is refused whole,
+// never cut; a stored line that is already longer is kept whole and may only shrink.
+inline constexpr qsizetype kCmdlineMaxLength = 32767;
+
+// Whether txtCmdline may go from before to after: within the limit, or no longer than before.
+bool fitsCmdline(const QString& before, const QString& after);
 
 inline constexpr int kOptionListCount = 8;
 
@@ -51,9 +56,8 @@ CmdlineEdit toggleOption(const QString& cmdline, const QString& fragment);
 
 QString applyEdit(const QString& cmdline, const CmdlineEdit& edit);
 
-// The command line followed directly by the fragment, cut after kCmdlineMaxLength
-// characters. A stored line that is already longer is kept whole and gets nothing appended,
-// so inserting never loses text the user had.
+// The command line followed directly by the fragment, never cut: whether the result may go in
+// is fitsCmdline()'s to say.
 QString appendToCmdline(const QString& cmdline, const QString& fragment);
 
 } // namespace tarvolin

@@ -1,4 +1,5 @@
 #include "editor/editor_window.h"
+#include "editor/option_palette.h"
 #include "fakes.h"
 #include "store/config_store.h"
 
@@ -159,12 +160,18 @@ private slots:
         QCOMPARE(e.cmdline()->text(), QString("uae "));
     }
 
-    void fullLineTakesNoMore()
+    // A drop that would pass the length limit is refused whole, with a message once the drop
+    // is over, never cut.
+    void dropPastTheLimitIsRefusedWhole()
     {
-        const QString full = "uae " + QString(252, 'x');
-        Editor e(full);
+        const QString nearlyFull = "uae " + QString(kCmdlineMaxLength - 10, 'x') + ' ';
+        Editor e(nearlyFull);
         QVERIFY(e.drop(e.window.get(), { "disks/Work.adf" }));
-        QCOMPARE(e.cmdline()->text(), full);
+        QCOMPARE(e.cmdline()->text(), nearlyFull);
+        QTRY_COMPARE(e.dialogs.errors.size(), 1);
+        QVERIFY(e.dialogs.errors.front().second.contains("32,767"));
+        e.window->close();
+        QCOMPARE(e.store.CmdLines[0], nearlyFull);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/list_box.h"
 #include "app/process_start.h"
 #include "editor/editor_window.h"
+#include "editor/option_palette.h"
 #include "editor/palette_view.h"
 #include "fakes.h"
 #include "store/config_store.h"
@@ -215,13 +216,15 @@ private slots:
         QTest::newRow("comment item") << "uae "
                                       << "5:10"
                                       << "uae " << -1;
-        QTest::newRow("cut at 256")
-            << QString(250, u'x') << "7:0" << QString(250, u'x') + "-O 320" << -1;
+        QTest::newRow("past the limit: refused, not cut")
+            << QString(kCmdlineMaxLength - 10, u'x') << "7:0"
+            << QString(kCmdlineMaxLength - 10, u'x') << -1;
         QTest::newRow("long stored line gets nothing appended")
-            << QString(300, u'y') << "7:0" << QString(300, u'y') << -1;
+            << QString(kCmdlineMaxLength + 50, u'y') << "7:0"
+            << QString(kCmdlineMaxLength + 50, u'y') << -1;
         QTest::newRow("long stored line still loses an option")
-            << QString(300, u'y') + " -a "
-            << "3:0" << QString(300, u'y') + " " << 301;
+            << QString(kCmdlineMaxLength + 50, u'y') + " -a "
+            << "3:0" << QString(kCmdlineMaxLength + 50, u'y') + " " << int(kCmdlineMaxLength) + 51;
     }
     void doubleClickTogglesTheOption()
     {
@@ -238,6 +241,8 @@ private slots:
         QCOMPARE(e.cmdline()->text(), expected);
         QCOMPARE(e.cmdline()->cursorPosition(), caret < 0 ? expected.size() : caret);
         QCOMPARE(QApplication::focusWidget(), list); // the user can go on picking options
+        // A refused append says so; nothing else shows a message.
+        QCOMPARE(e.dialogs.errors.size(), cmdline == expected && cmdline.size() > 1000 ? 1 : 0);
     }
 
     void singleClickOnlySelects()
@@ -457,6 +462,26 @@ private slots:
         QCOMPARE(e.cmdline()->text(), expected);
         QCOMPARE(e.cmdline()->cursorPosition(), expected.size());
         QCOMPARE(QApplication::focusWidget(), e.cmdline());
+    }
+
+    // The insert buttons refuse a file or folder that would pass the length limit, with a
+    // message; the line keeps every character, the ROM's path is never half gone.
+    void insertionsPastTheLimitAreRefused()
+    {
+        QTemporaryDir dir;
+        touch(dir.filePath("kick.rom"));
+        const CurrentFolder here(dir.path());
+        const QString nearlyFull = "uae " + QString(kCmdlineMaxLength - 16, 'x') + ' ';
+        Editor e(nearlyFull, native(dir.path()));
+        QTRY_VERIFY(rowNamed(e.file1(), "kick.rom").isValid());
+        clickRow(e.file1(), rowNamed(e.file1(), "kick.rom"));
+        QTest::mouseClick(e.button("cmdAddFile5"), Qt::LeftButton); // "kick.rom " fits
+        QCOMPARE(e.cmdline()->text(), nearlyFull + "kick.rom ");
+        for (const char* button : { "cmdAddFile4", "cmdAddPath" })
+            QTest::mouseClick(e.button(button), Qt::LeftButton);
+        QCOMPARE(e.cmdline()->text(), nearlyFull + "kick.rom ");
+        QCOMPARE(e.dialogs.errors.size(), 2);
+        QCOMPARE(e.dialogs.errors.front().first, QString("Tarvolin - command line too long"));
     }
 
     void accessKeyAndDoubleClickOnAFileInsertIt()

@@ -1,5 +1,6 @@
 #include "app/list_box.h"
 #include "editor/editor_window.h"
+#include "editor/option_palette.h"
 #include "fakes.h"
 #include "store/config_store.h"
 
@@ -121,25 +122,59 @@ private slots:
         QVERIFY(e.window->isVisible());
     }
 
-    void commandLineTakesAtMost256TypedCharacters()
+    // Typing or pasting past the limit is refused whole, with a message, and nothing is cut.
+    void typingPastTheLimitIsRefusedWithAMessage()
     {
-        Editor e("0", "");
+        const QString nearlyFull = "uae " + QString(kCmdlineMaxLength - 6, 'x');
+        Editor e("2", nearlyFull);
         e.cmdline()->setFocus();
-        QTest::keyClicks(e.cmdline(), QString(300, 'x'));
-        QCOMPARE(e.cmdline()->text().size(), 256);
+        e.cmdline()->setCursorPosition(4);
+        QTest::keyClicks(e.cmdline(), "ab");
+        QCOMPARE(e.cmdline()->text().size(), kCmdlineMaxLength);
+        QVERIFY(e.dialogs.errors.isEmpty());
+        QTest::keyClick(e.cmdline(), 'c');
+        QCOMPARE(e.cmdline()->text(), "uae ab" + QString(kCmdlineMaxLength - 6, 'x'));
+        QCOMPARE(e.cmdline()->cursorPosition(), 6); // where the user was typing
+        QTRY_COMPARE(e.dialogs.errors.size(), 1);
+        QCOMPARE(e.dialogs.errors.front().first, QString("Tarvolin - command line too long"));
+        QVERIFY(e.dialogs.errors.front().second.contains("32,767"));
+        e.cmdline()->insert("a pasted text"); // as a paste goes in
+        QCOMPARE(e.cmdline()->text().size(), kCmdlineMaxLength);
+        QTRY_COMPARE(e.dialogs.errors.size(), 2);
+        QTest::keyClick(e.cmdline(), Qt::Key_Backspace); // shrinking is always allowed
+        QCOMPARE(e.cmdline()->text().size(), kCmdlineMaxLength - 1);
     }
 
-    void longerStoredLineIsShownAndKeptWhole()
+    // Stored texts of any length come back unchanged, the name past QLineEdit's own 32,767.
+    void longStoredTextsComeBackWhole_data()
     {
-        const QString stored = "uae " + QString(400, 'y');
-        Editor e("2", stored);
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<int>("lineLength");
+        QTest::newRow("short name, line past the limit") << 4 << 40000;
+        QTest::newRow("name past 32,767") << 33000 << 10;
+    }
+    void longStoredTextsComeBackWhole()
+    {
+        QFETCH(int, nameLength);
+        QFETCH(int, lineLength);
+        Editor e("2", "uae " + QString(lineLength - 4, 'y'));
+        const QString stored = e.store.CmdLines[2];
+        e.window.reset();
+        const QString name = "Work" + QString(nameLength - 4, 'n');
+        e.names.setItem(2, name);
+        e.window = std::make_unique<EditorWindow>("2", e.store, e.names,
+            Services { e.starter, e.dialogs, ScreenMetrics { 15, 15 }, "/opt" });
+        e.window->show();
         QCOMPARE(e.cmdline()->text(), stored);
         e.cmdline()->setFocus();
         e.cmdline()->end(false);
         QTest::keyClicks(e.cmdline(), "zz");
-        QCOMPARE(e.cmdline()->text(), stored); // it may not grow past what it held
-        e.window->close();
-        QCOMPARE(e.store.CmdLines[2], stored);
+        if (lineLength > kCmdlineMaxLength)
+            QCOMPARE(e.cmdline()->text(), stored); // it may not grow past what it held
+        QTest::keyClick(e.cmdline(), Qt::Key_Enter);
+        QTRY_VERIFY(!e.window->isVisible());
+        QCOMPARE(e.names.item(2), name);
+        QCOMPARE(e.store.CmdLines[2].size(), lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
     }
 };
 

@@ -245,6 +245,26 @@ private slots:
         QVERIFY(l.settings.writes.isEmpty());
     }
 
+    // A name and a line past QLineEdit's 32,767 come back unchanged through the preview, the
+    // editor (opened, Enter) and the save.
+    void longStoredTextsComeBackWholeThroughBothWindows()
+    {
+        const QString name = "N" + QString(33000, 'n');
+        const QString line = "uae " + QString(40000, 'y');
+        Launcher l({ "A", name }, { "a", line });
+        l.select(1);
+        QCOMPARE(l.preview(), line);
+        whenEditorOpens([](EditorWindow* editor) {
+            QTest::keyClick(editor->findChild<QLineEdit*>("txtName"), Qt::Key_Enter);
+        });
+        QTest::keyClick(l.window.get(), 'e', Qt::AltModifier);
+        QTRY_VERIFY(l.settings.syncs > 0);
+        QCOMPARE(l.names().at(1), name);
+        QCOMPARE(l.preview(), line);
+        QCOMPARE(l.settings.get(" 1n"), name);
+        QCOMPARE(l.settings.get(" 1c"), line);
+    }
+
     void addOpensEditorOnNewUnnamedConfiguration()
     {
         Launcher l;

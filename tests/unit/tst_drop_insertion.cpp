@@ -120,17 +120,14 @@ private slots:
         QCOMPARE(result.caret, caret == -1 ? expected.size() : caret);
     }
 
-    void staysWithinTheLengthLimit()
+    // A drop is appended whole; the editor refuses it whole when it would pass the limit.
+    void isNeverCut()
     {
         const QString nearlyFull = "uae " + QString(kCmdlineMaxLength - 20, 'x') + ' ';
         const CmdlineInsertion result = insertDropped(nearlyFull,
             { file("/home/ann/adf", "a.adf"), folder("/home/ann/hd") }, "/opt/uae", kSlash);
-        QCOMPARE(result.text.size(), kCmdlineMaxLength);
-        QCOMPARE(result.text, nearlyFull + "-0 /home/ann/ad"); // the folder found no room
-        QCOMPARE(result.caret, result.text.size());
-
-        const QString longer = QString(300, 'y');
-        QCOMPARE(insertDropped(longer, { file("/a", "b.adf") }, "/opt/uae", kSlash).text, longer);
+        QCOMPARE(result.text, nearlyFull + "-0 /home/ann/adf/a.adf -m :/home/ann/hd ");
+        QVERIFY(!fitsCmdline(nearlyFull, result.text));
     }
 
     void looksAtWhatAPathNames()

@@ -109,9 +109,9 @@ void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd_data()
     QTest::newRow("inner quote tripled")
         << u"uae "_s << 0 << u"/home/ann"_s << u"a\"b.adf"_s << unixProgram << kSlash
         << u"uae -0 \"/home/ann/a\"\"\"b.adf\" "_s;
-    QTest::newRow("cut at max length")
-        << QString(250, u'x') << 0 << winProgram << u"disk.adf"_s << winProgram << kBackslash
-        << QString(250, u'x') + u"-0 dis"_s;
+    QTest::newRow("past the limit, whole")
+        << QString(kCmdlineMaxLength - 6, u'x') << 0 << winProgram << u"disk.adf"_s << winProgram
+        << kBackslash << QString(kCmdlineMaxLength - 6, u'x') + u"-0 disk.adf "_s;
 }
 
 void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd()
@@ -149,18 +149,11 @@ void TestFileInsertion::addPathCaretWaitsForVolumeName_data()
     QTest::newRow("quoted folder, name typed inside the quotes")
         << uae << u"C:\\My HD"_s << u"uae.exe -m \":C:\\My HD\" "_s
         << u"uae.exe -m \"WORK:C:\\My HD\" "_s;
-    QTest::newRow("cut before the space")
-        << QString(250, u'x') << u"C:\\HD"_s << QString(250, u'x') + u"-m :C:"_s
-        << QString(250, u'x') + u"-m WORK:C:"_s;
-    QTest::newRow("cut before the colon, caret at end")
-        << QString(254, u'x') << u"C:\\HD"_s << QString(254, u'x') + u"-m"_s
-        << QString(254, u'x') + u"-mWORK"_s;
-    QTest::newRow("quoted cut after the quote, caret at end")
-        << QString(252, u'x') << u"C:\\My HD"_s << QString(252, u'x') + u"-m \""_s
-        << QString(252, u'x') + u"-m \"WORK"_s;
-    QTest::newRow("full line, caret at end")
-        << QString(kCmdlineMaxLength, u'x') << u"C:\\HD"_s << QString(kCmdlineMaxLength, u'x')
-        << QString(kCmdlineMaxLength, u'x') + u"WORK"_s;
+    // Never cut: whether it may go in is the editor's to decide (fitsCmdline).
+    QTest::newRow("past the limit, whole")
+        << QString(kCmdlineMaxLength - 2, u'x') << u"C:\\HD"_s
+        << QString(kCmdlineMaxLength - 2, u'x') + u"-m :C:\\HD "_s
+        << QString(kCmdlineMaxLength - 2, u'x') + u"-m WORK:C:\\HD "_s;
 }
 
 void TestFileInsertion::addPathCaretWaitsForVolumeName()

@@ -21,8 +21,8 @@ private slots:
     void fragmentIsTextAfterFirstAtPlusSpace();
     void doubleClickTogglesOption_data();
     void doubleClickTogglesOption();
-    void appendIsCutAtMaxLength_data();
-    void appendIsCutAtMaxLength();
+    void appendIsNeverCutAndTheLimitRefuses_data();
+    void appendIsNeverCutAndTheLimitRefuses();
 };
 
 void TestOptionPalette::listsSitOnTheEditorGrid_data()
@@ -204,31 +204,34 @@ void TestOptionPalette::doubleClickTogglesOption()
     QCOMPARE(tarvolin::applyEdit(cmdline, edit), expected);
 }
 
-void TestOptionPalette::appendIsCutAtMaxLength_data()
+void TestOptionPalette::appendIsNeverCutAndTheLimitRefuses_data()
 {
     QTest::addColumn<QString>("cmdline");
     QTest::addColumn<QString>("fragment");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("fits");
 
-    const QString filler250(250, u'x');
-    QTest::newRow("fits exactly") << filler250 << u"-F 16 "_s << filler250 + u"-F 16 "_s;
-    QTest::newRow("end of fragment lost")
-        << filler250 + u"ab"_s << u"-F 16 "_s << filler250 + u"ab-F 1"_s;
-    QTest::newRow("full line unchanged")
-        << QString(kCmdlineMaxLength, u'x') << u"-a "_s << QString(kCmdlineMaxLength, u'x');
-    QTest::newRow("longer stored line kept whole")
-        << QString(300, u'x') << u"-a "_s << QString(300, u'x');
+    const QString nearlyFull(kCmdlineMaxLength - 6, u'x');
+    QTest::newRow("fits exactly") << nearlyFull << u"-F 16 "_s << true;
+    QTest::newRow("one past the limit") << nearlyFull + u"a"_s << u"-F 16 "_s << false;
+    QTest::newRow("full line") << QString(kCmdlineMaxLength, u'x') << u"-a "_s << false;
+    QTest::newRow("longer stored line may not grow")
+        << QString(kCmdlineMaxLength + 300, u'x') << u"-a "_s << false;
+    QTest::newRow("short line") << u"uae "_s << u"-a "_s << true;
 }
 
-void TestOptionPalette::appendIsCutAtMaxLength()
+void TestOptionPalette::appendIsNeverCutAndTheLimitRefuses()
 {
     QFETCH(QString, cmdline);
     QFETCH(QString, fragment);
-    QFETCH(QString, expected);
+    QFETCH(bool, fits);
 
     const CmdlineEdit edit = tarvolin::toggleOption(cmdline, fragment);
     QCOMPARE(edit.kind, CmdlineEdit::Kind::Append);
-    QCOMPARE(tarvolin::applyEdit(cmdline, edit), expected);
+    const QString after = tarvolin::applyEdit(cmdline, edit);
+    QCOMPARE(after, cmdline + fragment);
+    QCOMPARE(tarvolin::fitsCmdline(cmdline, after), fits);
+    // Shrinking always fits, also a stored line far past the limit.
+    QVERIFY(tarvolin::fitsCmdline(after, cmdline));
 }
 
 QTEST_APPLESS_MAIN(TestOptionPalette)
