@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -88,8 +90,25 @@ private:
 
 } // namespace
 
-qint64 spawnChild(const QString& executable, const QStringList& arguments, QString* error)
+qint64 spawnChild(const QString& executable, const QStringList& arguments,
+    const QString& outputPath, QString* error, bool* outputOpened)
 {
+    int output = outputPath.isEmpty()
+        ? -1
+        : ::open(QFile::encodeName(outputPath).constData(),
+            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+    if (outputOpened)
+        *outputOpened = output >= 0;
+    if (output < 0)
+        output = ::open("/dev/null", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (output >= 0) {
+        // dup2 clears close-on-exec on the copies only; the original closes at the exec.
+        posix_spawn_file_actions_adddup2(&files, output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&files, output, STDERR_FILENO);
+    }
+
     std::vector<QByteArray> encoded;
     encoded.reserve(size_t(arguments.size()) + 1);
     encoded.push_back(QFile::encodeName(executable));
@@ -116,9 +135,12 @@ qint64 spawnChild(const QString& executable, const QStringList& arguments, QStri
     posix_spawnattr_setflags(&attributes, flags);
 
     pid_t pid = 0;
-    const int failure = posix_spawn(
-        &pid, encoded.front().constData(), nullptr, &attributes, argv.data(), environ);
+    const int failure
+        = posix_spawn(&pid, encoded.front().constData(), &files, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    if (output >= 0)
+        ::close(output);
     if (failure != 0) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(failure));

@@ -3,9 +3,11 @@
 #include "app/child_process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -39,6 +41,41 @@ QString checkRunnable(const QString& path, const QString& program)
 }
 
 } // namespace
+
+QString lastStartLogPath()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    return cache + QStringLiteral("/Tarvolin/last-start.log");
+}
+
+QStringList lastLinesOf(const QString& path, int count)
+{
+    // Enough for the lines shown, however much a program wrote before it ended.
+    constexpr qint64 kTail = 64 * 1024;
+    constexpr qsizetype kLongestLine = 300;
+    QFile file(path);
+    if (count <= 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 start = std::max<qint64>(0, file.size() - kTail);
+    file.seek(start);
+    QByteArray tail = file.readAll();
+    if (start > 0)
+        tail = tail.mid(tail.indexOf('\n') + 1); // a line cut at its start is not shown
+    QStringList lines = QString::fromLocal8Bit(tail).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // after the last line's end
+    if (lines.size() > count)
+        lines = lines.mid(lines.size() - count);
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.size() > kLongestLine)
+            line = line.left(kLongestLine) + QChar(0x2026);
+    }
+    return lines;
+}
 
 ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder)
 {
@@ -91,7 +128,12 @@ StartOutcome QProcessStarter::start(const QString& commandLine, int windowState)
 #ifdef Q_OS_UNIX
     Q_UNUSED(windowState); // X11 and Wayland let no starter ask for a minimized first window
     QString reason;
-    const qint64 pid = spawnChild(command.executable, command.arguments, &reason);
+    const QString log = lastStartLogPath();
+    if (!log.isEmpty())
+        QDir().mkpath(QFileInfo(log).path());
+    bool logged = false;
+    const qint64 pid = spawnChild(command.executable, command.arguments, log, &reason, &logged);
+    m_logFile = logged ? log : QString();
     if (pid == 0) {
         return { false,
             QStringLiteral("The program \"%1\" could not be started: %2")
@@ -128,7 +170,13 @@ void QProcessStarter::watch(WatchDone done)
 #ifdef Q_OS_UNIX
     const qint64 pid = std::exchange(m_pid, 0);
     if (pid != 0) {
-        watchChild(pid, m_watchMs, std::move(done));
+        watchChild(pid, m_watchMs, [done = std::move(done), log = m_logFile](EarlyEnd end) {
+            if (end.failed() && !log.isEmpty()) {
+                end.logFile = QDir::toNativeSeparators(log);
+                end.lastLines = lastLinesOf(log, kLastLinesShown);
+            }
+            done(end);
+        });
         return;
     }
 #endif

@@ -36,8 +36,22 @@ struct EarlyEnd {
     bool ended = false; // false: still running when the watch was over, or nothing to watch
     bool bySignal = false;
     int status = 0; // the exit status, or the number of the signal that ended it
+    // After a failure: the file the program's output went to (empty where there is none), and
+    // the last lines it wrote there, standard output and error together.
+    QString logFile = {};
+    QStringList lastLines = {};
     bool failed() const { return ended && (bySignal || status != 0); }
 };
+
+// How many of the last lines of its output a failed start shows.
+inline constexpr int kLastLinesShown = 20;
+
+// Where a start's output goes: $XDG_CACHE_HOME/Tarvolin/last-start.log (by default
+// ~/.cache/Tarvolin/), replaced at each start. Empty where there is no such folder.
+QString lastStartLogPath();
+
+// The last count lines of a text file, each cut to a readable length; reads only its end.
+QStringList lastLinesOf(const QString& path, int count);
 
 using WatchDone = std::function<void(const EarlyEnd&)>;
 
@@ -63,6 +77,7 @@ private:
     QString m_programFolder;
     int m_watchMs;
     qint64 m_pid = 0; // the last program started and not yet watched
+    QString m_logFile; // where its output went; empty when nowhere to read
 };
 
 } // namespace tarvolin

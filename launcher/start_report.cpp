@@ -42,9 +42,16 @@ QString describeEnd(const EarlyEnd& end)
 
 QString failedStartMessage(const QString& name, const QString& commandLine, const EarlyEnd& end)
 {
-    return QStringLiteral("The configuration \"%1\" was started, but its program ended within "
-                          "%2 seconds, %3.\n\nCommand line:\n%4")
-        .arg(name, QString::number(kStartWatchMs / 1000), describeEnd(end), commandLine);
+    QString text
+        = QStringLiteral("The configuration \"%1\" was started, but its program ended "
+                         "within %2 seconds, %3.\n\nCommand line:\n%4")
+              .arg(name, QString::number(kStartWatchMs / 1000), describeEnd(end), commandLine);
+    if (end.logFile.isEmpty())
+        return text;
+    if (end.lastLines.isEmpty())
+        return text + QStringLiteral("\n\nIt wrote nothing to %1.").arg(end.logFile);
+    return text + QStringLiteral("\n\nThe last lines it wrote:\n") + end.lastLines.join(u'\n')
+        + QStringLiteral("\n\nAll of its output is in %1.").arg(end.logFile);
 }
 
 } // namespace tarvolin

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Starts from the keyboard: a configuration whose program fails at once is reported and the
-# launcher comes back on it; one whose program runs on leaves the launcher gone within three
-# seconds, with the program still running and writing to the launcher's output.
+# Starts from the keyboard: a configuration whose program fails at once is reported, with what
+# it wrote, and the launcher comes back on it; one whose program runs on leaves the launcher
+# gone within three seconds, with the program still running and writing to the start log.
 # Usage: failed_start_e2e.sh path/to/tarvolin [screenshot-folder]
 TARVOLIN=$1
 SHOTS=${2:-}
 . "$(dirname "$0")/lib.sh"
 e2e_setup
 
+cat >"$E2E_TMP/fails" <<SCRIPT
+#!/bin/sh
+echo "Starting the emulator"
+echo "kick.rom: no such file" >&2
+exit 1
+SCRIPT
+chmod +x "$E2E_TMP/fails"
 cat >"$E2E_TMP/longrun" <<SCRIPT
 #!/bin/sh
 echo \$\$ >"$E2E_TMP/sleep.pid"
@@ -20,14 +27,17 @@ cat >"$CONF" <<CONFIG
 [configs]
 Anzahl=2
 %200n=Fails
-%200c=/bin/false
+%200c=$E2E_TMP/fails
 %201n=Runs on
 %201c=$E2E_TMP/longrun
 CONFIG
 
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
-# /bin/false: the window goes at once, then the message names the status and the line.
+LOG="$XDG_CACHE_HOME/Tarvolin/last-start.log"
+
+# The failing program: the window goes at once, then the message names the status and the
+# line and shows what the program wrote, which the start log holds.
 start_app
 wait_window "^Tarvolin by Quorvane v1.0$" >/dev/null
 keys Down
@@ -35,6 +45,8 @@ keys Return
 wait_window "^Tarvolin - start failed$" >/dev/null
 visible "^Tarvolin by Quorvane" && fail "the launcher stayed open during the failed start"
 [ -n "$SHOTS" ] && screenshot "$SHOTS/failed-start.png"
+[ "$(cat "$LOG")" = "$(printf 'Starting the emulator\nkick.rom: no such file')" ] \
+    || fail "the start log holds: $(cat "$LOG")"
 expect_stored Anzahl 2 # saved on the way out, as with every launch
 keys Return
 wait_gone "^Tarvolin - start failed$"
@@ -48,7 +60,7 @@ wait_gone "change Config"
 keys alt+F4
 wait_exit
 expect_stored "%200n" Fails
-expect_stored "%200c" /bin/false
+expect_stored "%200c" "$E2E_TMP/fails"
 expect_stored "%201n" "Runs on"
 
 # A program that runs on: the launcher is gone within three seconds, the program is not.
@@ -68,7 +80,9 @@ E2E_APP=""
 SLEEP_PID=$(cat "$E2E_TMP/sleep.pid")
 track_pid "$SLEEP_PID"
 kill -0 "$SLEEP_PID" 2>/dev/null || fail "the long-running program did not outlive the launcher"
-grep -q "output of the long runner" "$E2E_TMP/app.log" || fail "the program's output was lost"
+# Its output outlives the launcher: a file, not a pipe whose reader is gone.
+sleep 0.3
+[ "$(cat "$LOG")" = "output of the long runner" ] || fail "the start log holds: $(cat "$LOG")"
 visible "^Tarvolin - start failed$" && fail "a program that runs on was reported as failed"
 kill "$SLEEP_PID"
 untrack_pid "$SLEEP_PID"

@@ -535,8 +535,11 @@ private slots:
         ListBox* speed = e.list(5);
         doubleClickRow(speed, speed->model()->index(1, 0));
 
+        QTemporaryDir cache; // for the start's log, not the user's cache
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         QProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
+        qunsetenv("XDG_CACHE_HOME");
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QFile mark(folder + "/mark");
         QTRY_VERIFY(mark.exists() && mark.size() > 0);

@@ -42,7 +42,11 @@ QStringList readMark(const QTemporaryDir& dir)
 class TestProcessStart : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_cache; // every start's log goes here, not into the user's cache
+
 private slots:
+    void initTestCase() { qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path())); }
+
     void splitsWithoutAShell_data()
     {
         QTest::addColumn<QString>("commandLine");
@@ -191,32 +195,85 @@ private slots:
         QVERIFY(!end->ended);
     }
 
-    // The program's output goes where ours goes: here, into a file in place of our stdout and
-    // stderr.
-    void startedProgramWritesToOurOutput()
+    // The program's standard output and error go to the start log in the cache folder (made
+    // when missing), replaced at each start; a failure hears its last lines and the file.
+    void startedProgramWritesToTheStartLog_data()
     {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("lastLines");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("both streams")
+            << "echo to-out; echo to-err >&2; exit 4" << QStringList { "to-out", "to-err" } << true;
+        QStringList last20;
+        for (int i = 11; i <= 30; ++i)
+            last20 << QString::number(i);
+        QTest::newRow("last 20 of 30 lines") << "seq 1 30; exit 1" << last20 << true;
+        QTest::newRow("nothing written") << "exit 2" << QStringList {} << true;
+        QTest::newRow("success is not read") << "echo fine" << QStringList {} << false;
+    }
+    void startedProgramWritesToTheStartLog()
+    {
+        QFETCH(QString, script);
         QTemporaryDir dir;
-        const QByteArray path = QFile::encodeName(dir.filePath("out"));
-        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        QVERIFY(file >= 0);
-        const int savedOut = ::dup(1), savedErr = ::dup(2);
-        ::dup2(file, 1);
-        ::dup2(file, 2);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
+        const QString log = dir.filePath("cache/Tarvolin/last-start.log");
+        QCOMPARE(lastStartLogPath(), log);
         QProcessStarter starter("/nonexistent", 8000);
-        const bool started
-            = starter.start("/bin/sh -c \"echo to-out; echo to-err >&2\"", kMinimizedFocus).started;
-        ::dup2(savedOut, 1);
-        ::dup2(savedErr, 2);
-        ::close(savedOut);
-        ::close(savedErr);
-        ::close(file);
-        QVERIFY(started);
+        QVERIFY(
+            starter.start("/bin/sh -c \"echo from an earlier start\"", kMinimizedFocus).started);
         std::optional<EarlyEnd> end;
         starter.watch([&end](const EarlyEnd& e) { end = e; });
         QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
-        QFile out(dir.filePath("out"));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll(), QByteArray("to-out\nto-err\n"));
+
+        end.reset();
+        QVERIFY(starter.start("/bin/sh -c \"" + script + "\"", kMinimizedFocus).started);
+        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
+        QTEST(end->failed(), "failed");
+        QTEST(end->lastLines, "lastLines");
+        QCOMPARE(end->logFile, end->failed() ? log : QString());
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("earlier")); // replaced, not appended to
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+    }
+
+    // A cache folder that cannot be made does not hold the start up; the output goes nowhere.
+    void startGoesAheadWithoutALog()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("not-a-folder")));
+        QProcessStarter starter(dir.path());
+        writeRecorder(dir, "record");
+        QVERIFY(starter.start("/bin/sh -c \"echo lost; exit 1\"", kMinimizedFocus).started);
+        std::optional<EarlyEnd> end;
+        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
+        QVERIFY(end->failed());
+        QCOMPARE(end->logFile, QString());
+        QVERIFY(starter.start("record went ahead", kMinimizedFocus).started);
+        QTRY_COMPARE(readMark(dir), (QStringList { "went", "ahead" }));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+    }
+
+    void lastLinesOfALongLog()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("log"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 20000; ++i) // far more than the part that is read
+            file.write(QByteArray::number(i) + "\r\n");
+        file.write(QByteArray(1000, 'w')); // a last line without its end
+        file.close();
+        const QStringList lines = lastLinesOf(file.fileName(), 3);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QString("19998"));
+        QCOMPARE(lines[1], QString("19999"));
+        QCOMPARE(lines[2], QString(300, 'w') + QChar(0x2026));
+        QCOMPARE(lastLinesOf(dir.filePath("missing"), 3), QStringList {});
     }
 };
 

@@ -119,6 +119,22 @@ private slots:
         QVERIFY(text.endsWith("\n\nCommand line:\n/bin/false %2 \"a b\""));
     }
 
+    // Below the line: the last lines the program wrote, and the file that holds them all.
+    void failureShowsTheLastOutputAndNamesTheLog()
+    {
+        EarlyEnd end { true, false, 1 };
+        end.logFile = "/home/ann/.cache/Tarvolin/last-start.log";
+        end.lastLines = { "Cannot open %1", "kick.rom: no such file" };
+        const QString text = failedStartMessage("A", "uae -r kick.rom", end);
+        QVERIFY2(text.endsWith("\n\nCommand line:\nuae -r kick.rom\n\nThe last lines it wrote:\n"
+                               "Cannot open %1\nkick.rom: no such file\n\nAll of its output is in "
+                               "/home/ann/.cache/Tarvolin/last-start.log."),
+            qPrintable(text));
+        end.lastLines.clear();
+        QVERIFY(failedStartMessage("A", "uae", end)
+                    .endsWith("\n\nIt wrote nothing to /home/ann/.cache/Tarvolin/last-start.log."));
+    }
+
     void onlyAnEndWithFailureIsAFailure()
     {
         QVERIFY(!EarlyEnd {}.failed()); // still running
