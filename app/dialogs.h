@@ -10,6 +10,10 @@ inline constexpr int kButtonsYesNo = 4;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
+// The narrowest a message box with this title is shown, so that a window manager's title bar
+// has room for the whole title.
+int minimumBoxWidth(const QString& title);
+
 // The modal boxes the program shows; tests put a scripted one in place of the real one.
 class Dialogs {
 public:

@@ -2,8 +2,9 @@
 # The two windows as the window manager sees them, on a 96 and on a 192 dpi screen: their size
 # in screen pixels follows the screen, neither can be maximized or resized, and the editor is a
 # utility window that stays off the taskbar.
-# Usage: look_e2e.sh path/to/tarvolin
+# Usage: look_e2e.sh path/to/tarvolin [screenshot-folder]
 TARVOLIN=$1
+SHOTS=${2:-}
 LIB="$(dirname "$0")/lib.sh"
 
 has() { grep -qx "$2" <<<"$1"; }
@@ -47,6 +48,15 @@ check_screen() {
 
     keys Return
     wait_gone "change Config"
+
+    # The Delete question carries the program's icon, and its title is not cut.
+    local question
+    keys alt+d
+    question=$(wait_window "^Delete a Tarvolin config$")
+    [ "$(xprop -id "$question" _NET_WM_ICON | wc -c)" -gt 1000 ] || fail "the question has no icon"
+    [ -n "${SHOTS:-}" ] && window_shot "$question" "$SHOTS/question-$scale.png"
+    keys alt+n
+    wait_gone "^Delete a Tarvolin config$"
     keys alt+F4
     wait_exit
 }

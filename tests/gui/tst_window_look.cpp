@@ -3,6 +3,7 @@
 // this file at 96 dpi, at 192 dpi as a screen scale of 2 (QT_SCALE_FACTOR: twice the device
 // pixels per layout pixel), and at 192 dpi without scaling (twice the layout pixels).
 
+#include "app/dialogs.h"
 #include "app/screen.h"
 #include "editor/editor_window.h"
 #include "fakes.h"
@@ -14,7 +15,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QtMath>
@@ -75,6 +78,7 @@ private slots:
     void editorLabelsShowTheirWholeCaption();
     void windowsFollowTheScreenScale();
     void framesAreFixedWithoutMaximizeButton();
+    void messageBoxesCarryTheIconAndFitTheirTitle();
 };
 
 void TstWindowLook::launcherShowsTheBanner_data()
@@ -299,6 +303,32 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     QVERIFY(!(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
     QCOMPARE(editor.minimumSize(), editor.maximumSize());
     QCOMPARE(editor.windowIcon().availableSizes(), sizes);
+}
+
+// Both kinds of box the program shows, as the real service shows them.
+void TstWindowLook::messageBoxesCarryTheIconAndFitTheirTitle()
+{
+    QMessageBoxDialogs dialogs;
+    for (bool question : { true, false }) {
+        const QString title = question ? "Delete a Tarvolin config" : "Tarvolin - start failed";
+        QList<QSize> iconSizes;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            iconSizes = box->windowIcon().availableSizes();
+            width = box->width();
+            box->button(question ? QMessageBox::No : QMessageBox::Ok)->click();
+        });
+        if (question)
+            QCOMPARE(dialogs.ask(nullptr, "Really delete this config:\r\nA", kButtonsYesNo, title),
+                kAnswerNo);
+        else
+            dialogs.error(nullptr, title, "short");
+        QCOMPARE(iconSizes, programIcon().availableSizes());
+        QVERIFY2(width >= minimumBoxWidth(title), qPrintable(QString::number(width)));
+        QVERIFY(minimumBoxWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
+    }
 }
 
 QTEST_MAIN(TstWindowLook)
