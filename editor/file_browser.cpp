@@ -305,6 +305,15 @@ QItemSelectionModel::SelectionFlags BrowserList::selectionCommand(
 void BrowserList::paintEvent(QPaintEvent* event)
 {
     QListView::paintEvent(event);
+    // The style's own focus frame hardly shows on the grey lists; a dotted frame in the text's
+    // white marks the row the keys work on, selected or not.
+    if (hasFocus() && currentIndex().isValid()) {
+        QPainter painter(viewport());
+        QPen pen(palette().color(QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(visualRect(currentIndex()).adjusted(0, 0, -1, -1));
+    }
     if (m_placeholder.isEmpty() || (model() && model()->rowCount(rootIndex()) > 0))
         return;
     QPainter painter(viewport());

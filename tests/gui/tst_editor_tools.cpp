@@ -484,6 +484,38 @@ private slots:
         QCOMPARE(e.dialogs.errors.front().first, QString("Tarvolin - command line too long"));
     }
 
+    // After Tab, the row of the folder and file lists that the keys work on shows a mark that
+    // stands out on the grey, selected or not; it goes with the focus.
+    void browserListsMarkTheFocusedRow()
+    {
+        QTemporaryDir dir;
+        touch(dir.filePath("a.adf"));
+        touch(dir.filePath("b.adf"));
+        const CurrentFolder here(dir.path());
+        Editor e("uae ");
+        QTRY_VERIFY(rowNamed(e.file1(), "b.adf").isValid());
+        auto whiteOnTopEdge = [](QAbstractItemView* view) {
+            const QImage shot = view->viewport()->grab().toImage();
+            const QRect row = view->visualRect(view->currentIndex());
+            const qreal ratio = shot.devicePixelRatio();
+            int white = 0;
+            for (int x = row.left(); x < row.right(); ++x)
+                white += shot.pixelColor(QPoint(qRound(x * ratio), qRound(row.top() * ratio)))
+                    == QColor(Qt::white);
+            return white > row.width() / 4;
+        };
+        e.cmdline()->setFocus();
+        QTest::keyClick(e.cmdline(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e.file1());
+        QVERIFY(e.file1()->currentIndex().isValid());
+        QVERIFY(whiteOnTopEdge(e.file1()));
+        for (int i = 0; i < 11; ++i) // on through "&exe", the option lists and Drive1
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e.dir1());
+        QVERIFY(!whiteOnTopEdge(e.file1()));
+        QVERIFY(whiteOnTopEdge(e.dir1())); // on the selected open folder too
+    }
+
     void accessKeyAndDoubleClickOnAFileInsertIt()
     {
         QTemporaryDir dir;

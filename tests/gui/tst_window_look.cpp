@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QtMath>
 #include <memory>
@@ -327,7 +327,8 @@ void TstWindowLook::messageBoxesCarryTheIconAndFitTheirTitle()
             dialogs.error(nullptr, title, "short");
         QCOMPARE(iconSizes, programIcon().availableSizes());
         QVERIFY2(width >= minimumBoxWidth(title), qPrintable(QString::number(width)));
-        QVERIFY(minimumBoxWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
+        QVERIFY(
+            minimumBoxWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
     }
 }
 
