@@ -310,10 +310,11 @@ void EditorWindow::lstCmd_DblClick(int Index)
     const int row = list->listIndex();
     if (row < 0)
         return;
-    const std::optional<QString> fragment = optionFragment(list->text(row));
-    if (!fragment)
-        return; // a comment line
-    const CmdlineEdit edit = toggleOption(txtCmdline->text(), *fragment);
+    const std::optional<CmdlineEdit> toggle
+        = toggleItem(txtCmdline->text(), Index, list->text(row));
+    if (!toggle)
+        return; // a comment line, or an entry the line's emulator has no option for
+    const CmdlineEdit& edit = *toggle;
     if (edit.kind == CmdlineEdit::Kind::Remove) {
         // Through the selection, so the caret stays where the option stood.
         txtCmdline->setSelection(int(edit.position), int(edit.length));
