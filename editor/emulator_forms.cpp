@@ -112,12 +112,10 @@ bool isFsUaeDiskImage(const QString& path)
 
 } // namespace
 
-QString programWord(const QString& cmdline)
+namespace {
+
+QString normalizedProgram(QString word)
 {
-    const QStringList words = QProcess::splitCommand(cmdline);
-    if (words.isEmpty())
-        return {};
-    QString word = words.front();
     const qsizetype slash = std::max(word.lastIndexOf(u'/'), word.lastIndexOf(u'\\'));
     word = word.mid(slash + 1).toLower();
     if (word.endsWith(u".exe"_s))
@@ -125,9 +123,22 @@ QString programWord(const QString& cmdline)
     return word;
 }
 
+} // namespace
+
+QString programWord(const QString& cmdline)
+{
+    const QStringList words = QProcess::splitCommand(cmdline);
+    return words.isEmpty() ? QString() : normalizedProgram(words.front());
+}
+
 EmulatorForm emulatorForm(const QString& cmdline)
 {
-    return programWord(cmdline) == u"fs-uae"_s ? EmulatorForm::FsUae : EmulatorForm::Classic;
+    return programForm(QProcess::splitCommand(cmdline).value(0));
+}
+
+EmulatorForm programForm(const QString& program)
+{
+    return normalizedProgram(program) == u"fs-uae"_s ? EmulatorForm::FsUae : EmulatorForm::Classic;
 }
 
 QString formName(EmulatorForm form)

@@ -23,6 +23,9 @@ QString programWord(const QString& cmdline);
 // every other program and for an empty line.
 EmulatorForm emulatorForm(const QString& cmdline);
 
+// The same for a program already split off its line, as the start resolves it.
+EmulatorForm programForm(const QString& program);
+
 // A form's name as the editor shows it: "classic UAE", "FS-UAE".
 QString formName(EmulatorForm form);
 
