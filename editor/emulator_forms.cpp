@@ -243,7 +243,7 @@ QStringList fsUaeIgnoredArguments(
         } else if (argument.startsWith(u'-')) {
             reasons.append(u"fs-uae ignores it: it takes only --key=value options"_s);
         } else if (!isFile(argument)) {
-            reasons.append(u"fs-uae ignores it: no such file"_s);
+            reasons.append(u"fs-uae ignores it: neither an option nor an existing file"_s);
         } else if (argument.endsWith(u".fs-uae"_s, Qt::CaseInsensitive)) {
             reasons.append(QString());
         } else if (isFsUaeDiskImage(argument)) {
