@@ -1,6 +1,5 @@
 #include "editor/emulator_forms.h"
 
-#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <array>
@@ -14,13 +13,12 @@ namespace {
 // What one form writes for each tool. The palette of the classic form is the items' own
 // option texts, so only the FS-UAE form carries a palette table.
 struct FormTable {
-    const char* name;
     const char* floppyOption; // %1: the drive number; the path follows directly
     const char* romOption; // the path follows directly
 };
 
-constexpr FormTable kClassic { "classic UAE", "-%1 ", "-r " };
-constexpr FormTable kFsUae { "FS-UAE", "--floppy_drive_%1=", "--kickstart_file=" };
+constexpr FormTable kClassic { "-%1 ", "-r " };
+constexpr FormTable kFsUae { "--floppy_drive_%1=", "--kickstart_file=" };
 
 const FormTable& table(EmulatorForm form)
 {
@@ -139,11 +137,6 @@ EmulatorForm emulatorForm(const QString& cmdline)
 EmulatorForm programForm(const QString& program)
 {
     return normalizedProgram(program) == u"fs-uae"_s ? EmulatorForm::FsUae : EmulatorForm::Classic;
-}
-
-QString formName(EmulatorForm form)
-{
-    return QLatin1String(table(form).name);
 }
 
 std::optional<QString> formOption(EmulatorForm form, int list, const QString& classicOption)
