@@ -25,12 +25,20 @@ mkdir -p "$DISKS"
 head -c 901120 /dev/zero >"$DISKS/Disk 1.adf"
 head -c 901120 /dev/zero >"$DISKS/Disk 2.adf"
 
+# Whether the process runs; an ended one that nobody reaps yet (the launcher is gone, and not
+# every container's first process reaps) counts as ended.
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ "${state:0:1}" != Z ]
+}
+
 FSUAE_PID=""
 cleanup() {
     local status=$?
     if [ -n "$FSUAE_PID" ]; then
         kill "$FSUAE_PID" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$FSUAE_PID" 2>/dev/null || break; sleep 0.1; done
+        for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
         kill -9 "$FSUAE_PID" 2>/dev/null || true
     fi
     rm -rf "$SHORT"
@@ -110,7 +118,7 @@ done
 [ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
 for _ in $(seq 300); do
     grep -q "^Reset at" "$LOG" 2>/dev/null && break
-    kill -0 "$FSUAE_PID" 2>/dev/null || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
+    running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
     sleep 0.1
 done
 grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
