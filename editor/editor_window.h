@@ -2,6 +2,7 @@
 
 #include "app/list_box.h"
 #include "app/services.h"
+#include "editor/emulator_forms.h"
 #include "editor/file_browser.h"
 #include "editor/file_insertion.h"
 #include "editor/option_palette.h"
@@ -18,6 +19,7 @@ namespace tarvolin {
 
 class ConfigStore;
 class NameList;
+class OptionItemDelegate;
 
 // frmChange: edits the name and the command line of one configuration. Every way of closing
 // it keeps the edits; there is no cancel.
@@ -59,6 +61,9 @@ private:
     void refuseLongCmdline(qsizetype length);
     // Takes back an edit of the user's (typing, pasting, a drop) that passed the limit.
     void guardCmdline(const QString& text);
+    // Shows the palette as the form writes it: entries without an option greyed, their tips
+    // and the note saying so.
+    void showForm(EmulatorForm form);
     void Load(const QString& tag);
     void Unload();
 
@@ -70,6 +75,8 @@ private:
     int m_acceptedCaret = 0;
     bool m_guarding = false;
     bool m_refusalShowing = false;
+    EmulatorForm m_form = EmulatorForm::Classic;
+    std::array<OptionItemDelegate*, kOptionListCount> m_delegates {};
 
     QLineEdit* txtName = nullptr;
     QLineEdit* txtCmdline = nullptr;
