@@ -27,6 +27,14 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
     }
 }
 
+Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    if (index.isValid() && index.row() < m_unavailable.size() && m_unavailable.at(index.row()))
+        return flags & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return flags;
+}
+
 void ListBoxModel::setText(int row, const QString& text)
 {
     m_texts[row] = text;
@@ -43,12 +51,23 @@ void ListBoxModel::setToolTip(int row, const QString& tip)
     emit dataChanged(changed, changed, { Qt::ToolTipRole });
 }
 
+void ListBoxModel::setEnabled(int row, bool enabled)
+{
+    if (m_unavailable.isEmpty())
+        m_unavailable.resize(m_texts.size());
+    m_unavailable[row] = !enabled;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}
+
 void ListBoxModel::insert(int row, const QString& text)
 {
     beginInsertRows({}, row, row);
     m_texts.insert(row, text);
     if (!m_tips.isEmpty())
         m_tips.insert(row, QString());
+    if (!m_unavailable.isEmpty())
+        m_unavailable.insert(row, false);
     endInsertRows();
 }
 
@@ -64,6 +83,8 @@ void ListBoxModel::append(const QStringList& texts)
         m_texts.append(texts);
     if (!m_tips.isEmpty())
         m_tips.resize(m_texts.size());
+    if (!m_unavailable.isEmpty())
+        m_unavailable.resize(m_texts.size());
     endInsertRows();
 }
 
@@ -81,6 +102,8 @@ void ListBoxModel::remove(int row)
     m_texts.removeAt(row);
     if (!m_tips.isEmpty())
         m_tips.removeAt(row);
+    if (!m_unavailable.isEmpty())
+        m_unavailable.removeAt(row);
     endRemoveRows();
 }
 

@@ -15,10 +15,13 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const QString& text(int row) const { return m_texts.at(row); }
     void setText(int row, const QString& text);
     void setToolTip(int row, const QString& tip);
+    // An unavailable row is drawn greyed and can be neither selected nor double-clicked.
+    void setEnabled(int row, bool enabled);
     // Inserts at row; row equal to the count appends.
     void insert(int row, const QString& text);
     void append(const QStringList& texts);
@@ -30,6 +33,7 @@ public:
 private:
     QStringList m_texts;
     QStringList m_tips; // empty, or one for each text
+    QList<bool> m_unavailable; // empty, or one for each text
 };
 
 // A list box whose selection is the one thing that counts: listIndex() is the selected row or
@@ -45,6 +49,7 @@ public:
     QString text(int row) const { return m_items.text(row); }
     void setText(int row, const QString& text) { m_items.setText(row, text); }
     void setItemToolTip(int row, const QString& tip) { m_items.setToolTip(row, tip); }
+    void setItemEnabled(int row, bool enabled) { m_items.setEnabled(row, enabled); }
     // Inserts at row; -1 or the count appends.
     void insertItem(int row, const QString& text);
     void addItems(const QStringList& texts) { m_items.append(texts); }

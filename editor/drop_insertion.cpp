@@ -1,7 +1,6 @@
 #include "editor/drop_insertion.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 namespace tarvolin {
 
@@ -26,16 +25,8 @@ bool isRomImage(const QString& fileName)
 
 int addFileIndexForDrop(const QString& fileName, const QString& cmdline)
 {
-    if (isFloppyImage(fileName)) {
-        // Whole arguments, as the emulator will read them: "-10" or a quoted path holding
-        // " -0 " takes no drive.
-        const QStringList words = QProcess::splitCommand(cmdline);
-        for (int drive = 0; drive < 4; ++drive) {
-            if (!words.contains(QLatin1Char('-') + QString::number(drive)))
-                return drive;
-        }
-        return 0;
-    }
+    if (isFloppyImage(fileName))
+        return lowestFreeFloppy(cmdline);
     if (isRomImage(fileName))
         return 4;
     return 5;

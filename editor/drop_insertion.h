@@ -10,8 +10,8 @@
 namespace tarvolin {
 
 // The cmdAddFile index a dropped file goes in as, given the command line it is added to: a
-// floppy image (.adf .adz .dms .ipf .fdi .hdf, any case) the lowest drive DF0:..DF3: whose
-// option is not an argument of the line yet (DF0: when all four are), a ROM image (.rom in any
+// floppy image (.adf .adz .dms .ipf .fdi .hdf, any case) the lowest drive DF0:..DF3: that no
+// argument of the line uses yet in either form (DF0: when all four are), a ROM image (.rom in any
 // case, or a name that holds "kick" in any case) 4, anything else 5 ("&exe"). fileName is the
 // name without its folder.
 int addFileIndexForDrop(const QString& fileName, const QString& cmdline);
@@ -27,7 +27,8 @@ struct DroppedItem {
 DroppedItem droppedItem(const QString& localPath);
 
 // Appends each item in turn as its button would (a folder as "Add Path"), each file with its
-// own folder as the file list's folder. The caret goes where the last item's button puts it.
+// own folder as the file list's folder, so each in the form of the line's program. The caret goes
+// where the last item's button puts it.
 CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
     const QString& programFolder, QChar separator = QDir::separator());
 

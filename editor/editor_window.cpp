@@ -17,9 +17,19 @@
 
 namespace tarvolin {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kCaption = QStringLiteral("Tarvolin - change Config ");
+
+// Label1(1) says which form the lists write; the classic note is the one for WinUAE's options.
+const QString kClassicNote = QStringLiteral(
+    "Note: The lists contain most parameters used by WinUAE 0.6.9.12 and may change in newer "
+    "versions!");
+const QString kFsUaeNote = QStringLiteral(
+    "Note: This line starts fs-uae: the lists write its --key=value options, greyed ones it "
+    "lacks.");
 
 QFont hintFont()
 {
@@ -134,23 +144,22 @@ void EditorWindow::createControls()
             "Edit the command-line manually and/or double click on the list-entries to add to "
             "the commandline ...",
             120, 780, 8490, 195 },
-        { "Label1_1",
-            "Note: The lists contain most parameters used by WinUAE 0.6.9.12 and may change in "
-            "newer versions!",
-            0, 4620, 8700, 195 },
+        { "Label1_1", nullptr, 0, 4620, 8700, 195 },
         { "Label1_2",
             "Tip: A doubleclick in the parameter-lists (the left 4 columns) also removes the "
             "entry if it already exists!!",
             0, 4860, 8730, 195 },
     };
     // The hints size themselves to their captions, so their room is the rest of the window's
-    // width; one font for all three keeps them alike.
+    // width; one font for all three keeps them alike, and fits either note.
     QList<FitText> hintTexts;
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = makeLabel(hints[i].name, QLatin1String(hints[i].caption),
+        Label1[i] = makeLabel(hints[i].name,
+            hints[i].caption ? QLatin1String(hints[i].caption) : kClassicNote,
             s.rect(hints[i].left, hints[i].top, hints[i].width, hints[i].height));
         hintTexts.append({ Label1[i]->text(), width() - Label1[i]->x() });
     }
+    hintTexts.append({ kFsUaeNote, width() - Label1[1]->x() });
     const QFont hintsFont = fittingFont(hintFont(), hintTexts, this);
     for (QLabel* hint : Label1) {
         hint->setFont(hintsFont);
@@ -225,6 +234,10 @@ void EditorWindow::createControls()
         connect(cmdAddFile[i], &QPushButton::clicked, this, [this, i] { cmdAddFile_Click(i); });
     connect(cmdAddPath, &QPushButton::clicked, this, &EditorWindow::cmdAddPath_Click);
     acceptFileDrops(this, txtCmdline, { txtName, txtCmdline }, m_services.programFolder);
+    connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (const EmulatorForm form = emulatorForm(text); form != m_form)
+            showForm(form);
+    });
     // A stored line longer than the limit stays whole; the limit then only stops it growing.
     connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
         const int limit = int(std::max(kCmdlineMaxLength, text.size()));
@@ -255,17 +268,36 @@ void EditorWindow::fillOptionLists()
     for (int i = 0; i < kOptionListCount; ++i) {
         ListBox* list = lstCmd[i];
         list->setFont(font);
-        list->setItemDelegate(new OptionItemDelegate(rowHeight, list));
+        m_delegates[i] = new OptionItemDelegate(rowHeight, i, list);
+        list->setItemDelegate(m_delegates[i]);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const QStringList& texts = optionLists()[i].items;
-        list->addItems(texts);
-        // The narrow lists have no room for most option texts; the tip always shows it.
-        for (int row = 0; row < texts.size(); ++row) {
-            if (const std::optional<QString> fragment = optionFragment(texts.at(row)))
-                list->setItemToolTip(
-                    row, optionLabel(texts.at(row)) + QStringLiteral(": ") + fragment->chopped(1));
-        }
+        list->addItems(optionLists()[i].items);
     }
+    showForm(m_form);
+}
+
+void EditorWindow::showForm(EmulatorForm form)
+{
+    m_form = form;
+    for (int i = 0; i < kOptionListCount; ++i) {
+        ListBox* list = lstCmd[i];
+        m_delegates[i]->setForm(form);
+        const QStringList& texts = optionLists()[i].items;
+        for (int row = 0; row < texts.size(); ++row) {
+            const QString& item = texts.at(row);
+            const std::optional<QString> fragment = formFragment(form, i, item);
+            // The classic form writes every entry; a comment item has no option in any form.
+            list->setItemEnabled(row, fragment || form == EmulatorForm::Classic);
+            // The narrow lists have no room for most option texts; the tip always shows it.
+            if (fragment)
+                list->setItemToolTip(row, optionLabel(item) + u": "_s + fragment->chopped(1));
+            else if (optionFragment(item))
+                list->setItemToolTip(row, optionLabel(item) + u": fs-uae has no such option"_s);
+        }
+        list->viewport()->update();
+    }
+    Label1[1]->setText(form == EmulatorForm::FsUae ? kFsUaeNote : kClassicNote);
+    Label1[1]->adjustSize();
 }
 
 void EditorWindow::Load(const QString& tag)
@@ -310,10 +342,11 @@ void EditorWindow::lstCmd_DblClick(int Index)
     const int row = list->listIndex();
     if (row < 0)
         return;
-    const std::optional<QString> fragment = optionFragment(list->text(row));
-    if (!fragment)
-        return; // a comment line
-    const CmdlineEdit edit = toggleOption(txtCmdline->text(), *fragment);
+    const std::optional<CmdlineEdit> toggle
+        = toggleItem(txtCmdline->text(), Index, list->text(row));
+    if (!toggle)
+        return; // a comment line, or an entry the line's emulator has no option for
+    const CmdlineEdit& edit = *toggle;
     if (edit.kind == CmdlineEdit::Kind::Remove) {
         // Through the selection, so the caret stays where the option stood.
         txtCmdline->setSelection(int(edit.position), int(edit.length));

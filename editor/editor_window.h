@@ -2,6 +2,7 @@
 
 #include "app/list_box.h"
 #include "app/services.h"
+#include "editor/emulator_forms.h"
 #include "editor/file_browser.h"
 #include "editor/file_insertion.h"
 #include "editor/option_palette.h"
@@ -18,6 +19,7 @@ namespace tarvolin {
 
 class ConfigStore;
 class NameList;
+class OptionItemDelegate;
 
 // frmChange: edits the name and the command line of one configuration. Every way of closing
 // it keeps the edits; there is no cancel.
@@ -51,6 +53,9 @@ protected:
 private:
     void createControls();
     void fillOptionLists();
+    // Shows the palette as the form writes it: entries without an option greyed, their tips
+    // and the note saying so.
+    void showForm(EmulatorForm form);
     void Load(const QString& tag);
     void Unload();
 
@@ -58,6 +63,8 @@ private:
     NameList& m_lstConfigs;
     Services m_services;
     bool m_unloaded = false;
+    EmulatorForm m_form = EmulatorForm::Classic;
+    std::array<OptionItemDelegate*, kOptionListCount> m_delegates {};
 
     QLineEdit* txtName = nullptr;
     QLineEdit* txtCmdline = nullptr;

@@ -1,24 +1,15 @@
-#include "file_insertion.h"
+#include "editor/file_insertion.h"
 
-#include "option_palette.h"
+#include "app/process_start.h"
+#include "editor/option_palette.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
 
 namespace tarvolin {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The characters on which QProcess::splitCommand splits or which it consumes.
-bool needsQuoting(const QString& argument)
-{
-    return std::any_of(
-        argument.cbegin(), argument.cend(), [](QChar c) { return c.isSpace() || c == u'"'; });
-}
-
-} // namespace
 
 QString folderPrefix(const QString& fileListFolder, const QString& programFolder, QChar separator)
 {
@@ -30,48 +21,56 @@ QString folderPrefix(const QString& fileListFolder, const QString& programFolder
     return fileListFolder + separator;
 }
 
-QString quoteArgument(const QString& argument)
+QString programPrefix(const QString& fileListFolder, const QString& fileName,
+    const QString& programFolder, QChar separator)
 {
-    if (!needsQuoting(argument))
-        return argument;
-    QString inner = argument;
-    inner.replace(u'"', u"\"\"\""_s);
-    return u'"' + inner + u'"';
+    const QString prefix = folderPrefix(fileListFolder, programFolder, separator);
+    if (prefix.isEmpty() || fileName.isEmpty())
+        return prefix;
+    // Found as a start finds a bare name, and the same file (a folder on PATH may be a link to
+    // another, as /bin is to /usr/bin).
+    const QString found = resolveCommandLine(quoteArgument(fileName), programFolder).executable;
+    const QString canonical = QFileInfo(prefix + fileName).canonicalFilePath();
+    if (!found.isEmpty() && !canonical.isEmpty()
+        && QFileInfo(found).canonicalFilePath() == canonical)
+        return {};
+    return prefix;
 }
 
-QString addFileFragment(int cmdAddFileIndex, const QString& prefix, const QString& fileName)
+QString addFileFragment(
+    int cmdAddFileIndex, const QString& prefix, const QString& fileName, EmulatorForm form)
 {
     Q_ASSERT(cmdAddFileIndex >= 0 && cmdAddFileIndex < kAddFileButtonCount);
-    QString option;
-    if (cmdAddFileIndex <= 3)
-        option = u'-' + QString::number(cmdAddFileIndex) + u' ';
-    else if (cmdAddFileIndex == 4)
-        option = u"-r "_s;
-    return option + quoteArgument(prefix + fileName) + u' ';
+    const QString path = prefix + fileName;
+    if (cmdAddFileIndex < kFloppyDriveCount)
+        return floppyFragment(form, cmdAddFileIndex, path);
+    if (cmdAddFileIndex == 4)
+        return romFragment(form, path);
+    return programFragment(path);
 }
 
-QString addPathFragment(const QString& folder)
+QString addPathFragment(const QString& folder, const QString& cmdline)
 {
-    return u"-m "_s + quoteArgument(u':' + folder) + u' ';
+    return pathFragment(emulatorForm(cmdline), cmdline, folder).text;
 }
 
 CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
     const QString& fileListFolder, const QString& fileName, const QString& programFolder,
     QChar separator)
 {
-    const QString prefix = folderPrefix(fileListFolder, programFolder, separator);
-    const QString text
-        = appendToCmdline(cmdline, addFileFragment(cmdAddFileIndex, prefix, fileName));
+    const QString prefix = cmdAddFileIndex == 5
+        ? programPrefix(fileListFolder, fileName, programFolder, separator)
+        : folderPrefix(fileListFolder, programFolder, separator);
+    const QString text = appendToCmdline(
+        cmdline, addFileFragment(cmdAddFileIndex, prefix, fileName, emulatorForm(cmdline)));
     return { text, text.size() };
 }
 
 CmdlineInsertion insertPath(const QString& cmdline, const QString& folder)
 {
-    const QString fragment = addPathFragment(folder);
-    const QString text = appendToCmdline(cmdline, fragment);
-    // Just before the ":", which is right after the opening quote when there is one.
-    const qsizetype colon = fragment.indexOf(u':');
-    return { text, std::min(cmdline.size() + colon, text.size()) };
+    const PathFragment fragment = pathFragment(emulatorForm(cmdline), cmdline, folder);
+    const QString text = appendToCmdline(cmdline, fragment.text);
+    return { text, std::min(cmdline.size() + fragment.caret, text.size()) };
 }
 
 } // namespace tarvolin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/emulator_forms.h"
+
 #include <QChar>
 #include <QDir>
 #include <QString>
@@ -14,18 +16,25 @@ inline constexpr int kAddFileButtonCount = 6;
 QString folderPrefix(const QString& fileListFolder, const QString& programFolder,
     QChar separator = QDir::separator());
 
-// The argument as QProcess::splitCommand gives it back: unchanged unless it holds white space
-// or a double quote, then wrapped in double quotes with each inner quote written as three.
-QString quoteArgument(const QString& argument);
+// The prefix of a program file ("&exe", a double-click on a file): empty also when a start
+// would find that very file by its bare name, the first one a lookup on PATH finds, so that
+// "/usr/bin/fs-uae" goes in as "fs-uae". A start looks next to the launcher first, so a file
+// of that name there keeps the folder in front of one found on PATH.
+QString programPrefix(const QString& fileListFolder, const QString& fileName,
+    const QString& programFolder, QChar separator = QDir::separator());
 
-// cmdAddFile(index): "-0 " to "-3 " for the floppy drives, "-r " for the ROM, nothing for the
-// program file; then the path (prefix + fileName, quoted when needed) and one space. An empty
-// fileName (no file selected) still gives the option, the prefix and the space.
-QString addFileFragment(int cmdAddFileIndex, const QString& prefix, const QString& fileName);
+// cmdAddFile(index) in the form given: the option of floppy drive 0..3 or of the ROM, nothing
+// for the program file; then the path (prefix + fileName, quoted when needed) and one space.
+// Classic: "-0 " to "-3 ", "-r "; FS-UAE: "--floppy_drive_0=" to "--floppy_drive_3=",
+// "--kickstart_file=". An empty fileName (no file selected) still gives the option, the prefix
+// and the space.
+QString addFileFragment(int cmdAddFileIndex, const QString& prefix, const QString& fileName,
+    EmulatorForm form = EmulatorForm::Classic);
 
-// cmdAddPath: "-m :" + folder + " ". When the folder needs quoting the whole ":folder" token
-// is quoted, so the volume name typed in front of the ":" ends up inside the quotes.
-QString addPathFragment(const QString& folder);
+// cmdAddPath on the line given, in its form: classic "-m :" + folder + " ", the whole ":folder"
+// token quoted when the folder needs it, so the volume name typed in front of the ":" ends up
+// inside the quotes; FS-UAE "--hard_drive_N=folder --hard_drive_N_label= ".
+QString addPathFragment(const QString& folder, const QString& cmdline = QString());
 
 // The new text of txtCmdline and where its caret goes.
 struct CmdlineInsertion {
@@ -33,15 +42,16 @@ struct CmdlineInsertion {
     qsizetype caret;
 };
 
-// Click of cmdAddFile (also the double-click on a file, with index 5); the caret goes to the
-// end so the user can type on.
+// Click of cmdAddFile (also the double-click on a file, with index 5), written in the form of
+// the line's program (emulatorForm(cmdline)); the caret goes to the end so the user can type
+// on.
 CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
     const QString& fileListFolder, const QString& fileName, const QString& programFolder,
     QChar separator = QDir::separator());
 
-// Click of cmdAddPath; the caret waits just before the ":" (inside the opening quote when
-// quoted) for the volume name, and stays inside the text when the length limit cut the
-// fragment.
+// Click of cmdAddPath, in the form of the line's program; the caret waits for the volume name:
+// classic just before the ":" (inside the opening quote when quoted), FS-UAE right after
+// "label=". It stays inside the text when the length limit cut the fragment.
 CmdlineInsertion insertPath(const QString& cmdline, const QString& folder);
 
 } // namespace tarvolin

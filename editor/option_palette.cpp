@@ -1,4 +1,6 @@
-#include "option_palette.h"
+#include "editor/option_palette.h"
+
+#include "editor/emulator_forms.h"
 
 #include <algorithm>
 
@@ -123,6 +125,14 @@ CmdlineEdit toggleOption(const QString& cmdline, const QString& fragment)
     if (at < 0)
         return { CmdlineEdit::Kind::Append, 0, 0, fragment };
     return { CmdlineEdit::Kind::Remove, at, fragment.size(), {} };
+}
+
+std::optional<CmdlineEdit> toggleItem(const QString& cmdline, int list, const QString& item)
+{
+    const std::optional<QString> fragment = formFragment(emulatorForm(cmdline), list, item);
+    if (!fragment)
+        return std::nullopt;
+    return toggleOption(cmdline, *fragment);
 }
 
 QString applyEdit(const QString& cmdline, const CmdlineEdit& edit)

@@ -49,6 +49,11 @@ struct CmdlineEdit {
 // Removes the first exact, case-sensitive occurrence of the fragment, else appends it.
 CmdlineEdit toggleOption(const QString& cmdline, const QString& fragment);
 
+// A double-click on item of lstCmd(list): the toggle of the item's fragment in the form of the
+// line's program (emulatorForm); none for a comment item or an entry that form has no option
+// for.
+std::optional<CmdlineEdit> toggleItem(const QString& cmdline, int list, const QString& item);
+
 QString applyEdit(const QString& cmdline, const CmdlineEdit& edit);
 
 // The command line followed directly by the fragment, cut after kCmdlineMaxLength

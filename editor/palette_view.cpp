@@ -53,9 +53,10 @@ QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& list
     return base;
 }
 
-OptionItemDelegate::OptionItemDelegate(int rowHeight, QObject* parent)
+OptionItemDelegate::OptionItemDelegate(int rowHeight, int list, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_rowHeight(rowHeight)
+    , m_list(list)
 {
 }
 
@@ -83,7 +84,7 @@ void OptionItemDelegate::paint(
     const QString label = optionLabel(item);
     // No mnemonic flag: an "&" in a label is shown as it stands.
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
-    if (const std::optional<QString> fragment = optionFragment(item)) {
+    if (const std::optional<QString> fragment = formFragment(m_form, m_list, item)) {
         const QString optionText = fragment->chopped(1);
         const QFontMetrics metrics(opt.font);
         if (metrics.horizontalAdvance(label) + kColumnGap + metrics.horizontalAdvance(optionText)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/emulator_forms.h"
+
 #include <QFont>
 #include <QList>
 #include <QStringList>
@@ -22,13 +24,17 @@ QString optionLabel(const QString& item);
 QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& lists);
 
 // Draws an option item as its label at the left and, where the row has room after it, the
-// option text at the right: the tabs of an item stand for that gap. Every row is rowHeight
-// tall.
+// option text that the item writes in the current form at the right: the tabs of an item stand
+// for that gap. An entry the form has no option for shows its label only. Every row is
+// rowHeight tall.
 class OptionItemDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kTextMargin = 2;
 
-    OptionItemDelegate(int rowHeight, QObject* parent);
+    // list: the lstCmd index of the list it draws.
+    OptionItemDelegate(int rowHeight, int list, QObject* parent);
+
+    void setForm(EmulatorForm form) { m_form = form; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
@@ -36,6 +42,8 @@ public:
 
 private:
     int m_rowHeight;
+    int m_list;
+    EmulatorForm m_form = EmulatorForm::Classic;
 };
 
 } // namespace tarvolin

@@ -1,5 +1,8 @@
 #include "launcher/start_report.h"
 
+#include "editor/emulator_forms.h"
+
+#include <QFileInfo>
 #include <cstring>
 
 namespace tarvolin {
@@ -13,8 +16,18 @@ QString startPreview(const ResolvedCommand& command)
         text += command.executable;
     if (command.arguments.isEmpty())
         text += QStringLiteral("\nNo arguments");
-    for (qsizetype i = 0; i < command.arguments.size(); ++i)
+    // fs-uae passes over what it does not take without a word; the preview is where to see it.
+    // Bare paths are looked at as the started program will, from the current folder it
+    // inherits.
+    const QStringList ignored = programForm(command.program) == EmulatorForm::FsUae
+        ? fsUaeIgnoredArguments(
+            command.arguments, [](const QString& path) { return QFileInfo(path).isFile(); })
+        : QStringList();
+    for (qsizetype i = 0; i < command.arguments.size(); ++i) {
         text += QStringLiteral("\nArgument %1: ").arg(i + 1) + command.arguments.at(i);
+        if (!ignored.value(i).isEmpty())
+            text += QStringLiteral("   [") + ignored.at(i) + u']';
+    }
     return text;
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tarvolin {
+
+// The way the editor's tools write options and files for the program a command line starts.
+// Classic: UAE's own short options ("-c 1", "-0 disk.adf", "-m WORK:folder"), which WinUAE and
+// the other UAE builds take. FS-UAE: "--key=value" options only; fs-uae ignores every other
+// argument without a word, so classic options would vanish on its lines.
+enum class EmulatorForm { Classic, FsUae };
+
+// The first word of the line, split as a start splits it, without its folder ("/" or "\"), in
+// lower case and without a trailing ".exe": "/usr/bin/FS-UAE" and "fs-uae.exe" give "fs-uae".
+// Empty for an empty line.
+QString programWord(const QString& cmdline);
+
+// The form that the tools write on this line: FS-UAE when its program is fs-uae, classic for
+// every other program and for an empty line.
+EmulatorForm emulatorForm(const QString& cmdline);
+
+// The same for a program already split off its line, as the start resolves it.
+EmulatorForm programForm(const QString& program);
+
+// A form's name as the editor shows it: "classic UAE", "FS-UAE".
+QString formName(EmulatorForm form);
+
+// What a palette entry writes in a form: for the classic form its own option text; for the
+// FS-UAE form the matching fs-uae options, or none where fs-uae has no such option. The list
+// index counts, since one classic text stands in two lists with two meanings ("-s 1" is both
+// 256k slow memory and a sound mode). No trailing space.
+std::optional<QString> formOption(EmulatorForm form, int list, const QString& classicOption);
+
+// The fragment a double-click on an item toggles in that form: the option above and one
+// space; none for a comment item or an entry the form has no option for.
+std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);
+
+// The argument quoted when it holds white space or a double quote, so that the start's split
+// gives it back as one word; inner double quotes are written as three.
+QString quoteArgument(const QString& argument);
+
+// The fragments of the file buttons in a form; path is the whole path, quoted here when needed.
+// Floppy drive 0..3: "-0 PATH " / "--floppy_drive_0=PATH ". ROM: "-r PATH " /
+// "--kickstart_file=PATH ". The program file: "PATH " in both.
+QString floppyFragment(EmulatorForm form, int drive, const QString& path);
+QString romFragment(EmulatorForm form, const QString& path);
+QString programFragment(const QString& path);
+
+// The folder fragment of "Add Path" and where in it the caret waits for the volume's name.
+struct PathFragment {
+    QString text;
+    qsizetype caret; // offset inside text
+};
+// Classic: "-m :FOLDER " with the caret before the ":" (the ":FOLDER" token quoted as one when
+// needed, the caret then inside the quote). FS-UAE: "--hard_drive_N=FOLDER
+// --hard_drive_N_label= " with the caret after "label=", N the lowest free hard drive of
+// cmdline.
+PathFragment pathFragment(EmulatorForm form, const QString& cmdline, const QString& folder);
+
+inline constexpr int kFloppyDriveCount = 4;
+inline constexpr int kFsUaeHardDriveCount = 10;
+
+// The lowest floppy drive 0..3 that no argument of the line uses yet, in either form ("-1" as a
+// whole argument, or an argument starting "--floppy_drive_1="); 0 when all four are taken.
+int lowestFreeFloppy(const QString& cmdline);
+
+// The lowest fs-uae hard drive 0..9 that no "--hard_drive_N=" or "--hard_drive_N_label="
+// argument of the line uses yet; 0 when all ten are taken.
+int lowestFreeHardDrive(const QString& cmdline);
+
+// For each argument of an fs-uae line, why fs-uae will not use it, or the empty text when it
+// will: fs-uae reads "--key=value" options, and as bare paths a configuration file (".fs-uae")
+// and a disk image; everything else it ignores without a word. isFile tells whether a bare path
+// names an existing file, as the started program will see it. Each bare disk image but the
+// last is marked too, since fs-uae keeps only the last.
+QStringList fsUaeIgnoredArguments(
+    const QStringList& arguments, const std::function<bool(const QString&)>& isFile);
+
+} // namespace tarvolin
