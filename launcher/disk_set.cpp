@@ -207,17 +207,21 @@ DiskSetDrop diskSetFromDrop(
     for (qsizetype i = kFloppyDriveCount; i < disks.size(); ++i)
         drop.leftOut.append(fileNameOf(QDir::fromNativeSeparators(disks.at(i))));
     disks = disks.mid(0, kFloppyDriveCount);
+    // The DF buttons' fragments, in the form of the program, but without the editor's length
+    // limit for typing: four long paths must not lose the last disk's name.
     QStringList names;
-    CmdlineInsertion line { program + QLatin1Char(' '), 0 };
+    QString line = program + QLatin1Char(' ');
+    const EmulatorForm form = emulatorForm(line);
     for (int drive = 0; drive < disks.size(); ++drive) {
         const QFileInfo info(QDir::fromNativeSeparators(disks.at(drive)));
         names.append(info.fileName());
-        line = insertFile(line.text, drive, QDir::toNativeSeparators(info.absolutePath()),
-            info.fileName(), programFolder, separator);
+        const QString prefix
+            = folderPrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator);
+        line += addFileFragment(drive, prefix, info.fileName(), form);
     }
     drop.disks = disks;
     drop.name = diskSetName(names);
-    drop.cmdLine = line.text;
+    drop.cmdLine = line;
     return drop;
 }
 

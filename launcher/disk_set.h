@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/emulator_forms.h"
+
 #include <QChar>
 #include <QDir>
 #include <QList>
@@ -8,8 +10,6 @@
 #include <QUrl>
 
 namespace tarvolin {
-
-inline constexpr int kFloppyDriveCount = 4;
 
 // Whether a file is a floppy disk image by its name: .adf .adz .dms .ipf .fdi, any case.
 bool isDiskImage(const QString& fileName);
@@ -45,7 +45,8 @@ struct DiskSetDrop {
 QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound);
 
 // The configuration made from dropped URLs: the disk images in drive order, the first four on
-// DF0: to DF3: after program, each written as the editor's DF buttons write it for the program.
+// DF0: to DF3: after program, each written as the editor's DF buttons write it for the program
+// (classic "-0 PATH ", fs-uae "--floppy_drive_0=PATH "), however long the paths are.
 DiskSetDrop diskSetFromDrop(const QList<QUrl>& urls, const QString& program,
     const QString& programFolder, QChar separator = QDir::separator());
 

@@ -455,8 +455,10 @@ private slots:
             = QStandardPaths::findExecutable("fs-uae").isEmpty() ? "uae" : "fs-uae";
         QVERIFY2(stored.lines[1].startsWith(program + " "), qPrintable(stored.lines[1]));
         for (int disk = 1; disk <= 4; ++disk)
-            QVERIFY(stored.lines[1].contains(QString("Ork (Disk %1 of 5).adf").arg(disk)));
+            QVERIFY2(stored.lines[1].contains(QString("Ork (Disk %1 of 5).adf").arg(disk)),
+                qPrintable(stored.lines[1]));
         QVERIFY(!stored.lines[1].contains("Disk 5"));
+        QVERIFY(stored.lines[1].contains(program == "fs-uae" ? "--floppy_drive_3=\"" : " -3 \""));
         QCOMPARE(l.list()->listIndex(), 1);
         QCOMPARE(l.dialogs.errors.size(), 1);
         const QString message = l.dialogs.errors.front().second;

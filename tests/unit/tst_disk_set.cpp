@@ -146,12 +146,25 @@ private slots:
         QCOMPARE(drop.refused,
             (QStringList { "readme.txt", "Extras.adf", "https://example.org/Ork.adf" }));
 
+        // An fs-uae line takes them in its own form, every path whole past 256 characters.
+        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QChar('/'));
+        QCOMPARE(fsUae.cmdLine,
+            QString("fs-uae --floppy_drive_0=\"%1Ork (Disk 1 of 6).ADF\" "
+                    "--floppy_drive_1=\"%1Ork (Disk 2 of 6).adf\" "
+                    "--floppy_drive_2=\"%1Ork (Disk 3 of 6).dms\" "
+                    "--floppy_drive_3=\"%1Ork (Disk 4 of 6).adz\" ")
+                .arg(folder));
+        QVERIFY(fsUae.cmdLine.size() > 256);
+
         // Next to the program, a disk goes in by its bare name, as the DF buttons write it.
         const DiskSetDrop near
-            = diskSetFromDrop({ QUrl::fromLocalFile(root.filePath("My Games/readme.txt")) }, "uae",
-                folder, QChar('/'));
-        QVERIFY(near.isEmpty());
-        QCOMPARE(near.refused, QStringList { "readme.txt" });
+            = diskSetFromDrop({ urls[3] }, "uae", root.filePath("My Games"), QChar('/'));
+        QCOMPARE(near.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
+        QCOMPARE(near.name, QString("Ork"));
+
+        const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae", QChar('/'));
+        QVERIFY(none.isEmpty());
+        QCOMPARE(none.refused, QStringList { "readme.txt" });
     }
 };
 
