@@ -374,9 +374,9 @@ void LauncherWindow::cmdDown_Click()
 
 void LauncherWindow::sortByName()
 {
-    QList<int> order = sortByNameOrder(m_names);
-    if (isIdentityOrder(order))
+    if (isSortedByName(m_names))
         return;
+    QList<int> order = sortByNameOrder(m_names);
     record(std::make_unique<ReorderStep>(m_store, m_names, stepTarget(),
         QStringLiteral("Sort by name"), std::move(order), lstConfigs->listIndex()));
 }
@@ -446,8 +446,7 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
     item(undoText, QStringLiteral("Ctrl+Z"), m_history.canUndo(), [this] { undoListStep(); });
     item(redoText, QStringLiteral("Ctrl+Shift+Z"), m_history.canRedo(), [this] { redoListStep(); });
     menu.addSeparator();
-    item(QStringLiteral("&Sort by name"), {}, !isIdentityOrder(sortByNameOrder(m_names)),
-        [this] { sortByName(); });
+    item(QStringLiteral("&Sort by name"), {}, !isSortedByName(m_names), [this] { sortByName(); });
 
     QPoint at;
     if (globalPos) {

@@ -87,12 +87,24 @@ void setConfig(
 
 QList<int> sortByNameOrder(const NameList& names)
 {
-    const QStringList texts = names.items();
-    QList<int> order(texts.size());
+    QStringList keys = names.items();
+    for (QString& key : keys)
+        key = naturalKey(key);
+    QList<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-        [&texts](int a, int b) { return naturalLess(texts.at(a), texts.at(b)); });
+        [&keys](int a, int b) { return naturalCompareFolded(keys.at(a), keys.at(b)) < 0; });
     return order;
+}
+
+bool isSortedByName(const NameList& names)
+{
+    const QStringList texts = names.items();
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+        if (naturalLess(texts.at(i), texts.at(i - 1)))
+            return false;
+    }
+    return true;
 }
 
 bool isIdentityOrder(const QList<int>& order)

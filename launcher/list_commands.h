@@ -36,6 +36,9 @@ void setConfig(
 // configuration that goes to place i. Names in natural order without regard to case;
 // configurations of equal names keep their order among themselves.
 QList<int> sortByNameOrder(const NameList& names);
+// Whether "Sort by name" would leave every configuration where it is; quicker than asking
+// sortByNameOrder.
+bool isSortedByName(const NameList& names);
 // Whether order leaves every configuration where it is.
 bool isIdentityOrder(const QList<int>& order);
 // Moves configuration order[i] to place i, names and command lines alike. order must hold each

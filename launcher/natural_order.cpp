@@ -16,9 +16,7 @@ char16_t folded(char16_t c)
     return QChar(c).toCaseFolded().unicode();
 }
 
-} // namespace
-
-int naturalCompare(QStringView a, QStringView b)
+template <typename Fold> int compare(QStringView a, QStringView b, Fold fold)
 {
     qsizetype i = 0;
     qsizetype j = 0;
@@ -48,8 +46,8 @@ int naturalCompare(QStringView a, QStringView b)
             }
             continue;
         }
-        const char16_t fx = folded(x);
-        const char16_t fy = folded(y);
+        const char16_t fx = fold(x);
+        const char16_t fy = fold(y);
         if (fx != fy)
             return fx < fy ? -1 : 1;
         ++i;
@@ -60,6 +58,26 @@ int naturalCompare(QStringView a, QStringView b)
     if (j < n)
         return -1;
     return 0;
+}
+
+} // namespace
+
+int naturalCompare(QStringView a, QStringView b)
+{
+    return compare(a, b, folded);
+}
+
+int naturalCompareFolded(QStringView a, QStringView b)
+{
+    return compare(a, b, [](char16_t c) { return c; });
+}
+
+QString naturalKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key)
+        c = QChar(folded(c.unicode()));
+    return key;
 }
 
 } // namespace tarvolin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 namespace tarvolin {
@@ -9,6 +10,11 @@ namespace tarvolin {
 // negative number, zero or a positive number. Names that differ only in case or in leading
 // zeros compare equal, so that a stable sort keeps them in the order they had.
 int naturalCompare(QStringView a, QStringView b);
+
+// The same on names already folded by naturalKey, for sorting many: each name is folded once
+// instead of at every comparison.
+QString naturalKey(const QString& name);
+int naturalCompareFolded(QStringView a, QStringView b);
 
 inline bool naturalLess(QStringView a, QStringView b)
 {

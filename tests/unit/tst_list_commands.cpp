@@ -134,9 +134,11 @@ private slots:
         QCOMPARE(
             f.store.CmdLines, (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
         QVERIFY(isIdentityOrder(sortByNameOrder(f.names))); // sorting again changes nothing
+        QVERIFY(isSortedByName(f.names));
         QVERIFY(reorderConfigs(f.store, f.names, inverseOrder(order)));
         QCOMPARE(f.names.names, (QStringList { "Disk 10", "b", "Disk 2", "B", "a", "disk 2" }));
         QCOMPARE(f.store.CmdLines.size(), 7);
+        QVERIFY(!isSortedByName(f.names));
     }
 
     void reorderRefusesAnOrderThatIsNoPermutation()
