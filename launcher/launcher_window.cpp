@@ -518,10 +518,18 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     }
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add disks"),
         drop.name, drop.cmdLine, selected, -1, false));
+    // The new configuration is in the list; the message says what of the drop is not in it.
     QStringList notes;
     if (!drop.leftOut.isEmpty()) {
-        notes << QStringLiteral("\"%1\" has the first four disks on DF0: to DF3:. Left out:\n\n%2")
+        notes << QStringLiteral("Tarvolin added \"%1\", with its first four disks in the drives "
+                                "DF0: to DF3:, and left out:\n\n%2")
                      .arg(drop.name, nameList(drop.leftOut));
+    } else if (!drop.refused.isEmpty()) {
+        notes << QStringLiteral("Tarvolin added \"%1\" with %2.")
+                     .arg(drop.name,
+                         drop.disks.size() == 1
+                             ? QStringLiteral("its disk")
+                             : QStringLiteral("its %1 disks").arg(drop.disks.size()));
     }
     if (!drop.refused.isEmpty()) {
         notes << QStringLiteral("Not taken, as they are no floppy disk images (%1):\n\n%2")
