@@ -358,6 +358,12 @@ private slots:
         QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
         QTest::keyClick(l.button("cmdRun"), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        auto* preview = l.window->findChild<QLineEdit*>("txtConfig");
+        preview->setFocus();
+        QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
         whenEditorOpens([](EditorWindow* editor) {
             auto* name = editor->findChild<QLineEdit*>("txtName");
             QTest::keyClicks(name, "x");
