@@ -15,6 +15,9 @@ if [ "$mode" = test ]; then
     packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick)
     # Validating the desktop files and building the Debian package.
     packages+=(desktop-file-utils appstream dpkg-dev file)
+    # The emulator Debian ships, which an end-to-end test starts with a line the editor built;
+    # it draws with OpenGL, which Mesa's software renderer gives it in the X server.
+    packages+=(fs-uae libgl1-mesa-dri)
     # The second build runs every test under AddressSanitizer and UndefinedBehaviorSanitizer,
     # with clang, whose libFuzzer drives the store-loading fuzz target; chattr (e2fsprogs)
     # locks files against writing even for root.

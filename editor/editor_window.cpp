@@ -28,8 +28,8 @@ const QString kClassicNote = QStringLiteral(
     "Note: The lists contain most parameters used by WinUAE 0.6.9.12 and may change in newer "
     "versions!");
 const QString kFsUaeNote = QStringLiteral(
-    "Note: This line starts fs-uae: the lists write its --key=value options, greyed ones it "
-    "lacks.");
+    "Note: This line starts fs-uae: the lists write its --key=value options; greyed entries "
+    "have none.");
 
 QFont hintFont()
 {

@@ -1,6 +1,5 @@
 #include "editor/emulator_forms.h"
 
-#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <array>
@@ -14,13 +13,12 @@ namespace {
 // What one form writes for each tool. The palette of the classic form is the items' own
 // option texts, so only the FS-UAE form carries a palette table.
 struct FormTable {
-    const char* name;
     const char* floppyOption; // %1: the drive number; the path follows directly
     const char* romOption; // the path follows directly
 };
 
-constexpr FormTable kClassic { "classic UAE", "-%1 ", "-r " };
-constexpr FormTable kFsUae { "FS-UAE", "--floppy_drive_%1=", "--kickstart_file=" };
+constexpr FormTable kClassic { "-%1 ", "-r " };
+constexpr FormTable kFsUae { "--floppy_drive_%1=", "--kickstart_file=" };
 
 const FormTable& table(EmulatorForm form)
 {
@@ -141,11 +139,6 @@ EmulatorForm programForm(const QString& program)
     return normalizedProgram(program) == u"fs-uae"_s ? EmulatorForm::FsUae : EmulatorForm::Classic;
 }
 
-QString formName(EmulatorForm form)
-{
-    return QLatin1String(table(form).name);
-}
-
 std::optional<QString> formOption(EmulatorForm form, int list, const QString& classicOption)
 {
     if (form == EmulatorForm::Classic)
@@ -243,7 +236,7 @@ QStringList fsUaeIgnoredArguments(
         } else if (argument.startsWith(u'-')) {
             reasons.append(u"fs-uae ignores it: it takes only --key=value options"_s);
         } else if (!isFile(argument)) {
-            reasons.append(u"fs-uae ignores it: no such file"_s);
+            reasons.append(u"fs-uae ignores it: neither an option nor an existing file"_s);
         } else if (argument.endsWith(u".fs-uae"_s, Qt::CaseInsensitive)) {
             reasons.append(QString());
         } else if (isFsUaeDiskImage(argument)) {

@@ -26,9 +26,6 @@ EmulatorForm emulatorForm(const QString& cmdline);
 // The same for a program already split off its line, as the start resolves it.
 EmulatorForm programForm(const QString& program);
 
-// A form's name as the editor shows it: "classic UAE", "FS-UAE".
-QString formName(EmulatorForm form);
-
 // What a palette entry writes in a form: for the classic form its own option text; for the
 // FS-UAE form the matching fs-uae options, or none where fs-uae has no such option. The list
 // index counts, since one classic text stands in two lists with two meanings ("-s 1" is both

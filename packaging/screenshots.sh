@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of both windows in a private X server, at 96 dpi and at 192 dpi
-# (a screen scale of 2): launcher.png, editor.png, launcher-2x.png and editor-2x.png.
+# (a screen scale of 2): launcher.png, editor.png, editor-fs-uae.png (the editor on an fs-uae
+# line), and the same with -2x.
 # Usage: packaging/screenshots.sh path/to/tarvolin [folder, default docs]
 set -euo pipefail
 TARVOLIN=$(realpath "$1")
@@ -45,6 +46,15 @@ CONF
     keys alt+e
     editor=$(wait_window "^Tarvolin - change Config ")
     window_shot "$editor" "$OUT/editor$suffix.png"
+    keys Return
+    wait_gone "change Config"
+    # The same configuration written for fs-uae: the lists show what it has no option for.
+    keys alt+e
+    editor=$(wait_window "^Tarvolin - change Config ")
+    keys Tab ctrl+a
+    type_text "fs-uae --floppy_drive_0=games1.adf --floppy_drive_1=games2.adf --chip_memory=1024 "
+    keys Home
+    window_shot "$editor" "$OUT/editor-fs-uae$suffix.png"
     keys Return
     wait_gone "change Config"
     keys alt+F4

@@ -1,6 +1,7 @@
 #include "app/list_box.h"
 #include "app/process_start.h"
 #include "editor/editor_window.h"
+#include "editor/emulator_forms.h"
 #include "editor/palette_view.h"
 #include "fakes.h"
 #include "store/config_store.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -215,6 +217,18 @@ private slots:
         QTest::newRow("comment item") << "uae "
                                       << "5:10"
                                       << "uae " << -1;
+        QTest::newRow("fs-uae: its options, the same toggle")
+            << "fs-uae "
+            << "0:1 2:5 0:1"
+            << "fs-uae --uae_sound_output=normal --uae_sound_channels=stereo " << 7;
+        QTest::newRow("fs-uae: a greyed entry changes nothing") << "fs-uae "
+                                                                << "5:0 0:8 7:3"
+                                                                << "fs-uae " << -1;
+        QTest::newRow("fs-uae: slow memory and sound no longer share a text")
+            << "fs-uae --slow_memory=512 "
+            << "2:2"
+            << "fs-uae --slow_memory=512 --uae_sound_output=normal --uae_sound_channels=mono "
+            << -1;
         QTest::newRow("cut at 256")
             << QString(250, u'x') << "7:0" << QString(250, u'x') + "-O 320" << -1;
         QTest::newRow("long stored line gets nothing appended")
@@ -238,6 +252,63 @@ private slots:
         QCOMPARE(e.cmdline()->text(), expected);
         QCOMPARE(e.cmdline()->cursorPosition(), caret < 0 ? expected.size() : caret);
         QCOMPARE(QApplication::focusWidget(), list); // the user can go on picking options
+    }
+
+    void fsUaeLineGreysWhatFsUaeHasNoOptionFor()
+    {
+        Editor e("/usr/bin/fs-uae ");
+        auto* note = e.find<QLabel>("Label1_1");
+        const QPoint notePlace = note->pos();
+        const QFont noteFont = note->font();
+        const auto check = [&](EmulatorForm form) {
+            for (int i = 0; i < kOptionListCount; ++i) {
+                ListBox* list = e.list(i);
+                for (int row = 0; row < list->count(); ++row) {
+                    const QString item = list->text(row);
+                    const QModelIndex index = list->model()->index(row, 0);
+                    const QString tip = index.data(Qt::ToolTipRole).toString();
+                    const std::optional<QString> fragment = formFragment(form, i, item);
+                    const bool enabled = list->model()->flags(index) & Qt::ItemIsEnabled;
+                    QCOMPARE(item, optionLists()[i].items[row]); // in its place, unchanged
+                    if (fragment) {
+                        QVERIFY(enabled);
+                        QCOMPARE(tip, optionLabel(item) + ": " + fragment->chopped(1));
+                    } else if (optionFragment(item)) {
+                        QCOMPARE(enabled, form == EmulatorForm::Classic);
+                        QCOMPARE(tip, optionLabel(item) + ": fs-uae has no such option");
+                    } else {
+                        QCOMPARE(enabled, form == EmulatorForm::Classic); // the comment
+                        QCOMPARE(tip, QString());
+                    }
+                }
+            }
+            // The note changes its words only, not its place or its font.
+            QCOMPARE(note->pos(), notePlace);
+            QCOMPARE(note->font(), noteFont);
+            QVERIFY(note->width() <= e.window->width() - note->x());
+        };
+        check(EmulatorForm::FsUae);
+        QCOMPARE(note->text(),
+            QString("Note: This line starts fs-uae: the lists write its --key=value options; "
+                    "greyed entries have none."));
+        // A greyed entry can be neither picked nor double-clicked.
+        ListBox* speed = e.list(5);
+        doubleClickRow(speed, speed->model()->index(2, 0));
+        QCOMPARE(speed->listIndex(), -1);
+        QCOMPARE(e.cmdline()->text(), QString("/usr/bin/fs-uae "));
+
+        // Typing another program makes the lists classic again, and back.
+        e.cmdline()->setFocus();
+        e.cmdline()->setCursorPosition(9); // after "/usr/bin/"
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(e.cmdline(), Qt::Key_Delete);
+        QCOMPARE(e.cmdline()->text(), QString("/usr/bin/uae "));
+        check(EmulatorForm::Classic);
+        QCOMPARE(note->text(),
+            QString("Note: The lists contain most parameters used by WinUAE 0.6.9.12 and may "
+                    "change in newer versions!"));
+        QTest::keyClicks(e.cmdline(), "fs-");
+        check(EmulatorForm::FsUae);
     }
 
     void singleClickOnlySelects()
@@ -467,6 +538,50 @@ private slots:
             }(),
             (QStringList { "-0", folder + "/a  b.adf", "-r", folder + "/kick.rom", "-m",
                 "WORK:" + folder, "-w", "4" }));
+    }
+
+    // The program is a recorder named fs-uae, so the line is an fs-uae line and what each tool
+    // wrote arrives as a started program receives it. Short names keep the line within the
+    // length limit.
+    void fsUaeLineReachesTheStartedProgramAsFsUaeOptions()
+    {
+        QTemporaryDir base("/tmp/t-XXXXXX");
+        const QString folder = base.filePath("a b");
+        QVERIFY(QDir().mkpath(folder));
+        writeRecorder(folder + "/fs-uae");
+        touch(folder + "/1.adf");
+        touch(folder + "/2.adf");
+        const CurrentFolder here(folder);
+        Editor e("", "/opt/uae");
+        QTRY_COMPARE(shownNames(e.file1()).size(), 3);
+
+        doubleClickRow(e.file1(), rowNamed(e.file1(), "fs-uae")); // as "&exe"
+        QCOMPARE(e.cmdline()->text(), "\"" + folder + "/fs-uae\" ");
+        clickRow(e.file1(), rowNamed(e.file1(), "1.adf"));
+        QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
+        clickRow(e.file1(), rowNamed(e.file1(), "2.adf"));
+        QTest::mouseClick(e.button("cmdAddFile1"), Qt::LeftButton);
+        QTest::mouseClick(e.button("cmdAddPath"), Qt::LeftButton);
+        QTest::keyClicks(e.cmdline(), "WORK");
+        doubleClickRow(e.list(0), e.list(0)->model()->index(1, 0)); // "1 MB ChipRAM"
+        doubleClickRow(e.list(2), e.list(2)->model()->index(5, 0)); // "Sound acc. 2 stereo"
+
+        QProcessStarter starter("/nonexistent");
+        const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
+        QVERIFY2(outcome.started, qPrintable(outcome.error));
+        QFile mark(folder + "/mark");
+        QTRY_VERIFY(mark.exists() && mark.size() > 0);
+        QTRY_COMPARE(
+            [&] {
+                mark.open(QIODevice::ReadOnly);
+                const QString text = QString::fromUtf8(mark.readAll());
+                mark.close();
+                return text.split(u'\n', Qt::SkipEmptyParts);
+            }(),
+            (QStringList { "--floppy_drive_0=" + folder + "/1.adf",
+                "--floppy_drive_1=" + folder + "/2.adf", "--hard_drive_0=" + folder,
+                "--hard_drive_0_label=WORK", "--chip_memory=1024", "--uae_sound_output=normal",
+                "--uae_sound_channels=stereo" }));
     }
 
     void hugeFolderListsWhileTheWindowAnswers()

@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("-10 is no drive") << u"d.adf"_s << u"uae -10 -s 0 "_s << 0;
         QTest::newRow("-0 inside a quoted path is no drive")
             << u"d.adf"_s << u"uae \"/my -0 disks/x\" "_s << 0;
+        QTest::newRow("fs-uae line, DF0 and DF2 taken")
+            << u"d.adf"_s << u"fs-uae --floppy_drive_0=a.adf --floppy_drive_2=c.adf "_s << 1;
         QTest::newRow("adz") << u"d.adz"_s << QString() << 0;
         QTest::newRow("dms") << u"d.dms"_s << QString() << 0;
         QTest::newRow("ipf") << u"d.ipf"_s << QString() << 0;

@@ -81,6 +81,33 @@ private slots:
             "Program: " + sh + "\nArgument 1: -c\nArgument 2: echo a b");
     }
 
+    void previewMarksWhatFsUaeIgnores()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        makeProgram(dir, "fs-uae");
+        makeProgram(dir, "uae");
+        QFile(dir.filePath("Disk 1.adf")).open(QIODevice::WriteOnly);
+        const QString disk = dir.filePath("Disk 1.adf");
+        const QString args = " -c 1 --chip_memory=1024 \"" + disk + "\" \"--floppy_drive_1=" + disk
+            + "\" -m WORK:/tmp";
+        QCOMPARE(startPreview(resolveCommandLine("fs-uae" + args, dir.path())),
+            "Program: " + dir.filePath("fs-uae")
+                + "\nArgument 1: -c   [fs-uae ignores it: it takes only --key=value options]"
+                  "\nArgument 2: 1   [fs-uae ignores it: neither an option nor an existing file]"
+                  "\nArgument 3: --chip_memory=1024\nArgument 4: "
+                + disk + "\nArgument 5: --floppy_drive_1=" + disk
+                + "\nArgument 6: -m   [fs-uae ignores it: it takes only --key=value options]"
+                  "\nArgument 7: WORK:/tmp   [fs-uae ignores it: neither an option nor an "
+                  "existing file]");
+        // Another program's line is shown as it stands.
+        QVERIFY(!startPreview(resolveCommandLine("uae" + args, dir.path())).contains("["));
+        // So is an fs-uae that cannot be found, by the name it was looked for.
+        QVERIFY(startPreview(resolveCommandLine("/nonexistent/FS-UAE -c 1", dir.path()))
+                    .endsWith("Argument 2: 1   [fs-uae ignores it: neither an option nor an "
+                              "existing file]"));
+    }
+
     void tooltipShowsMarkupAsTypedAndNothingForAnEmptyLine()
     {
         const QString tip = startPreviewTooltip("nosuch <b>bold</b>", "/nonexistent");

@@ -1,0 +1,404 @@
+#include "editor/drop_insertion.h"
+#include "editor/emulator_forms.h"
+#include "editor/file_insertion.h"
+#include "editor/option_palette.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvolin;
+
+Q_DECLARE_METATYPE(tarvolin::EmulatorForm)
+
+namespace {
+
+const QChar kSlash = u'/';
+
+// The item of lstCmd(list) whose label is the given one.
+QString itemLabelled(int list, const QString& label)
+{
+    for (const QString& item : optionLists()[list].items) {
+        if (item.section(u'\t', 0, 0) == label)
+            return item;
+    }
+    qFatal("no item %s", qPrintable(label));
+}
+
+void makeProgram(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// PATH for the life of a test, restored after it.
+class SearchPath {
+public:
+    explicit SearchPath(const QStringList& folders)
+        : m_before(qgetenv("PATH"))
+    {
+        qputenv("PATH", folders.join(u':').toLocal8Bit());
+    }
+    ~SearchPath() { qputenv("PATH", m_before); }
+
+private:
+    QByteArray m_before;
+};
+
+} // namespace
+
+class TestEmulatorForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formFollowsTheProgramWord_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<EmulatorForm>("form");
+
+        const auto fs = EmulatorForm::FsUae;
+        const auto classic = EmulatorForm::Classic;
+        QTest::newRow("fs-uae") << u"fs-uae --chip_memory=512"_s << u"fs-uae"_s << fs;
+        QTest::newRow("bare fs-uae") << u"fs-uae"_s << u"fs-uae"_s << fs;
+        QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << u"fs-uae"_s << fs;
+        QTest::newRow("exe") << u"fs-uae.exe -x"_s << u"fs-uae"_s << fs;
+        QTest::newRow("windows folder, EXE")
+            << u"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE "_s << u"fs-uae"_s << fs;
+        QTest::newRow("quoted path with spaces")
+            << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << u"fs-uae"_s << fs;
+        QTest::newRow("leading spaces") << u"   fs-uae "_s << u"fs-uae"_s << fs;
+        QTest::newRow("uae") << u"uae -c 1"_s << u"uae"_s << classic;
+        QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << u"winuae"_s << classic;
+        QTest::newRow("empty") << QString() << QString() << classic;
+        QTest::newRow("only spaces") << u"   "_s << QString() << classic;
+        QTest::newRow("quoted path with spaces, other program")
+            << u"\"/opt/fs-uae things/uae\" -c 1"_s << u"uae"_s << classic;
+        QTest::newRow("fs-uae only in a folder") << u"/opt/fs-uae/uae "_s << u"uae"_s << classic;
+        QTest::newRow("fs-uae as an argument") << u"uae fs-uae"_s << u"uae"_s << classic;
+        QTest::newRow("the launcher of fs-uae")
+            << u"fs-uae-launcher "_s << u"fs-uae-launcher"_s << classic;
+        QTest::newRow("exe not at the end")
+            << u"fs-uae.exe.bak"_s << u"fs-uae.exe.bak"_s << classic;
+        QTest::newRow("glued to the first option")
+            << u"fs-uae--chip_memory=512 "_s << u"fs-uae--chip_memory=512"_s << classic;
+    }
+    void formFollowsTheProgramWord()
+    {
+        QFETCH(QString, cmdline);
+        QTEST(programWord(cmdline), "word");
+        QTEST(emulatorForm(cmdline), "form");
+        QTEST(programForm(QProcess::splitCommand(cmdline).value(0)), "form");
+    }
+
+    void fsUaeFragmentsOfThePalette_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("fragment"); // empty: no fs-uae option
+
+        QTest::newRow("512k chip") << 0 << u"512k ChipRAM"_s << u"--chip_memory=512 "_s;
+        QTest::newRow("1 MB chip") << 0 << u"1 MB ChipRAM"_s << u"--chip_memory=1024 "_s;
+        QTest::newRow("2 MB chip") << 0 << u"2 MB ChipRAM"_s << u"--chip_memory=2048 "_s;
+        QTest::newRow("1 MB fast") << 0 << u"1 MB FastRAM"_s << u"--fast_memory=1024 "_s;
+        QTest::newRow("8 MB fast") << 0 << u"8 MB FastRAM"_s << u"--fast_memory=8192 "_s;
+        QTest::newRow("16 MB fast") << 0 << u"16 MB FastRAM"_s << QString();
+        QTest::newRow("256k slow") << 0 << u"256k SlowRAM"_s << QString();
+        QTest::newRow("512k slow") << 0 << u"512k SlowRAM"_s << u"--slow_memory=512 "_s;
+        QTest::newRow("1 MB slow") << 0 << u"1 MB SlowRAM"_s << u"--slow_memory=1024 "_s;
+        QTest::newRow("COM1") << 1 << u"Serial COM1"_s << u"--serial_port=/dev/ttyS0 "_s;
+        QTest::newRow("COM4") << 1 << u"Serial COM4"_s << u"--serial_port=/dev/ttyS3 "_s;
+        QTest::newRow("LPT2") << 1 << u"Parallel LPT2"_s << u"--parallel_port=/dev/lp1 "_s;
+        QTest::newRow("no sound") << 2 << u"No Sound"_s << u"--uae_sound_output=none "_s;
+        QTest::newRow("sound 1, the same text as 256k slow")
+            << 2 << u"Sound acc. 1"_s
+            << u"--uae_sound_output=interrupts --uae_sound_channels=mono "_s;
+        QTest::newRow("sound 3") << 2 << u"Sound acc. 3"_s
+                                 << u"--uae_sound_output=exact --uae_sound_channels=mono "_s;
+        QTest::newRow("sound 2 stereo")
+            << 2 << u"Sound acc. 2 stereo"_s
+            << u"--uae_sound_output=normal --uae_sound_channels=stereo "_s;
+        QTest::newRow("16 bit") << 2 << u"Use 16bit Sound"_s << QString();
+        QTest::newRow("44 kHz") << 2 << u"Use 44khz Sound"_s << u"--audio_frequency=44100 "_s;
+        QTest::newRow("no HD fastmem") << 3 << u"No HD&Fastmem"_s << QString();
+        QTest::newRow("immediate blits")
+            << 3 << u"Immediate Blits"_s << u"--uae_immediate_blits=true "_s;
+        QTest::newRow("32 bit blits") << 3 << u"32bit Blits"_s << QString();
+        QTest::newRow("imm. 32 bit blits") << 3 << u"Imm. 32bit Blits"_s << QString();
+        QTest::newRow("framerate 1") << 4 << u"Framerate 1"_s << u"--uae_gfx_framerate=1 "_s;
+        QTest::newRow("framerate 6") << 4 << u"Framerate 6"_s << u"--uae_gfx_framerate=6 "_s;
+        QTest::newRow("window") << 4 << u"Use window, no Screen"_s << u"--fullscreen=0 "_s;
+        QTest::newRow("gfx replacement") << 4 << u"Use GFX-Replacement"_s << QString();
+        QTest::newRow("CPU speed") << 5 << u"CPU speed 4"_s << QString();
+        QTest::newRow("comment") << 5 << u"(default=4)"_s << QString();
+        QTest::newRow("input") << 6 << u"Joy0+Joy1"_s << QString();
+        QTest::newRow("screen mode") << 7 << u"800:600:d"_s << QString();
+    }
+    void fsUaeFragmentsOfThePalette()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, label);
+        QFETCH(QString, fragment);
+        const std::optional<QString> got
+            = formFragment(EmulatorForm::FsUae, list, itemLabelled(list, label));
+        QCOMPARE(got.value_or(QString()), fragment);
+    }
+
+    void classicFormWritesEachItemsOwnText()
+    {
+        for (int list = 0; list < kOptionListCount; ++list) {
+            for (const QString& item : optionLists()[list].items)
+                QCOMPARE(formFragment(EmulatorForm::Classic, list, item), optionFragment(item));
+        }
+    }
+
+    // The toggle is textual: were one entry's options inside another's, a double-click on it
+    // would take a piece out of the other.
+    void noFsUaeFragmentStandsInsideAnother()
+    {
+        QSet<QString> fragments;
+        for (int list = 0; list < kOptionListCount; ++list) {
+            for (const QString& item : optionLists()[list].items) {
+                if (const auto fragment = formFragment(EmulatorForm::FsUae, list, item))
+                    fragments.insert(*fragment);
+            }
+        }
+        for (const QString& a : fragments) {
+            QVERIFY2(
+                a.startsWith(u"--"_s) && a.endsWith(u' ') && !a.endsWith(u"  "_s), qPrintable(a));
+            for (const QString& b : fragments)
+                QVERIFY2(a == b || !b.contains(a), qPrintable(a + u"in "_s + b));
+        }
+    }
+
+    void fsUaeToggleTakesOutWhatItPutIn()
+    {
+        const QString stereo = itemLabelled(2, u"Sound acc. 2 stereo"_s);
+        const QString mono = itemLabelled(2, u"Sound acc. 2"_s);
+        QString line = u"fs-uae "_s;
+        line = applyEdit(line, *toggleItem(line, 2, stereo));
+        line = applyEdit(line, *toggleItem(line, 2, mono));
+        QCOMPARE(line,
+            u"fs-uae --uae_sound_output=normal --uae_sound_channels=stereo "
+            "--uae_sound_output=normal --uae_sound_channels=mono "_s);
+        line = applyEdit(line, *toggleItem(line, 2, stereo));
+        QCOMPARE(line, u"fs-uae --uae_sound_output=normal --uae_sound_channels=mono "_s);
+        // 256k slow memory has no fs-uae option, and no longer shares the sound's text.
+        QVERIFY(!toggleItem(line, 0, itemLabelled(0, u"256k SlowRAM"_s)));
+        QVERIFY(!toggleItem(u"fs-uae "_s, 5, itemLabelled(5, u"(default=4)"_s)));
+        // The same entries on a classic line keep their shared text.
+        QCOMPARE(toggleItem(u"uae -s 1 "_s, 0, itemLabelled(0, u"256k SlowRAM"_s))->kind,
+            CmdlineEdit::Kind::Remove);
+    }
+
+    void fileButtonsWriteTheLinesForm_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("appended");
+        QTest::addColumn<QStringList>("arguments"); // of the appended part, as a start splits it
+
+        const QString fs = u"fs-uae "_s;
+        QTest::newRow("DF0") << fs << 0 << u"/home/me/adf"_s << u"a.adf"_s
+                             << u"--floppy_drive_0=/home/me/adf/a.adf "_s
+                             << QStringList { u"--floppy_drive_0=/home/me/adf/a.adf"_s };
+        QTest::newRow("DF3, quoted after the =")
+            << fs << 3 << u"/home/me/My Games"_s << u"a.adf"_s
+            << u"--floppy_drive_3=\"/home/me/My Games/a.adf\" "_s
+            << QStringList { u"--floppy_drive_3=/home/me/My Games/a.adf"_s };
+        QTest::newRow("double quote in the name")
+            << fs << 1 << u"/adf"_s << u"say \"hi\".adf"_s
+            << u"--floppy_drive_1=\"/adf/say \"\"\"hi\"\"\".adf\" "_s
+            << QStringList { u"--floppy_drive_1=/adf/say \"hi\".adf"_s };
+        QTest::newRow("ROM") << fs << 4 << u"/roms"_s << u"kick 3.1.rom"_s
+                             << u"--kickstart_file=\"/roms/kick 3.1.rom\" "_s
+                             << QStringList { u"--kickstart_file=/roms/kick 3.1.rom"_s };
+        QTest::newRow("next to the program: bare")
+            << fs << 0 << u"/opt/uae"_s << u"a.adf"_s << u"--floppy_drive_0=a.adf "_s
+            << QStringList { u"--floppy_drive_0=a.adf"_s };
+        QTest::newRow("no file selected")
+            << fs << 2 << u"/opt/uae"_s << QString() << u"--floppy_drive_2= "_s
+            << QStringList { u"--floppy_drive_2="_s };
+        QTest::newRow("program: no option in either form")
+            << fs << 5 << u"/nonexistent"_s << u"x"_s << u"/nonexistent/x "_s
+            << QStringList { u"/nonexistent/x"_s };
+        QTest::newRow("classic line stays classic")
+            << u"uae "_s << 3 << u"/home/me/My Games"_s << u"a.adf"_s
+            << u"-3 \"/home/me/My Games/a.adf\" "_s
+            << QStringList { u"-3"_s, u"/home/me/My Games/a.adf"_s };
+        QTest::newRow("empty line is classic")
+            << QString() << 4 << u"/r"_s << u"k.rom"_s << u"-r /r/k.rom "_s
+            << QStringList { u"-r"_s, u"/r/k.rom"_s };
+    }
+    void fileButtonsWriteTheLinesForm()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(int, button);
+        QFETCH(QString, folder);
+        QFETCH(QString, fileName);
+        QFETCH(QString, appended);
+        QFETCH(QStringList, arguments);
+        const CmdlineInsertion result
+            = insertFile(cmdline, button, folder, fileName, u"/opt/uae"_s, kSlash);
+        QCOMPARE(result.text, cmdline + appended);
+        QCOMPARE(result.caret, result.text.size());
+        QCOMPARE(QProcess::splitCommand(appended), arguments);
+    }
+
+    void addPathMountsTheLowestFreeHardDrive_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("appended");
+        QTest::addColumn<QStringList>("arguments"); // with WORK typed at the caret
+
+        QTest::newRow("first") << u"fs-uae "_s << u"/home/me/hd"_s
+                               << u"--hard_drive_0=/home/me/hd --hard_drive_0_label= "_s
+                               << QStringList { u"--hard_drive_0=/home/me/hd"_s,
+                                      u"--hard_drive_0_label=WORK"_s };
+        QTest::newRow("spaces quoted after the =")
+            << u"fs-uae "_s << u"/home/me/My Games"_s
+            << u"--hard_drive_0=\"/home/me/My Games\" --hard_drive_0_label= "_s
+            << QStringList { u"--hard_drive_0=/home/me/My Games"_s,
+                   u"--hard_drive_0_label=WORK"_s };
+        QTest::newRow("second") << u"fs-uae --hard_drive_0=/a --hard_drive_0_label=A "_s << u"/b"_s
+                                << u"--hard_drive_1=/b --hard_drive_1_label= "_s
+                                << QStringList { u"--hard_drive_1=/b"_s,
+                                       u"--hard_drive_1_label=WORK"_s };
+    }
+    void addPathMountsTheLowestFreeHardDrive()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, folder);
+        QFETCH(QString, appended);
+        QFETCH(QStringList, arguments);
+        const CmdlineInsertion result = insertPath(cmdline, folder);
+        QCOMPARE(result.text, cmdline + appended);
+        // The caret waits right after "label=" for the volume's name.
+        QCOMPARE(result.text.left(result.caret), (cmdline + appended).chopped(1));
+        QString typed = result.text;
+        typed.insert(result.caret, u"WORK"_s);
+        QCOMPARE(
+            QProcess::splitCommand(typed).mid(QProcess::splitCommand(cmdline).size()), arguments);
+    }
+
+    void lowestFreeDrives_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<int>("floppy");
+        QTest::addColumn<int>("hardDrive");
+
+        QTest::newRow("empty") << QString() << 0 << 0;
+        QTest::newRow("fs-uae DF0") << u"fs-uae --floppy_drive_0=a.adf "_s << 1 << 0;
+        QTest::newRow("fs-uae DF0 empty value") << u"fs-uae --floppy_drive_0= "_s << 1 << 0;
+        QTest::newRow("fs-uae DF1 only") << u"fs-uae --floppy_drive_1=b "_s << 0 << 0;
+        QTest::newRow("fs-uae all floppies")
+            << u"fs-uae --floppy_drive_0=a --floppy_drive_1=b --floppy_drive_2=c "
+               "--floppy_drive_3=d "_s
+            << 0 << 0;
+        QTest::newRow("classic -0 and -1") << u"uae -0 a -1 b "_s << 2 << 0;
+        QTest::newRow("quoted value with spaces")
+            << u"fs-uae \"--floppy_drive_0=/My Disks/a.adf\" "_s << 1 << 0;
+        QTest::newRow("floppy_drive_0 inside a path is no drive")
+            << u"fs-uae --hard_drive_0=/x--floppy_drive_0=/y "_s << 0 << 1;
+        QTest::newRow("floppy_drive_0_sound is no drive")
+            << u"fs-uae --floppy_drive_0_sound=off "_s << 0 << 0;
+        QTest::newRow("label alone takes its drive")
+            << u"fs-uae --hard_drive_0_label=A "_s << 0 << 1;
+        QTest::newRow("hard drives 0 and 2")
+            << u"fs-uae --hard_drive_0=/a --hard_drive_2=/c "_s << 0 << 1;
+        QTest::newRow("hard_drive_10 is not 1")
+            << u"fs-uae --hard_drive_0=/a --hard_drive_10=/x "_s << 0 << 1;
+        QString all = u"fs-uae "_s;
+        for (int i = 0; i < kFsUaeHardDriveCount; ++i)
+            all += u"--hard_drive_%1=/d%1 "_s.arg(i);
+        QTest::newRow("all ten hard drives") << all << 0 << 0;
+    }
+    void lowestFreeDrives()
+    {
+        QFETCH(QString, cmdline);
+        QTEST(lowestFreeFloppy(cmdline), "floppy");
+        QTEST(lowestFreeHardDrive(cmdline), "hardDrive");
+    }
+
+    void droppedFloppiesTakeFreeFsUaeDrives()
+    {
+        const CmdlineInsertion result = insertDropped(u"fs-uae --floppy_drive_0=x.adf "_s,
+            { { false, u"/My Disks"_s, u"a.adf"_s }, { false, u"/My Disks"_s, u"b.adf"_s },
+                { true, u"/hd"_s, {} } },
+            u"/opt/uae"_s, kSlash);
+        const QString expected = u"fs-uae --floppy_drive_0=x.adf "
+                                 "--floppy_drive_1=\"/My Disks/a.adf\" "
+                                 "--floppy_drive_2=\"/My Disks/b.adf\" "
+                                 "--hard_drive_0=/hd --hard_drive_0_label= "_s;
+        QCOMPARE(result.text, expected);
+        QCOMPARE(result.caret, expected.size() - 1);
+    }
+
+    // "&exe" writes a program by its bare name where a start would find that very file so.
+    void programOnThePathGoesInByName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir d(dir.path());
+        for (const char* sub : { "bin", "later", "launcher" })
+            QVERIFY(d.mkdir(QLatin1String(sub)));
+        QVERIFY(QFile::link(d.filePath("bin"), d.filePath("link")));
+        makeProgram(d.filePath("bin/emu"));
+        makeProgram(d.filePath("later/emu"));
+        makeProgram(d.filePath("later/other"));
+        makeProgram(d.filePath("launcher/emu2"));
+        makeProgram(d.filePath("bin/emu2"));
+        QFile(d.filePath("bin/plain")).open(QIODevice::WriteOnly);
+        const SearchPath path({ d.filePath("bin"), d.filePath("later") });
+        const QString launcher = d.filePath("launcher");
+
+        const auto program = [&](const QString& folder, const QString& name) {
+            return insertFile(u""_s, 5, folder, name, launcher, kSlash).text;
+        };
+        QCOMPARE(program(d.filePath("bin"), u"emu"_s), u"emu "_s);
+        QCOMPARE(program(d.filePath("link"), u"emu"_s), u"emu "_s); // the same file
+        QCOMPARE(program(d.filePath("later"), u"other"_s), u"other "_s);
+        // A start would run the first one on PATH, not this one.
+        QCOMPARE(program(d.filePath("later"), u"emu"_s), d.filePath("later/emu") + u' ');
+        // A start looks beside the launcher before PATH.
+        QCOMPARE(program(d.filePath("bin"), u"emu2"_s), d.filePath("bin/emu2") + u' ');
+        QCOMPARE(program(launcher, u"emu2"_s), u"emu2 "_s);
+        // Not runnable, so not found on PATH.
+        QCOMPARE(program(d.filePath("bin"), u"plain"_s), d.filePath("bin/plain") + u' ');
+        // The other buttons keep the folder.
+        QCOMPARE(insertFile(u"uae "_s, 0, d.filePath("bin"), u"emu"_s, launcher, kSlash).text,
+            u"uae -0 "_s + d.filePath("bin/emu") + u' ');
+    }
+
+    void ignoredFsUaeArguments()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QSet<QString> files { dir.filePath("a.adf"), dir.filePath("b.ADF"),
+            dir.filePath("game.fs-uae"), dir.filePath("notes.txt") };
+        const QStringList arguments { u"-c"_s, u"1"_s, u"--chip_memory=512"_s,
+            dir.filePath("a.adf"), u"--"_s, dir.filePath("game.fs-uae"), dir.filePath("b.ADF"),
+            dir.filePath("notes.txt"), dir.filePath("missing.adf"), u"--fullscreen"_s };
+        const QStringList reasons
+            = fsUaeIgnoredArguments(arguments, [&](const QString& p) { return files.contains(p); });
+        const QString dash = u"fs-uae ignores it: it takes only --key=value options"_s;
+        QCOMPARE(reasons,
+            (QStringList { dash, u"fs-uae ignores it: neither an option nor an existing file"_s,
+                QString(), u"fs-uae ignores it: a later disk image takes DF0:"_s, dash, QString(),
+                QString(), u"fs-uae ignores it: neither a configuration file nor a disk image"_s,
+                u"fs-uae ignores it: neither an option nor an existing file"_s, QString() }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEmulatorForms)
+#include "tst_emulator_forms.moc"
