@@ -90,6 +90,14 @@ void ListBoxModel::append(const QStringList& texts)
     endInsertRows();
 }
 
+void ListBoxModel::setTexts(const QStringList& texts)
+{
+    if (texts.size() != m_texts.size() || texts.isEmpty())
+        return;
+    m_texts = texts;
+    emit dataChanged(index(0), index(int(m_texts.size()) - 1));
+}
+
 void ListBoxModel::remove(int row)
 {
     beginRemoveRows({}, row, row);

@@ -27,6 +27,9 @@ public:
     void insert(int row, const QString& text);
     void append(const QStringList& texts);
     void remove(int row);
+    const QStringList& texts() const { return m_texts; }
+    // Replaces the texts of all rows at once; the number of rows stays.
+    void setTexts(const QStringList& texts);
 
 private:
     QStringList m_texts;
@@ -57,6 +60,8 @@ public:
     // Inserts at row; -1 or the count appends.
     void insertItem(int row, const QString& text);
     void addItems(const QStringList& texts) { m_items.append(texts); }
+    const QStringList& texts() const { return m_items.texts(); }
+    void setTexts(const QStringList& texts) { m_items.setTexts(texts); }
     void removeItem(int row) { m_items.remove(row); }
     // Where the item at row is shown, in the list's viewport.
     QRect itemRect(int row) const;
@@ -103,6 +108,8 @@ public:
     void addItem(const QString& text, int index = -1) override { m_list.insertItem(index, text); }
     void removeItem(int index) override { m_list.removeItem(index); }
     void appendItems(const QStringList& texts) override { m_list.addItems(texts); }
+    QStringList items() const override { return m_list.texts(); }
+    void setItems(const QStringList& texts) override { m_list.setTexts(texts); }
 
 private:
     ListBox& m_list;

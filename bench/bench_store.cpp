@@ -1,5 +1,6 @@
 // LoadConfigs and SaveConfigs on a real settings file against reading and writing the same
-// bytes with a plain file, and the Copy command on the largest list from key press to synced.
+// bytes with a plain file, and the Copy and Sort by name commands on the largest list from key
+// press (or menu item) to synced.
 
 #include "app/dialogs.h"
 #include "app/list_box.h"
@@ -14,9 +15,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace tarvolin;
 using namespace tarvolin::bench;
@@ -148,6 +151,84 @@ void benchCopy(const QString& dir)
         QStringLiteral("plain write+sync"), write, "ms");
 }
 
+// The launcher on 32,767 configurations in shuffled order, the one in the middle selected:
+// "Sort by name" from its menu item to the synced file, then its undo from Ctrl+Z to synced.
+void benchSort(const QString& dir)
+{
+    const int count = kMaxConfigCount;
+    const QString master = dir + QStringLiteral("/sort-master.conf");
+    const QString path = dir + QStringLiteral("/sort.conf");
+    {
+        QFile::remove(master);
+        auto settings = QSettingsStore::atIniFile(master);
+        ConfigStore store(*settings);
+        StringNameList names;
+        store.ConfigCount = qint16(count);
+        store.resizeCmdLines();
+        QList<int> shuffled(count);
+        for (int i = 0; i < count; ++i)
+            shuffled[i] = i;
+        std::shuffle(shuffled.begin(), shuffled.end(), QRandomGenerator(15));
+        for (int i = 0; i < count; ++i) {
+            names.names.append(sampleName(shuffled[i]));
+            store.CmdLines[i] = sampleCmdLine(shuffled[i]);
+        }
+        if (!store.SaveConfigs(names))
+            qFatal("cannot write the store");
+    }
+    const QByteArray bytes = fileBytes(master);
+    NoDialogs dialogs;
+    QProcessStarter starter(dir);
+    const Services services { starter, dialogs, ScreenMetrics::primary(), dir };
+    Sample sort, undo, write;
+    for (int r = 0; r < runs(); ++r) {
+        QFile::remove(path);
+        QFile::copy(master, path);
+        auto settings = QSettingsStore::atIniFile(path);
+        ConfigStore store(*settings);
+        LauncherWindow window(store, services);
+        if (!window.Load())
+            qFatal("load failed");
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("not active");
+        auto* list = window.findChild<ListBox*>(QStringLiteral("lstConfigs"));
+        list->setListIndex(count / 2);
+        list->setFocus();
+        // The document a save writes into is read behind the list; wait for it as Copy does.
+        settings->read(keys::section, keys::count, QString());
+        QApplication::processEvents();
+
+        QElapsedTimer t;
+        t.start();
+        window.sortByName(); // what the menu item calls
+        sort.values.append(t.nsecsElapsed() / 1e6);
+        if (list->text(0) != sampleName(0) || list->text(count - 1) != sampleName(count - 1))
+            qFatal("Sort by name did not sort");
+        QApplication::processEvents();
+
+        t.start();
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        undo.values.append(t.nsecsElapsed() / 1e6);
+        if (fileBytes(path) != bytes)
+            qFatal("the undone sort did not give the file back");
+
+        t.start();
+        {
+            QSaveFile file(dir + QStringLiteral("/sort-plain.bin"));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+                || !file.commit())
+                qFatal("plain write failed");
+        }
+        write.values.append(t.nsecsElapsed() / 1e6);
+    }
+    printFigure(QStringLiteral("Sort by name on %1, item to synced").arg(count), sort,
+        QStringLiteral("plain write+sync"), write, "ms");
+    printFigure(QStringLiteral("Its undo, Ctrl+Z to synced"), undo,
+        QStringLiteral("plain write+sync"), write, "ms");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -157,11 +238,14 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     const bool copyOnly = args.contains(QStringLiteral("--copy"));
     const bool storeOnly = args.contains(QStringLiteral("--store"));
-    if (!copyOnly) {
+    const bool sortOnly = args.contains(QStringLiteral("--sort"));
+    if (!copyOnly && !sortOnly) {
         for (int count : { 10, 1000, int(kMaxConfigCount) })
             benchLoadSave(dir.path(), count);
     }
-    if (!storeOnly)
+    if (!storeOnly && !sortOnly)
         benchCopy(dir.path());
+    if (!storeOnly && !copyOnly)
+        benchSort(dir.path());
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "app/list_box.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace tarvolin {
@@ -24,7 +26,16 @@ public:
     {
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
-        QAbstractButton* button = buttonFor(*static_cast<QKeyEvent*>(event));
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (opensMenu(key)) {
+            // As the mouse's menu request, from the keyboard: the window places it.
+            auto* list = static_cast<QWidget*>(parent());
+            QContextMenuEvent request(
+                QContextMenuEvent::Keyboard, QPoint(), list->mapToGlobal(QPoint()));
+            QCoreApplication::sendEvent(list, &request);
+            return true;
+        }
+        QAbstractButton* button = buttonFor(key);
         if (!button)
             return false;
         // click(), not the handler: a key does exactly what its button does and no more, so
@@ -35,6 +46,13 @@ public:
     }
 
 private:
+    static bool opensMenu(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+            || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    }
+
     QAbstractButton* buttonFor(const QKeyEvent& key) const
     {
         const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
@@ -83,10 +101,13 @@ void setLauncherKeyTooltips(QWidget* window)
         { "cmdUp", "Move up (Alt+Up)" },
         { "cmdDown", "Move down (Alt+Down)" },
         { "cmdRun", "Run (Alt+R, Enter)" },
+        { "lstConfigs",
+            "Undo (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y), more commands (right click, Menu, "
+            "Shift+F10); drop floppy disk images here to add them as one configuration" },
     };
     for (const auto& tip : tips) {
-        if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(tip.name)))
-            button->setToolTip(QLatin1String(tip.tip));
+        if (auto* control = window->findChild<QWidget*>(QLatin1String(tip.name)))
+            control->setToolTip(QLatin1String(tip.tip));
     }
 }
 

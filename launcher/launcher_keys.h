@@ -18,11 +18,13 @@ struct LauncherButtons {
 
 // Keys the list receives while it has the focus: Enter (and keypad Enter) presses Run, Delete
 // presses Delete, F2 Edit, Alt+Up and Alt+Down the arrow buttons. Each button does nothing
-// without a selection, so neither does its key. Typing letters is left to the list, which
-// jumps to the next name that starts with them.
+// without a selection, so neither does its key. The Menu key and Shift+F10 ask the list for its
+// context menu. Typing letters is left to the list, which jumps to the next name that starts
+// with them.
 void installLauncherKeys(ListBox* list, const LauncherButtons& buttons);
 
-// Names each button's keys in its tooltip, e.g. "Run (Alt+R, Enter)".
+// Names each button's keys in its tooltip, e.g. "Run (Alt+R, Enter)", and in the list's
+// tooltip the keys that have no button: undo, redo and the menu.
 void setLauncherKeyTooltips(QWidget* window);
 
 } // namespace tarvolin

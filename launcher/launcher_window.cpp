@@ -5,19 +5,26 @@
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "launcher/banner.h"
+#include "launcher/disk_set.h"
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
 #include "launcher/start_report.h"
 #include "store/config_store.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoopLocker>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
+#include <algorithm>
 #include <limits>
 
 namespace tarvolin {
@@ -91,6 +98,38 @@ void nameControls(QWidget& window)
     }
 }
 
+// Names in a message: the first few, then how many more, so that a drop of a whole folder
+// still gives a box that fits on the screen.
+QString nameList(const QStringList& names)
+{
+    constexpr int kShown = 10;
+    QString text = names.mid(0, kShown).join(QLatin1Char('\n'));
+    if (names.size() > kShown)
+        text += QStringLiteral("\nand %1 more").arg(names.size() - kShown);
+    return text;
+}
+
+bool hasLocalFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// Copy, never Move: a file manager deletes the source of a move once the drop is taken.
+bool takeAsCopy(QDropEvent* event)
+{
+    for (Qt::DropAction action : { Qt::CopyAction, Qt::LinkAction }) {
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWidget* parent)
@@ -153,6 +192,23 @@ void LauncherWindow::createControls()
     connect(cmdDelete, &QPushButton::clicked, this, &LauncherWindow::cmdDelete_Click);
     connect(cmdUp, &QAbstractButton::clicked, this, &LauncherWindow::cmdUp_Click);
     connect(cmdDown, &QAbstractButton::clicked, this, &LauncherWindow::cmdDown_Click);
+
+    // The history's keys act wherever the focus is in this window, but not in the open editor,
+    // which is a window of its own with its own undo in its text boxes.
+    m_undo = new QAction(QStringLiteral("Undo"), this);
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo = new QAction(QStringLiteral("Redo"), this);
+    m_redo->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    for (QAction* action : { m_undo, m_redo }) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(m_undo, &QAction::triggered, this, &LauncherWindow::undoListStep);
+    connect(m_redo, &QAction::triggered, this, &LauncherWindow::redoListStep);
+    lstConfigs->installEventFilter(this);
+    lstConfigs->viewport()->installEventFilter(this);
+    setAcceptDrops(true);
 
     nameControls(*this);
     installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
@@ -229,32 +285,49 @@ void LauncherWindow::showEditor()
     editor.exec();
 }
 
+void LauncherWindow::tellListFull(const QString& what)
+{
+    m_services.dialogs.error(this, kTitle,
+        QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
+                       "keep. Delete one before %2.")
+            .arg(kMaxConfigCount)
+            .arg(what));
+}
+
 void LauncherWindow::cmdAdd_Click()
 {
+    const int before = lstConfigs->listIndex();
     const int index = addConfig(m_store, m_names);
     if (index == -1) {
-        m_services.dialogs.error(this, kTitle,
-            QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
-                           "keep. Delete one before adding another.")
-                .arg(kMaxConfigCount));
+        tellListFull(QStringLiteral("adding another"));
         return;
     }
     Tag = plainStr(index);
     lstConfigs->setListIndex(index);
     showEditor();
-    lstConfigs->setListIndex(index);
-    txtConfig->setText(m_store.CmdLines.at(lstConfigs->listIndex()));
-    save();
+    record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add"),
+        m_names.item(index), m_store.CmdLines.at(index), before, index, true));
 }
 
 void LauncherWindow::cmdChange_Click()
 {
-    if (lstConfigs->listIndex() == -1)
+    const int index = lstConfigs->listIndex();
+    if (index == -1)
         return;
-    Tag = plainStr(lstConfigs->listIndex());
+    const QString oldName = m_names.item(index);
+    const QString oldLine = m_store.CmdLines.at(index);
+    Tag = plainStr(index);
     showEditor();
-    txtConfig->setText(m_store.CmdLines.at(lstConfigs->listIndex()));
-    save();
+    const QString newName = m_names.item(index);
+    const QString newLine = m_store.CmdLines.at(index);
+    if (newName == oldName && newLine == oldLine) {
+        // Nothing to undo: the history keeps the step before it.
+        txtConfig->setText(newLine);
+        save();
+        return;
+    }
+    record(std::make_unique<EditStep>(
+        m_store, m_names, stepTarget(), index, oldName, oldLine, newName, newLine));
 }
 
 void LauncherWindow::cmdCopy_Click()
@@ -262,14 +335,12 @@ void LauncherWindow::cmdCopy_Click()
     const int index = lstConfigs->listIndex();
     if (index == -1)
         return;
-    if (copyConfig(m_store, m_names, index) == -1) {
-        m_services.dialogs.error(this, kTitle,
-            QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
-                           "keep. Delete one before copying another.")
-                .arg(kMaxConfigCount));
+    if (m_store.ConfigCount >= kMaxConfigCount) {
+        tellListFull(QStringLiteral("copying another"));
         return;
     }
-    save();
+    record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Copy"),
+        m_names.item(index), m_store.CmdLines.at(index), index, index, false));
 }
 
 void LauncherWindow::cmdDelete_Click()
@@ -283,11 +354,8 @@ void LauncherWindow::cmdDelete_Click()
             this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
         != kAnswerYes)
         return;
-    deleteConfig(m_store, m_names, index);
-    save();
-    lstConfigs->setListIndex(selectionAfterDelete(index, m_store.ConfigCount));
-    if (m_store.ConfigCount > 0)
-        txtConfig->setText(m_store.CmdLines.at(lstConfigs->listIndex()));
+    record(std::make_unique<DeleteStep>(
+        m_store, m_names, stepTarget(), index, m_names.item(index), m_store.CmdLines.at(index)));
 }
 
 void LauncherWindow::cmdUp_Click()
@@ -295,9 +363,8 @@ void LauncherWindow::cmdUp_Click()
     const int index = lstConfigs->listIndex();
     if (index <= 0)
         return;
-    swapConfigs(m_store, m_names, index - 1, index);
-    save();
-    lstConfigs->setListIndex(index - 1);
+    record(std::make_unique<MoveStep>(
+        m_store, m_names, stepTarget(), QStringLiteral("Move up"), index, index - 1));
 }
 
 void LauncherWindow::cmdDown_Click()
@@ -305,9 +372,175 @@ void LauncherWindow::cmdDown_Click()
     const int index = lstConfigs->listIndex();
     if (index < 0 || index >= m_store.ConfigCount - 1)
         return;
-    swapConfigs(m_store, m_names, index + 1, index);
+    record(std::make_unique<MoveStep>(
+        m_store, m_names, stepTarget(), QStringLiteral("Move down"), index, index + 1));
+}
+
+void LauncherWindow::sortByName()
+{
+    if (isSortedByName(m_names))
+        return;
+    QList<int> order = sortByNameOrder(m_names);
+    record(std::make_unique<ReorderStep>(m_store, m_names, stepTarget(),
+        QStringLiteral("Sort by name"), std::move(order), lstConfigs->listIndex()));
+}
+
+void LauncherWindow::undoListStep()
+{
+    if (m_history.canUndo())
+        m_history.undo();
+}
+
+void LauncherWindow::redoListStep()
+{
+    if (m_history.canRedo())
+        m_history.redo();
+}
+
+void LauncherWindow::record(std::unique_ptr<ListStep> step)
+{
+    m_history.push(step.release()); // does the step, and so saves
+}
+
+void LauncherWindow::stepDone(int selection, bool replay)
+{
     save();
-    lstConfigs->setListIndex(index + 1);
+    lstConfigs->setListIndex(selection);
+    if (selection >= 0)
+        txtConfig->setText(m_store.CmdLines.at(selection));
+    else if (replay)
+        txtConfig->clear(); // an undone Add leaves no line to show
+}
+
+void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
+{
+    // The Menu key may come as a key and as a menu request at once; one menu is enough.
+    if (m_menuOpen)
+        return;
+    const int index = lstConfigs->listIndex();
+    const int count = m_store.ConfigCount;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuConfigs"));
+    auto item = [&menu](const QString& text, const QString& keys, bool enabled, auto handler) {
+        QAction* action
+            = menu.addAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys, handler);
+        action->setEnabled(enabled);
+        return action;
+    };
+    // Shortcuts are only shown here, not given to the actions: the list's keys act on their own,
+    // and in the open menu Enter must pick the highlighted item.
+    item(QStringLiteral("&Run"), QStringLiteral("Enter"), index >= 0, [this] { cmdRun->click(); });
+    item(QStringLiteral("&Edit"), QStringLiteral("F2"), index >= 0, [this] { cmdChange->click(); });
+    item(QStringLiteral("&Copy"), {}, index >= 0 && count < kMaxConfigCount,
+        [this] { cmdCopy->click(); });
+    item(QStringLiteral("&Delete"), QStringLiteral("Del"), index >= 0,
+        [this] { cmdDelete->click(); });
+    menu.addSeparator();
+    item(QStringLiteral("Move &up"), QStringLiteral("Alt+Up"), index > 0,
+        [this] { cmdUp->click(); });
+    item(QStringLiteral("Move do&wn"), QStringLiteral("Alt+Down"), index >= 0 && index < count - 1,
+        [this] { cmdDown->click(); });
+    menu.addSeparator();
+    const QString undoText = m_history.canUndo()
+        ? QStringLiteral("U&ndo %1").arg(m_history.undoText())
+        : QStringLiteral("U&ndo");
+    const QString redoText = m_history.canRedo()
+        ? QStringLiteral("Red&o %1").arg(m_history.redoText())
+        : QStringLiteral("Red&o");
+    item(undoText, QStringLiteral("Ctrl+Z"), m_history.canUndo(), [this] { undoListStep(); });
+    item(redoText, QStringLiteral("Ctrl+Shift+Z"), m_history.canRedo(), [this] { redoListStep(); });
+    menu.addSeparator();
+    item(QStringLiteral("&Sort by name"), {}, !isSortedByName(m_names), [this] { sortByName(); });
+
+    QPoint at;
+    if (globalPos) {
+        at = *globalPos;
+    } else {
+        const QRect row = index >= 0 ? lstConfigs->itemRect(index) : QRect();
+        at = lstConfigs->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+    }
+    m_menuOpen = true;
+    menu.exec(at);
+    m_menuOpen = false;
+}
+
+bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu
+        && (watched == lstConfigs || watched == lstConfigs->viewport())) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Mouse)
+            showListMenu(request->globalPos());
+        else
+            showListMenu();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LauncherWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (hasLocalFile(event->mimeData()))
+        takeAsCopy(event);
+}
+
+void LauncherWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (hasLocalFile(event->mimeData()))
+        takeAsCopy(event);
+}
+
+void LauncherWindow::dropEvent(QDropEvent* event)
+{
+    if (!hasLocalFile(event->mimeData()) || !takeAsCopy(event))
+        return;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    // The drop comes from another program's window; the message and the new configuration are
+    // to be seen at once.
+    activateWindow();
+    addDiskSet(urls);
+}
+
+void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
+{
+    const int selected = lstConfigs->listIndex();
+    const QString program
+        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
+            !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
+    const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
+    const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
+    if (drop.isEmpty()) {
+        m_services.dialogs.error(this, kTitle,
+            QStringLiteral("Tarvolin makes a configuration only from floppy disk images (%1). "
+                           "Nothing was added; not taken:\n\n%2")
+                .arg(kinds, nameList(drop.refused)));
+        return;
+    }
+    if (m_store.ConfigCount >= kMaxConfigCount) {
+        tellListFull(QStringLiteral("adding the disks as another"));
+        return;
+    }
+    record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add disks"),
+        drop.name, drop.cmdLine, selected, -1, false));
+    // The new configuration is in the list; the message says what of the drop is not in it.
+    QStringList notes;
+    if (!drop.leftOut.isEmpty()) {
+        notes << QStringLiteral("Tarvolin added \"%1\", with its first four disks in the drives "
+                                "DF0: to DF3:, and left out:\n\n%2")
+                     .arg(drop.name, nameList(drop.leftOut));
+    } else if (!drop.refused.isEmpty()) {
+        notes << QStringLiteral("Tarvolin added \"%1\" with %2.")
+                     .arg(drop.name,
+                         drop.disks.size() == 1
+                             ? QStringLiteral("its disk")
+                             : QStringLiteral("its %1 disks").arg(drop.disks.size()));
+    }
+    if (!drop.refused.isEmpty()) {
+        notes << QStringLiteral("Not taken, as they are no floppy disk images (%1):\n\n%2")
+                     .arg(kinds, nameList(drop.refused));
+    }
+    if (!notes.isEmpty())
+        m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
 }
 
 bool LauncherWindow::save()

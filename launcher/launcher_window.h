@@ -2,12 +2,19 @@
 
 #include "app/list_box.h"
 #include "app/services.h"
+#include "launcher/list_history.h"
 
 #include <QImage>
+#include <QUndoStack>
+#include <QUrl>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace tarvolin {
@@ -17,7 +24,7 @@ struct StoredConfigs;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
 // commands and the launch.
-class LauncherWindow : public QWidget {
+class LauncherWindow : public QWidget, private ListStepTarget {
     Q_OBJECT
 
 public:
@@ -44,18 +51,43 @@ public slots:
     void cmdDelete_Click();
     void cmdUp_Click();
     void cmdDown_Click();
+    // Beyond the buttons: the list's history, its menu and its sorting.
+    void undoListStep();
+    void redoListStep();
+    void sortByName();
+    // The list's menu, at globalPos; for the keyboard (no position) below the selection.
+    void showListMenu(std::optional<QPoint> globalPos = std::nullopt);
 
 protected:
     // The Unload handler: saves, and never keeps the window open.
     void closeEvent(QCloseEvent* event) override;
     // Shows the banner drawn at load; the drawing itself never runs again.
     void paintEvent(QPaintEvent* event) override;
+    // Disk images dropped from a file manager become one configuration.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The list's context menu, from the mouse or the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
     void showEditor();
     // SaveConfigs, and the user is told when it fails.
     bool save();
+    // Every change of the list goes through here: the step is done (or, for Add and Edit,
+    // taken as done), saved and put on the history.
+    void record(std::unique_ptr<ListStep> step);
+    // After a step or its undo: the save, then the selection and the preview.
+    void stepDone(int selection, bool replay) override;
+    ListStepTarget& stepTarget() { return *this; }
+    void addDiskSet(const QList<QUrl>& urls);
+    void tellListFull(const QString& what);
+
+    QUndoStack m_history;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
+    bool m_menuOpen = false;
 
     ConfigStore& m_store;
     Services m_services;

@@ -1,6 +1,11 @@
 #include "launcher/list_commands.h"
 
+#include "launcher/natural_order.h"
 #include "store/config_store.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace tarvolin {
 
@@ -49,6 +54,100 @@ void swapConfigs(ConfigStore& store, NameList& names, int first, int second)
     names.setItem(first, names.item(second));
     names.setItem(second, name);
     store.CmdLines.swapItemsAt(first, second);
+}
+
+int appendConfig(ConfigStore& store, NameList& names, const QString& name, const QString& cmdLine)
+{
+    if (!insertConfig(store, names, store.ConfigCount, name, cmdLine))
+        return -1;
+    return store.ConfigCount - 1;
+}
+
+bool insertConfig(
+    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine)
+{
+    if (store.ConfigCount >= kMaxConfigCount || index < 0 || index > store.ConfigCount)
+        return false;
+    ++store.ConfigCount;
+    store.resizeCmdLines();
+    // The last pass moves the old last command line into the slot that was the spare one.
+    for (int j = store.ConfigCount - 1; j > index; --j)
+        store.CmdLines[j] = store.CmdLines.at(j - 1);
+    store.CmdLines[index] = cmdLine;
+    names.addItem(name, index);
+    return true;
+}
+
+void setConfig(
+    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine)
+{
+    names.setItem(index, name);
+    store.CmdLines[index] = cmdLine;
+}
+
+QList<int> sortByNameOrder(const NameList& names)
+{
+    QStringList keys = names.items();
+    for (QString& key : keys)
+        key = naturalKey(key);
+    QList<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&keys](int a, int b) { return naturalCompareFolded(keys.at(a), keys.at(b)) < 0; });
+    return order;
+}
+
+bool isSortedByName(const NameList& names)
+{
+    const QStringList texts = names.items();
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+        if (naturalLess(texts.at(i), texts.at(i - 1)))
+            return false;
+    }
+    return true;
+}
+
+bool isIdentityOrder(const QList<int>& order)
+{
+    for (int i = 0; i < order.size(); ++i) {
+        if (order.at(i) != i)
+            return false;
+    }
+    return true;
+}
+
+bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order)
+{
+    const int count = store.ConfigCount;
+    if (order.size() != count || names.count() != count)
+        return false;
+    std::vector<bool> seen(size_t(count), false);
+    for (int from : order) {
+        if (from < 0 || from >= count || seen[size_t(from)])
+            return false;
+        seen[size_t(from)] = true;
+    }
+    const QStringList oldNames = names.items();
+    QStringList newNames;
+    newNames.reserve(count);
+    QStringList newLines;
+    newLines.reserve(count + 1);
+    for (int from : order) {
+        newNames.append(oldNames.at(from));
+        newLines.append(store.CmdLines.at(from));
+    }
+    newLines.append(QString()); // the spare slot
+    store.CmdLines = std::move(newLines);
+    names.setItems(newNames);
+    return true;
+}
+
+QList<int> inverseOrder(const QList<int>& order)
+{
+    QList<int> inverse(order.size());
+    for (int i = 0; i < order.size(); ++i)
+        inverse[order.at(i)] = i;
+    return inverse;
 }
 
 } // namespace tarvolin

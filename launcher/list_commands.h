@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 namespace tarvolin {
 
 class ConfigStore;
@@ -18,5 +21,30 @@ void deleteConfig(ConfigStore& store, NameList& names, int index);
 int selectionAfterDelete(int deletedIndex, int newCount);
 // Swaps the names and command lines of two configurations; the items keep their places.
 void swapConfigs(ConfigStore& store, NameList& names, int first, int second);
+
+// Appends a configuration with this name and command line. Gives its index, or -1 when full.
+int appendConfig(ConfigStore& store, NameList& names, const QString& name, const QString& cmdLine);
+// Puts a configuration back at index (0 to the count); those from index on move up one slot.
+// Gives false, changing nothing, when the list is full or index is out of range.
+bool insertConfig(
+    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine);
+// Replaces the name and command line of configuration index.
+void setConfig(
+    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine);
+
+// The order "Sort by name" puts the configurations in: entry i is the index of the
+// configuration that goes to place i. Names in natural order without regard to case;
+// configurations of equal names keep their order among themselves.
+QList<int> sortByNameOrder(const NameList& names);
+// Whether "Sort by name" would leave every configuration where it is; quicker than asking
+// sortByNameOrder.
+bool isSortedByName(const NameList& names);
+// Whether order leaves every configuration where it is.
+bool isIdentityOrder(const QList<int>& order);
+// Moves configuration order[i] to place i, names and command lines alike. order must hold each
+// index from 0 to the count - 1 once; any other order changes nothing and gives false.
+bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order);
+// The order that undoes order.
+QList<int> inverseOrder(const QList<int>& order);
 
 } // namespace tarvolin

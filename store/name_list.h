@@ -23,6 +23,20 @@ public:
         for (const QString& text : texts)
             addItem(text);
     }
+    virtual QStringList items() const
+    {
+        QStringList texts;
+        texts.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            texts.append(item(i));
+        return texts;
+    }
+    // Replaces every text in place, as many as there are; the launcher's list does it at once.
+    virtual void setItems(const QStringList& texts)
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            setItem(i, texts.at(i));
+    }
 };
 
 // A list of names without a window.
@@ -41,6 +55,8 @@ public:
         names.insert(index < 0 ? names.size() : index, text);
     }
     void removeItem(int index) override { names.removeAt(index); }
+    QStringList items() const override { return names; }
+    void setItems(const QStringList& texts) override { names = texts; }
 
     QStringList names;
 };

@@ -172,6 +172,10 @@ private slots:
         };
         for (const auto& [name, tip] : tips)
             QCOMPARE(l.button(name)->toolTip(), tip);
+        // The keys without a button are named in the list's tip.
+        const QString listTip = l.list()->toolTip();
+        for (const char* key : { "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Menu", "Shift+F10" })
+            QVERIFY2(listTip.contains(key), qPrintable(listTip));
     }
 };
 

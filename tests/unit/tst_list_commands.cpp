@@ -100,6 +100,56 @@ private slots:
         QCOMPARE(f.names.names, (QStringList { "B", "A", "C" }));
         QCOMPARE(f.store.CmdLines, (QStringList { "b", "a", "c", "" }));
     }
+
+    // What undoing a Delete needs: the configuration back at its place, the spare slot empty.
+    void insertPutsADeletedConfigurationBack_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 1;
+        QTest::newRow("last") << 2;
+    }
+    void insertPutsADeletedConfigurationBack()
+    {
+        QFETCH(int, index);
+        Fixture f({ "A", "B", "C" });
+        const QStringList names = f.names.names;
+        const QStringList lines = f.store.CmdLines;
+        deleteConfig(f.store, f.names, index);
+        QVERIFY(insertConfig(f.store, f.names, index, names[index], lines[index]));
+        QCOMPARE(f.names.names, names);
+        QCOMPARE(f.store.CmdLines, lines);
+        QCOMPARE(f.store.ConfigCount, 3);
+        QVERIFY(!insertConfig(f.store, f.names, 5, "X", "x"));
+        QCOMPARE(f.store.ConfigCount, 3);
+    }
+
+    void sortByNameIsNaturalAndStable()
+    {
+        Fixture f({ "Disk 10", "b", "Disk 2", "B", "a", "disk 2" });
+        const QList<int> order = sortByNameOrder(f.names);
+        QCOMPARE(order, (QList<int> { 4, 1, 3, 2, 5, 0 }));
+        QVERIFY(reorderConfigs(f.store, f.names, order));
+        QCOMPARE(f.names.names, (QStringList { "a", "b", "B", "Disk 2", "disk 2", "Disk 10" }));
+        QCOMPARE(
+            f.store.CmdLines, (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
+        QVERIFY(isIdentityOrder(sortByNameOrder(f.names))); // sorting again changes nothing
+        QVERIFY(isSortedByName(f.names));
+        QVERIFY(reorderConfigs(f.store, f.names, inverseOrder(order)));
+        QCOMPARE(f.names.names, (QStringList { "Disk 10", "b", "Disk 2", "B", "a", "disk 2" }));
+        QCOMPARE(f.store.CmdLines.size(), 7);
+        QVERIFY(!isSortedByName(f.names));
+    }
+
+    void reorderRefusesAnOrderThatIsNoPermutation()
+    {
+        Fixture f({ "A", "B", "C" });
+        for (const QList<int>& bad :
+            { QList<int> { 0, 1 }, QList<int> { 0, 0, 1 }, QList<int> { 0, 1, 3 } })
+            QVERIFY(!reorderConfigs(f.store, f.names, bad));
+        QCOMPARE(f.names.names, (QStringList { "A", "B", "C" }));
+        QCOMPARE(f.store.CmdLines, (QStringList { "a", "b", "c", "" }));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestListCommands)

@@ -1,0 +1,228 @@
+#include "launcher/disk_set.h"
+
+#include "editor/file_insertion.h"
+#include "launcher/natural_order.h"
+#include "store/config_store.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace tarvolin {
+
+namespace {
+
+const char* const kDiskSuffixes[] = { ".adf", ".adz", ".dms", ".ipf", ".fdi" };
+
+QString withoutExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+bool isSeparator(QChar c)
+{
+    return c.isSpace() || c == u'_' || c == u'-' || c == u'.' || c == u',';
+}
+
+QString trimSeparators(QString text)
+{
+    while (!text.isEmpty() && isSeparator(text.back()))
+        text.chop(1);
+    while (!text.isEmpty() && isSeparator(text.front()))
+        text.remove(0, 1);
+    return text;
+}
+
+// "Game (1991)(Publisher)[cr]" to "Game"; also a group left open at the end, as a shared part
+// may end inside one.
+QString withoutTrailingBrackets(QString text)
+{
+    for (;;) {
+        text = trimSeparators(text);
+        if (text.isEmpty())
+            return text;
+        const QChar last = text.back();
+        const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : QChar();
+        qsizetype cut = -1;
+        if (!open.isNull()) {
+            cut = text.lastIndexOf(open);
+        } else {
+            const qsizetype round = text.lastIndexOf(u'(');
+            const qsizetype square = text.lastIndexOf(u'[');
+            const qsizetype opened = std::max(round, square);
+            const QChar close = opened == round ? u')' : u']';
+            if (opened >= 0 && text.indexOf(close, opened) < 0)
+                cut = opened;
+        }
+        if (cut < 0)
+            return text;
+        text.truncate(cut);
+    }
+}
+
+QString withoutDiskMarker(const QString& text)
+{
+    // "Disk 1", "Disk1of3", "- Disc B" at the end, or a number joined by "-" or "_" to a word
+    // ("Game-1", but not "F-16").
+    static const QRegularExpression marker(
+        QStringLiteral(
+            "(?:[\\s_.,-]*(?<![a-z])(?:disk|disc)[\\s_.-]*(?:\\d+(?:\\s*of\\s*\\d+)?|[a-z])"
+            "|(?<=\\w\\w)[-_]\\d{1,2})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.remove(marker);
+    return result;
+}
+
+QString cleanTitle(const QString& base)
+{
+    QString title = withoutTrailingBrackets(base);
+    title = withoutDiskMarker(title);
+    return withoutTrailingBrackets(title);
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+// A cut between two letters or two digits splits a word or a number.
+bool splitsWord(QChar before, QChar after)
+{
+    return isWordChar(before) && isWordChar(after) && before.isDigit() == after.isDigit();
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+bool isDiskImage(const QString& fileName)
+{
+    for (const char* suffix : kDiskSuffixes) {
+        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString gameTitle(const QString& fileName)
+{
+    return cleanTitle(withoutExtension(fileName));
+}
+
+QString diskSetName(const QStringList& fileNames)
+{
+    if (fileNames.isEmpty())
+        return keys::defaultName;
+    QStringList titles;
+    for (const QString& name : fileNames)
+        titles.append(gameTitle(name));
+    if (fileNames.size() == 1) {
+        if (!titles.front().isEmpty())
+            return titles.front();
+        const QString base = withoutExtension(fileNames.front()).trimmed();
+        return base.isEmpty() ? keys::defaultName : base;
+    }
+    const QString& first = titles.front();
+    qsizetype common = first.size();
+    for (const QString& title : titles) {
+        qsizetype k = 0;
+        while (k < common && k < title.size()
+            && QChar(first[k]).toCaseFolded() == QChar(title[k]).toCaseFolded())
+            ++k;
+        common = k;
+    }
+    // Back to where a word ends in every title.
+    while (common > 0) {
+        bool whole = true;
+        for (const QString& title : titles) {
+            if (common < title.size() && splitsWord(title[common - 1], title[common]))
+                whole = false;
+        }
+        if (whole)
+            break;
+        --common;
+    }
+    QString shared = first.left(common);
+    const bool partOfEvery = std::any_of(
+        titles.begin(), titles.end(), [common](const QString& t) { return t.size() > common; });
+    if (partOfEvery) {
+        // What the disks share may end in their marker word: "Game Disk A", "Game Disk B".
+        static const QRegularExpression diskWord(
+            QStringLiteral("[\\s_.-]*(?<![a-z])(?:disk|disc)$"),
+            QRegularExpression::CaseInsensitiveOption);
+        shared = withoutTrailingBrackets(shared);
+        shared.remove(diskWord);
+        shared = cleanTitle(shared);
+    }
+    return shared.isEmpty() ? keys::defaultName : shared;
+}
+
+QStringList inDiskOrder(QStringList paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        const QString nameA = fileNameOf(a);
+        const QString nameB = fileNameOf(b);
+        const int byBase = naturalCompare(withoutExtension(nameA), withoutExtension(nameB));
+        if (byBase != 0)
+            return byBase < 0;
+        return naturalCompare(nameA, nameB) < 0;
+    });
+    return paths;
+}
+
+QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound)
+{
+    const QStringList words = QProcess::splitCommand(selectedCmdLine);
+    if (!words.isEmpty() && !words.front().isEmpty())
+        return quoteArgument(words.front());
+    return fsUaeFound ? QStringLiteral("fs-uae") : QStringLiteral("uae");
+}
+
+DiskSetDrop diskSetFromDrop(
+    const QList<QUrl>& urls, const QString& program, const QString& programFolder, QChar separator)
+{
+    DiskSetDrop drop;
+    QStringList disks;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            drop.refused.append(url.toDisplayString());
+            continue;
+        }
+        const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
+        if (!info.isDir() && isDiskImage(info.fileName()))
+            disks.append(QDir::toNativeSeparators(info.absoluteFilePath()));
+        else
+            drop.refused.append(
+                info.fileName().isEmpty() ? info.absoluteFilePath() : info.fileName());
+    }
+    if (disks.isEmpty())
+        return drop;
+    disks = inDiskOrder(disks);
+    for (qsizetype i = kFloppyDriveCount; i < disks.size(); ++i)
+        drop.leftOut.append(fileNameOf(QDir::fromNativeSeparators(disks.at(i))));
+    disks = disks.mid(0, kFloppyDriveCount);
+    // The DF buttons' fragments, in the form of the program, but without the editor's length
+    // limit for typing: four long paths must not lose the last disk's name.
+    QStringList names;
+    QString line = program + QLatin1Char(' ');
+    const EmulatorForm form = emulatorForm(line);
+    for (int drive = 0; drive < disks.size(); ++drive) {
+        const QFileInfo info(QDir::fromNativeSeparators(disks.at(drive)));
+        names.append(info.fileName());
+        const QString prefix
+            = folderPrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator);
+        line += addFileFragment(drive, prefix, info.fileName(), form);
+    }
+    drop.disks = disks;
+    drop.name = diskSetName(names);
+    drop.cmdLine = line;
+    return drop;
+}
+
+} // namespace tarvolin

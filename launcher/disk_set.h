@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editor/emulator_forms.h"
+
+#include <QChar>
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace tarvolin {
+
+// Whether a file is a floppy disk image by its name: .adf .adz .dms .ipf .fdi, any case.
+bool isDiskImage(const QString& fileName);
+
+// A disk's name as a game's name: without its extension, its disk marker ("(Disk 1 of 3)",
+// "Disk1", "Disk B", "-1", "_2") and the bracketed groups at its end ("(1991)(Rainbow Arts)",
+// "[cr Skid Row]"). Empty when nothing is left.
+QString gameTitle(const QString& fileName);
+
+// The name of a game given the file names of its disks, without folders: the part the titles
+// of all of them share (compared without regard to case, as written in the first disk, and
+// ending where a word ends). With no such part it is "unnamed"; a single disk whose title is
+// empty gives its name without the extension.
+QString diskSetName(const QStringList& fileNames);
+
+// The disks in drive order: by name as people read numbers ("Disk 2" before "Disk 10"),
+// without regard to case. Paths sort by their file names.
+QStringList inDiskOrder(QStringList paths);
+
+// What a drop of files on the launcher becomes.
+struct DiskSetDrop {
+    QString name;
+    QString cmdLine;
+    QStringList disks; // the paths on DF0: onwards, in native separators
+    QStringList leftOut; // disks beyond the fourth, by file name
+    QStringList refused; // what is no disk image, by file or folder name
+    bool isEmpty() const { return disks.isEmpty(); }
+};
+
+// The program word the new configuration starts with: the first word of the selected
+// configuration's command line as the start would split it (quoted again where needed), else
+// fs-uae when it is on PATH (fsUaeFound), else "uae".
+QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound);
+
+// The configuration made from dropped URLs: the disk images in drive order, the first four on
+// DF0: to DF3: after program, each written as the editor's DF buttons write it for the program
+// (classic "-0 PATH ", fs-uae "--floppy_drive_0=PATH "), however long the paths are.
+DiskSetDrop diskSetFromDrop(const QList<QUrl>& urls, const QString& program,
+    const QString& programFolder, QChar separator = QDir::separator());
+
+} // namespace tarvolin

@@ -1,0 +1,477 @@
+// Undo and redo of every list command, the list's menu and disk sets dropped on the launcher,
+// each through a real settings file that is read back after every step.
+
+#include "app/list_box.h"
+#include "app/settings_store.h"
+#include "editor/editor_window.h"
+#include "fakes.h"
+#include "launcher/launcher_window.h"
+#include "launcher_fixture.h"
+#include "store/config_store.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+using namespace tarvolin;
+using namespace tarvolin::testing;
+
+namespace {
+
+struct Stored {
+    QStringList names;
+    QStringList lines;
+    bool operator==(const Stored&) const = default;
+};
+
+char* toString(const Stored& s)
+{
+    return QTest::toString(s.names.join(u'|') + QStringLiteral(" / ") + s.lines.join(u'|'));
+}
+
+// A launcher on a real settings file in a temporary folder.
+struct FileLauncher {
+    QTemporaryDir dir;
+    QString path = dir.filePath("Tarvolin.conf");
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    std::unique_ptr<QSettingsStore> settings;
+    std::unique_ptr<ConfigStore> store;
+    std::unique_ptr<LauncherWindow> window;
+
+    explicit FileLauncher(const QStringList& names, QStringList lines = {})
+    {
+        for (qsizetype i = lines.size(); i < names.size(); ++i)
+            lines << names[i].toLower();
+        {
+            auto writer = QSettingsStore::atIniFile(path);
+            ConfigStore initial(*writer);
+            StringNameList list(names);
+            initial.ConfigCount = qint16(names.size());
+            initial.CmdLines = lines;
+            initial.CmdLines.append(QString());
+            if (!initial.SaveConfigs(list))
+                qFatal("cannot write the store");
+        }
+        settings = QSettingsStore::atIniFile(path);
+        store = std::make_unique<ConfigStore>(*settings);
+        window = std::make_unique<LauncherWindow>(
+            *store, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" });
+        if (!window->Load())
+            qFatal("load failed");
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("launcher not active");
+    }
+
+    // What the file holds now, read by a store of its own.
+    Stored stored() const
+    {
+        auto reader = QSettingsStore::atIniFile(path);
+        ConfigStore fresh(*reader);
+        StringNameList names;
+        if (!fresh.LoadConfigs(names))
+            qFatal("cannot read the store back");
+        return { names.names, fresh.CmdLines.mid(0, fresh.ConfigCount) };
+    }
+    // After the modal editor the window manager gives the launcher the focus back; the
+    // offscreen platform has none.
+    void activate()
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("launcher not active");
+    }
+    Stored shown() const
+    {
+        QStringList names;
+        for (int i = 0; i < list()->count(); ++i)
+            names << list()->text(i);
+        return { names, store->CmdLines.mid(0, store->ConfigCount) };
+    }
+    ListBox* list() const { return window->findChild<ListBox*>("lstConfigs"); }
+    QString preview() const { return window->findChild<QLineEdit*>("txtConfig")->text(); }
+    QAbstractButton* button(const char* name) const
+    {
+        return window->findChild<QAbstractButton*>(name);
+    }
+    void select(int index)
+    {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->itemRect(index).center());
+    }
+    QString file(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
+    QList<QUrl> makeFiles(const QStringList& relativePaths) const
+    {
+        QList<QUrl> urls;
+        for (const QString& relative : relativePaths) {
+            QDir(dir.path()).mkpath(QFileInfo(relative).path());
+            QFile f(file(relative));
+            if (!f.open(QIODevice::WriteOnly))
+                qFatal("cannot make %s", qPrintable(relative));
+            urls << QUrl::fromLocalFile(f.fileName());
+        }
+        return urls;
+    }
+    // What a file manager sends: an enter, a move and the drop, proposing a move or a copy.
+    bool drop(QWidget* target, const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = target->rect().center();
+        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, {});
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &drop);
+        return enter.isAccepted() && drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+};
+
+// Runs check on the list's menu once it is open; check picks an item or closes the menu.
+void whenMenuOpens(std::function<void(QMenu*)> check)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        check(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    poll->start();
+}
+
+QAction* menuItem(QMenu* menu, const QString& startsWith)
+{
+    for (QAction* action : menu->actions()) {
+        QString text = action->text().remove(u'&');
+        if (text.startsWith(startsWith))
+            return action;
+    }
+    return nullptr;
+}
+
+// Picks the item as a user does: highlighted, then Enter.
+void pick(QMenu* menu, const QString& item)
+{
+    QAction* action = menuItem(menu, item);
+    if (!action)
+        qFatal("no menu item %s", qPrintable(item));
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestLauncherHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each command, then Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z and Ctrl+Y: the file and the list hold
+    // the state before and after the command in turn, and the selection follows.
+    void everyCommandUndoesAndRedoes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("start");
+        QTest::addColumn<int>("selectFirst");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("selectedAfter");
+        const QStringList abc { "A", "B", "C" };
+        QTest::newRow("Add") << "add" << abc << 1 << QStringList { "A", "B", "C", "Fresh" }
+                             << QStringList { "a", "b", "c", "uae -f 1" } << 3;
+        QTest::newRow("Edit") << "edit" << abc << 1 << QStringList { "A", "Bee", "C" }
+                              << QStringList { "a", "b -W", "c" } << 1;
+        QTest::newRow("Copy") << "copy" << abc << 1 << QStringList { "A", "B", "C", "B" }
+                              << QStringList { "a", "b", "c", "b" } << 1;
+        QTest::newRow("Delete") << "delete" << abc << 1 << QStringList { "A", "C" }
+                                << QStringList { "a", "c" } << 1;
+        QTest::newRow("Delete the last")
+            << "delete" << abc << 2 << QStringList { "A", "B" } << QStringList { "a", "b" } << 1;
+        QTest::newRow("Move up") << "up" << abc << 1 << QStringList { "B", "A", "C" }
+                                 << QStringList { "b", "a", "c" } << 0;
+        QTest::newRow("Move down") << "down" << abc << 1 << QStringList { "A", "C", "B" }
+                                   << QStringList { "a", "c", "b" } << 2;
+        QTest::newRow("Sort by name")
+            << "sort" << QStringList { "Disk 10", "disk 2", "Alpha", "Disk 1" } << 0
+            << QStringList { "Alpha", "Disk 1", "disk 2", "Disk 10" }
+            << QStringList { "alpha", "disk 1", "disk 2", "disk 10" } << 3;
+        QTest::newRow("Drop of disks")
+            << "drop" << abc << 1 << QStringList { "A", "B", "C", "Game" }
+            << QStringList { "a", "b", "c", "b -0 %1/Game_Disk1.adf -1 %1/Game_Disk2.adf " } << 3;
+    }
+    void everyCommandUndoesAndRedoes()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, start);
+        QFETCH(int, selectFirst);
+        QFETCH(QStringList, lines);
+        QFETCH(int, selectedAfter);
+        FileLauncher l(start);
+        const Stored before = l.stored();
+        l.select(selectFirst);
+        l.dialogs.nextAnswer = kAnswerYes;
+        if (command == "add" || command == "edit") {
+            whenEditorOpens([](EditorWindow* editor) {
+                auto* name = editor->findChild<QLineEdit*>("txtName");
+                auto* line = editor->findChild<QLineEdit*>("txtCmdline");
+                name->setText(name->text() == "unnamed" ? "Fresh" : "Bee");
+                line->setText(line->text().isEmpty() ? "uae -f 1" : line->text() + " -W");
+            });
+            l.button(command == "add" ? "cmdAdd" : "cmdChange")->click();
+            l.activate();
+        } else if (command == "copy") {
+            l.button("cmdCopy")->click();
+        } else if (command == "delete") {
+            l.button("cmdDelete")->click();
+        } else if (command == "up") {
+            l.button("cmdUp")->click();
+        } else if (command == "down") {
+            l.button("cmdDown")->click();
+        } else if (command == "sort") {
+            l.window->sortByName();
+        } else if (command == "drop") {
+            QVERIFY(l.drop(l.list()->viewport(),
+                l.makeFiles({ "disks/Game_Disk2.adf", "disks/Game_Disk1.adf" })));
+            lines.last() = lines.last().arg(l.file("disks"));
+        }
+        QFETCH(QStringList, names);
+        const Stored after { names, lines };
+        QCOMPARE(l.stored(), after);
+        QCOMPARE(l.shown(), after);
+        const int selectedBefore = l.list()->listIndex();
+        if (command != "copy")
+            QCOMPARE(selectedBefore, selectedAfter);
+        QVERIFY(l.dialogs.errors.isEmpty());
+
+        l.list()->setFocus();
+        // Undone, each step selects what was selected when its command ran.
+        const int undoneSelection = selectFirst;
+        using Key = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+        for (const auto& [key, modifiers] : { Key { Qt::Key_Y, Qt::ControlModifier },
+                 Key { Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier } }) {
+            QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(l.stored(), before);
+            QCOMPARE(l.shown(), before);
+            QCOMPARE(l.list()->listIndex(), undoneSelection);
+            QCOMPARE(l.preview(), before.lines[undoneSelection]);
+
+            QTest::keyClick(l.list(), key, modifiers);
+            QCOMPARE(l.stored(), after);
+            QCOMPARE(l.shown(), after);
+            QCOMPARE(l.list()->listIndex(), selectedAfter);
+            QCOMPARE(l.preview(), after.lines[selectedAfter]);
+        }
+        QVERIFY(l.dialogs.errors.isEmpty());
+    }
+
+    // Steps undone in turn give each earlier state back, and a new command drops what could
+    // be redone.
+    void severalStepsUndoInTurn()
+    {
+        FileLauncher l({ "C", "B", "A" });
+        const Stored start = l.stored();
+        l.select(0);
+        l.button("cmdDown")->click(); // B C A
+        const Stored moved = l.stored();
+        l.button("cmdCopy")->click(); // B C A C
+        l.window->sortByName(); // A B C C
+        QCOMPARE(l.stored().names, (QStringList { "A", "B", "C", "C" }));
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored(), moved);
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored(), start);
+        QCOMPARE(l.list()->listIndex(), 0);
+        // Nothing more to undo: the key does nothing and writes nothing.
+        const QByteArray bytes = [&] {
+            QFile f(l.path);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored(), start);
+        QFile f(l.path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+
+        QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(l.stored(), moved);
+        l.select(2);
+        l.button("cmdUp")->click(); // B A C
+        QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier); // nothing left to redo
+        QCOMPARE(l.stored().names, (QStringList { "B", "A", "C" }));
+    }
+
+    // An undone Add with nothing selected before leaves nothing selected and no line shown; an
+    // Edit that changed nothing is saved but leaves nothing to undo.
+    void undoneAddAndUnchangedEdit()
+    {
+        FileLauncher l({ "A" });
+        whenEditorOpens([](EditorWindow*) {});
+        l.button("cmdAdd")->click();
+        l.activate();
+        QCOMPARE(l.stored().names, (QStringList { "A", "unnamed" }));
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored().names, QStringList { "A" });
+        QCOMPARE(l.list()->listIndex(), -1);
+        QCOMPARE(l.preview(), QString());
+
+        l.select(0);
+        whenEditorOpens([](EditorWindow*) {});
+        l.button("cmdChange")->click();
+        l.activate();
+        QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier); // the Add is still to redo
+        QCOMPARE(l.stored().names, (QStringList { "A", "unnamed" }));
+    }
+
+    // The keys act in the whole launcher, not in the open editor, where Ctrl+Z is the text
+    // box's own.
+    void keysActInTheLauncherOnly()
+    {
+        FileLauncher l({ "B", "A" });
+        l.select(0);
+        l.button("cmdDown")->click();
+        l.button("cmdRun")->setFocus();
+        QTest::keyClick(l.button("cmdRun"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        QTest::keyClick(l.button("cmdRun"), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        auto* preview = l.window->findChild<QLineEdit*>("txtConfig");
+        preview->setFocus();
+        QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        whenEditorOpens([](EditorWindow* editor) {
+            auto* name = editor->findChild<QLineEdit*>("txtName");
+            QTest::keyClicks(name, "x");
+            QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(name->text(), QString("B"));
+        });
+        l.button("cmdChange")->click();
+        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+    }
+
+    void menuOffersWhatCanAct()
+    {
+        FileLauncher l({ "C", "A", "B" });
+        QStringList enabled;
+        auto enabledItems = [&enabled](QMenu* menu) {
+            enabled.clear();
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator() && action->isEnabled())
+                    enabled << action->text().remove(u'&').section(u'\t', 0, 0);
+            }
+        };
+        // Shift+F10 with nothing selected: only the sort.
+        l.list()->setFocus();
+        whenMenuOpens(enabledItems);
+        QTest::keyClick(l.list(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(enabled, QStringList { "Sort by name" });
+
+        // A right click on the first configuration selects it; it cannot move up.
+        whenMenuOpens(enabledItems);
+        const QPoint at = l.list()->itemRect(0).center();
+        QTest::mouseClick(l.list()->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent click(
+            QContextMenuEvent::Mouse, at, l.list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(l.list()->viewport(), &click);
+        QCOMPARE(l.list()->listIndex(), 0);
+        QCOMPARE(enabled,
+            (QStringList { "Run", "Edit", "Copy", "Delete", "Move down", "Sort by name" }));
+
+        // The Menu key: pick Sort by name, which is one step to undo, named in the menu.
+        whenMenuOpens([](QMenu* menu) { pick(menu, "Sort by name"); });
+        QTest::keyClick(l.list(), Qt::Key_Menu);
+        QCOMPARE(l.stored().names, (QStringList { "A", "B", "C" }));
+        QCOMPARE(l.list()->listIndex(), 2); // C went along
+        QString undoText;
+        whenMenuOpens([&](QMenu* menu) {
+            enabledItems(menu);
+            undoText = menuItem(menu, "Undo")->text();
+            pick(menu, "Undo");
+        });
+        QTest::keyClick(l.list(), Qt::Key_Menu);
+        QCOMPARE(undoText, QString("U&ndo Sort by name\tCtrl+Z"));
+        QVERIFY(!enabled.contains("Move down") && !enabled.contains("Redo"));
+        QCOMPARE(l.stored().names, (QStringList { "C", "A", "B" }));
+
+        // Items act as their buttons: Delete still asks.
+        l.dialogs.nextAnswer = kAnswerNo;
+        whenMenuOpens([](QMenu* menu) { pick(menu, "Delete"); });
+        QTest::keyClick(l.list(), Qt::Key_Menu);
+        QCOMPARE(l.dialogs.questions.size(), 1);
+        QCOMPARE(l.stored().names, (QStringList { "C", "A", "B" }));
+        whenMenuOpens([](QMenu* menu) { pick(menu, "Run"); });
+        QTest::keyClick(l.list(), Qt::Key_Menu);
+        QCOMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, QString("c"));
+    }
+
+    void dropOfOtherFilesIsRefusedByName()
+    {
+        FileLauncher l({ "A" });
+        const Stored before = l.stored();
+        QVERIFY(l.drop(l.window.get(), l.makeFiles({ "notes.txt", "Screens/shot.png" })));
+        QCOMPARE(l.stored(), before);
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        const QString message = l.dialogs.errors.front().second;
+        QVERIFY2(
+            message.contains("notes.txt") && message.contains("shot.png"), qPrintable(message));
+        QVERIFY(message.contains(".adf .adz .dms .ipf .fdi"));
+        // Nothing was done, so there is nothing to undo.
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored(), before);
+    }
+
+    // Five disks and a text onto the preview box: the first four go in, and one message names
+    // the disk left out and the file refused. Without a selection the line starts with fs-uae
+    // where it is on PATH, else with "uae".
+    void dropOfMoreThanFourDisks()
+    {
+        FileLauncher l({ "A" });
+        QVERIFY(l.drop(l.window->findChild<QLineEdit*>("txtConfig"),
+            l.makeFiles({ "Ork (Disk 5 of 5).adf", "Ork (Disk 1 of 5).adf", "Ork (Disk 2 of 5).adf",
+                "Ork (Disk 3 of 5).adf", "Ork (Disk 4 of 5).adf", "Ork.nfo" })));
+        const Stored stored = l.stored();
+        QCOMPARE(stored.names, (QStringList { "A", "Ork" }));
+        const QString program
+            = QStandardPaths::findExecutable("fs-uae").isEmpty() ? "uae" : "fs-uae";
+        QVERIFY2(stored.lines[1].startsWith(program + " "), qPrintable(stored.lines[1]));
+        for (int disk = 1; disk <= 4; ++disk)
+            QVERIFY2(stored.lines[1].contains(QString("Ork (Disk %1 of 5).adf").arg(disk)),
+                qPrintable(stored.lines[1]));
+        QVERIFY(!stored.lines[1].contains("Disk 5"));
+        QVERIFY(stored.lines[1].contains(program == "fs-uae" ? "--floppy_drive_3=\"" : " -3 \""));
+        QCOMPARE(l.list()->listIndex(), 1);
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        const QString message = l.dialogs.errors.front().second;
+        QVERIFY2(message.contains("Ork (Disk 5 of 5).adf") && message.contains("Ork.nfo"),
+            qPrintable(message));
+    }
+};
+
+QTEST_MAIN(TestLauncherHistory)
+#include "tst_launcher_history.moc"

@@ -1,0 +1,172 @@
+#include "launcher/disk_set.h"
+#include "launcher/natural_order.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvolin;
+
+class TestDiskSet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void naturalOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("numbers by value") << "Disk 2"
+                                          << "Disk 10" << -1;
+        QTest::newRow("letter case ignored") << "disk 2"
+                                             << "Disk 2" << 0;
+        QTest::newRow("letters before case") << "apple"
+                                             << "Banana" << -1;
+        QTest::newRow("leading zeros") << "Game 007"
+                                       << "Game 7" << 0;
+        QTest::newRow("numbers longer than 64 bits") << "x 99999999999999999999"
+                                                     << "x 100000000000000000000" << -1;
+        QTest::newRow("prefix first") << "Zool"
+                                      << "Zool 2" << -1;
+        QTest::newRow("empty first") << ""
+                                     << "a" << -1;
+        QTest::newRow("after the number") << "a1b"
+                                          << "a1c" << -1;
+        QTest::newRow("accented letters by case") << "Éclair"
+                                                  << "éclair" << 0;
+    }
+    void naturalOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, sign);
+        const int ab = naturalCompare(a, b);
+        QCOMPARE((ab > 0) - (ab < 0), sign);
+        const int ba = naturalCompare(b, a);
+        QCOMPARE((ba > 0) - (ba < 0), -sign);
+    }
+
+    // Names as they come from TOSEC sets, scene releases and hand-named backups.
+    void gameName_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("TOSEC set")
+            << QStringList { "Turrican II (1991)(Rainbow Arts)(Disk 1 of 3).adf",
+                   "Turrican II (1991)(Rainbow Arts)(Disk 2 of 3).adf",
+                   "Turrican II (1991)(Rainbow Arts)(Disk 3 of 3).adf" }
+            << "Turrican II";
+        QTest::newRow("TOSEC with flags on one disk")
+            << QStringList { "Pinball Dreams (1992)(21st Century)(Disk 1 of 2)[cr Skid Row].adf",
+                   "Pinball Dreams (1992)(21st Century)(Disk 2 of 2).adf" }
+            << "Pinball Dreams";
+        QTest::newRow("TOSEC single disk")
+            << QStringList { "Another World (1991)(Delphine)[cr Skid Row].adf" } << "Another World";
+        QTest::newRow("Game_Disk1") << QStringList { "Game_Disk1.adf", "Game_Disk2.adf" } << "Game";
+        QTest::newRow("game-1") << QStringList { "game-1.adf", "game-2.adf" } << "game";
+        QTest::newRow("name_1") << QStringList { "Lotus2_1.adz", "Lotus2_2.adz" } << "Lotus2";
+        QTest::newRow("number joined") << QStringList { "game1.adf", "game2.adf" } << "game";
+        QTest::newRow("Disk A and B")
+            << QStringList { "Zool Disk A.dms", "Zool Disk B.dms" } << "Zool";
+        QTest::newRow("marker after brackets")
+            << QStringList { "Banshee (AGA) Disk1.adf", "Banshee (AGA) Disk2.adf" } << "Banshee";
+        QTest::newRow("dash and of")
+            << QStringList { "Monkey Island 2 - Disk 1 of 4.adf" } << "Monkey Island 2";
+        QTest::newRow("single disk") << QStringList { "Lemmings.adf" } << "Lemmings";
+        QTest::newRow("single disk, number in the title") << QStringList { "F-16.ipf" } << "F-16";
+        QTest::newRow("single disk, only a marker") << QStringList { "Disk1.adf" } << "Disk1";
+        QTest::newRow("other letter case")
+            << QStringList { "TURRICAN II (Disk 1 of 3).ADF", "turrican ii (disk 2 of 3).adf" }
+            << "TURRICAN II";
+        QTest::newRow("numbers differ") << QStringList { "Game 12.adf", "Game 13.adf" } << "Game";
+        QTest::newRow("no common part") << QStringList { "Lemmings.adf", "Worms.dms" } << "unnamed";
+        QTest::newRow("only half a word in common")
+            << QStringList { "Turrican.adf", "Turbo.adf" } << "unnamed";
+    }
+    void gameName()
+    {
+        QFETCH(QStringList, files);
+        QTEST(diskSetName(inDiskOrder(files)), "name");
+    }
+
+    void disksInDriveOrder()
+    {
+        QCOMPARE(inDiskOrder({ "/a/Game Disk10.adf", "/b/Game Disk2.adf", "/c/game disk1.adf" }),
+            (QStringList { "/c/game disk1.adf", "/b/Game Disk2.adf", "/a/Game Disk10.adf" }));
+        // The disk without a number is the first.
+        QCOMPARE(
+            inDiskOrder({ "Game-2.adf", "Game.adf" }), (QStringList { "Game.adf", "Game-2.adf" }));
+    }
+
+    void programOfTheNewLine_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("fsUae");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("selected line") << "uae -0 a.adf" << true << "uae";
+        QTest::newRow("quoted program")
+            << "\"/opt/My UAE/uae\" -W" << false << "\"/opt/My UAE/uae\"";
+        QTest::newRow("fs-uae line") << "fs-uae --floppy_drive_0=a.adf" << false << "fs-uae";
+        QTest::newRow("nothing selected, fs-uae on PATH") << "" << true << "fs-uae";
+        QTest::newRow("nothing selected, no fs-uae") << "" << false << "uae";
+        QTest::newRow("blank line") << "   " << false << "uae";
+    }
+    void programOfTheNewLine()
+    {
+        QFETCH(QString, selected);
+        QFETCH(bool, fsUae);
+        QTEST(diskSetProgram(selected, fsUae), "program");
+    }
+
+    // Six disks, a text and a folder: four disks go in, two are left out, the rest refused.
+    void dropOfFiles()
+    {
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        root.mkpath("My Games/Extras.adf");
+        QList<QUrl> urls;
+        for (const char* name : { "Ork (Disk 6 of 6).adf", "Ork (Disk 2 of 6).adf", "readme.txt",
+                 "Ork (Disk 1 of 6).ADF", "Ork (Disk 4 of 6).adz", "Ork (Disk 3 of 6).dms",
+                 "Ork (Disk 5 of 6).adf" }) {
+            QFile file(root.filePath(QStringLiteral("My Games/") + name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            urls << QUrl::fromLocalFile(file.fileName());
+        }
+        urls << QUrl::fromLocalFile(root.filePath("My Games/Extras.adf"))
+             << QUrl("https://example.org/Ork.adf");
+        const QString folder = root.filePath("My Games/");
+        const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae", QChar('/'));
+        QCOMPARE(drop.name, QString("Ork"));
+        QCOMPARE(drop.cmdLine,
+            QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" -1 \"%1Ork (Disk 2 of 6).adf\" "
+                    "-2 \"%1Ork (Disk 3 of 6).dms\" -3 \"%1Ork (Disk 4 of 6).adz\" ")
+                .arg(folder));
+        QCOMPARE(drop.leftOut, (QStringList { "Ork (Disk 5 of 6).adf", "Ork (Disk 6 of 6).adf" }));
+        QCOMPARE(drop.refused,
+            (QStringList { "readme.txt", "Extras.adf", "https://example.org/Ork.adf" }));
+
+        // An fs-uae line takes them in its own form, every path whole past 256 characters.
+        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QChar('/'));
+        QCOMPARE(fsUae.cmdLine,
+            QString("fs-uae --floppy_drive_0=\"%1Ork (Disk 1 of 6).ADF\" "
+                    "--floppy_drive_1=\"%1Ork (Disk 2 of 6).adf\" "
+                    "--floppy_drive_2=\"%1Ork (Disk 3 of 6).dms\" "
+                    "--floppy_drive_3=\"%1Ork (Disk 4 of 6).adz\" ")
+                .arg(folder));
+        QVERIFY(fsUae.cmdLine.size() > 256);
+
+        // Next to the program, a disk goes in by its bare name, as the DF buttons write it.
+        const DiskSetDrop near
+            = diskSetFromDrop({ urls[3] }, "uae", root.filePath("My Games"), QChar('/'));
+        QCOMPARE(near.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
+        QCOMPARE(near.name, QString("Ork"));
+
+        const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae", QChar('/'));
+        QVERIFY(none.isEmpty());
+        QCOMPARE(none.refused, QStringList { "readme.txt" });
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDiskSet)
+#include "tst_disk_set.moc"
