@@ -10,10 +10,10 @@ mode=${1:-start}
 build_dir=${BUILD_DIR:-build}
 
 # What building needs; the tests add an X server, a window manager to talk to it like a
-# desktop does, a tool that types and clicks, and a screenshot tool.
+# desktop does, a session bus as a desktop has, a tool that types and clicks, and a screenshot tool.
 packages=(cmake g++ make qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core)
 if [ "$mode" = test ]; then
-    packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick)
+    packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick dbus-daemon)
     # Validating the desktop files and building the Debian package.
     packages+=(desktop-file-utils appstream dpkg-dev file)
     # The emulator Debian ships, which an end-to-end test starts with a line the editor built;

@@ -7,6 +7,12 @@
 
 set -euo pipefail
 
+# How long a wait for a window or an exit may take, in tenths of a second. A wait ends as soon
+# as what it waits for happens, so a generous limit costs nothing on a quick machine and keeps a
+# sanitized build, started while other tests and the fuzzer hold every core, from failing a
+# test that it would pass given a few more seconds.
+E2E_WAIT_TENTHS=${E2E_WAIT_TENTHS:-300}
+
 e2e_setup() {
     E2E_TMP=$(mktemp -d /tmp/tarvolin-e2e.XXXXXX)
     # Armed before the first process starts, so that a set-up that fails half-way (no xrdb, no
@@ -21,6 +27,14 @@ e2e_setup() {
     CONF="$XDG_CONFIG_HOME/Tarvolin/Tarvolin.conf"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+    # A session bus of the test's own, as a desktop has. Without one, the D-Bus library forks a
+    # helper to start a bus; in a sanitized build that child can hang in the allocator, holding
+    # the X server's bus selection, and the next start of the program waits on it for ever.
+    local bus
+    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+    E2E_PIDS+=("$(sed -n 2p <<<"$bus")")
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     # The server picks a free display number itself and reports it, so that tests started side
     # by side never race for the same one.
     local dpi=${E2E_DPI:-96}
@@ -80,7 +94,7 @@ start_app() {
 # Waits until a visible window whose title matches the pattern exists and has the focus.
 wait_window() {
     local pattern=$1 id=""
-    for _ in $(seq 100); do
+    for _ in $(seq "$E2E_WAIT_TENTHS"); do
         id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && break
         sleep 0.1
@@ -93,7 +107,7 @@ wait_window() {
 
 wait_gone() {
     local pattern=$1
-    for _ in $(seq 100); do
+    for _ in $(seq "$E2E_WAIT_TENTHS"); do
         xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
@@ -103,7 +117,7 @@ wait_gone() {
 # Waits until the program's process has ended; fails after a few seconds, or when Qt said it
 # was started on the wrong thread (the store is read on another one while the toolkit starts).
 wait_exit() {
-    for _ in $(seq 100); do
+    for _ in $(seq "$E2E_WAIT_TENTHS"); do
         if ! kill -0 "$E2E_APP" 2>/dev/null; then
             untrack_pid "$E2E_APP"
             E2E_APP=""
