@@ -1,5 +1,7 @@
 #include "editor/drop_insertion.h"
 
+#include "editor/emulator_forms.h"
+
 #include <QFileInfo>
 
 namespace tarvolin {
@@ -13,6 +15,11 @@ bool isFloppyImage(const QString& fileName)
             return true;
     }
     return false;
+}
+
+bool isHardFile(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".hdf"), Qt::CaseInsensitive);
 }
 
 bool isRomImage(const QString& fileName)
@@ -47,6 +54,12 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     for (const DroppedItem& item : items) {
         if (item.isFolder) {
             result = insertPath(result.text, item.folder);
+        } else if (isHardFile(item.fileName) && emulatorForm(result.text) == EmulatorForm::FsUae) {
+            // fs-uae mounts a hard-disk image as a hard drive; as a floppy it would not boot.
+            const QString path
+                = folderPrefix(item.folder, programFolder, separator) + item.fileName;
+            result.text += hardFileFragment(result.text, path);
+            result.caret = result.text.size();
         } else {
             result = insertFile(result.text, addFileIndexForDrop(item.fileName, result.text),
                 item.folder, item.fileName, programFolder, separator);

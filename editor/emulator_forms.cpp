@@ -200,6 +200,11 @@ PathFragment pathFragment(EmulatorForm form, const QString& cmdline, const QStri
     return { text, text.indexOf(u':') };
 }
 
+QString hardFileFragment(const QString& cmdline, const QString& path)
+{
+    return u"--hard_drive_%1="_s.arg(lowestFreeHardDrive(cmdline)) + quoteArgument(path) + u' ';
+}
+
 int lowestFreeFloppy(const QString& cmdline)
 {
     // Whole arguments, as the emulator will read them: "-10" or a quoted path holding " -0 "

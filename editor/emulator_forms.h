@@ -58,6 +58,10 @@ struct PathFragment {
 // cmdline.
 PathFragment pathFragment(EmulatorForm form, const QString& cmdline, const QString& folder);
 
+// A hard-disk image on an fs-uae line: "--hard_drive_N=PATH ", N the lowest free hard drive
+// of cmdline. fs-uae reads the image's own partition; no label is needed.
+QString hardFileFragment(const QString& cmdline, const QString& path);
+
 inline constexpr int kFloppyDriveCount = 4;
 inline constexpr int kFsUaeHardDriveCount = 10;
 

@@ -105,6 +105,15 @@ private slots:
         QTest::newRow("file then folder: caret waits for the volume")
             << u"uae "_s << QList { file(u"/adf"_s, u"a.adf"_s), folder(u"/hd"_s) } << kSlash
             << u"uae -0 /adf/a.adf -m :/hd "_s << 21;
+        QTest::newRow("fs-uae: a hard-disk image is a hard drive, quoted after the =")
+            << u"fs-uae "_s << QList { file(u"/home/ann/My HD"_s, u"a b.HDF"_s) } << kSlash
+            << u"fs-uae --hard_drive_0=\"/home/ann/My HD/a b.HDF\" "_s << -1;
+        QTest::newRow("fs-uae: the next free hard drive, floppies apart")
+            << u"fs-uae --hard_drive_0=/hd --hard_drive_0_label=WORK "_s
+            << QList { file(u"/x"_s, u"w.hdf"_s), file(u"/x"_s, u"a.adf"_s) } << kSlash
+            << u"fs-uae --hard_drive_0=/hd --hard_drive_0_label=WORK --hard_drive_1=/x/w.hdf "
+               u"--floppy_drive_0=/x/a.adf "_s
+            << -1;
         QTest::newRow("windows folders")
             << u"uae.exe "_s
             << QList { file(u"C:\\ADF"_s, u"disk.adf"_s), file(u"D:\\"_s, u"kick.rom"_s) }
