@@ -1,7 +1,5 @@
 #include "app/screen.h"
 
-#include "app/alongside.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -82,7 +80,8 @@ std::shared_future<QList<QImage>>& decodedIconImages()
 void startDecodingProgramIcon()
 {
     if (!decodedIconImages().valid())
-        decodedIconImages() = std::async(kAlongside, decodeIconImages).share();
+        decodedIconImages()
+            = std::async(std::launch::async | std::launch::deferred, decodeIconImages).share();
 }
 
 QIcon programIcon()

@@ -5,10 +5,10 @@
 #include "app/list_box.h"
 #include "app/process_start.h"
 #include "app/services.h"
-#include "app/settings_store.h"
 #include "bench_util.h"
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,21 +46,17 @@ void benchLoadSave(const QString& dir, int count)
     const QString plain = dir + QStringLiteral("/plain-%1.bin").arg(count);
     writeSampleStore(path, count);
     const QByteArray bytes = fileBytes(path);
-    Sample load, document, read, save, write;
+    Sample load, read, save, write;
     for (int r = 0; r < runs(); ++r) {
         QElapsedTimer t;
         t.start();
         {
-            auto settings = QSettingsStore::atIniFile(path);
-            ConfigStore store(*settings);
+            IniFileStore settings(path);
+            ConfigStore store(settings);
             StringNameList names;
             if (!store.LoadConfigs(names) || names.count() != count)
                 qFatal("load failed");
             load.values.append(t.nsecsElapsed() / 1e6);
-            // The configurations are there; the document a save writes into is read behind
-            // them, and any use of the store waits for it.
-            settings->read(keys::section, keys::count, QString());
-            document.values.append(t.nsecsElapsed() / 1e6);
 
             t.start();
             if (!store.SaveConfigs(names))
@@ -89,8 +85,6 @@ void benchLoadSave(const QString& dir, int count)
         qFatal("SaveConfigs changed the file's content");
     printFigure(QStringLiteral("LoadConfigs, %1 configurations").arg(count), load,
         QStringLiteral("plain read"), read, "ms");
-    printFigure(QStringLiteral("LoadConfigs and the document, %1").arg(count), document,
-        QStringLiteral("plain read"), read, "ms");
     printFigure(QStringLiteral("SaveConfigs, %1 configurations").arg(count), save,
         QStringLiteral("plain write+sync"), write, "ms");
 }
@@ -111,8 +105,8 @@ void benchCopy(const QString& dir)
     for (int r = 0; r < runs(); ++r) {
         QFile::remove(path);
         QFile::copy(master, path);
-        auto settings = QSettingsStore::atIniFile(path);
-        ConfigStore store(*settings);
+        IniFileStore settings(path);
+        ConfigStore store(settings);
         LauncherWindow window(store, services);
         if (!window.Load())
             qFatal("load failed");

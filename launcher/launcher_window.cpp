@@ -160,11 +160,6 @@ void LauncherWindow::createControls()
 
 bool LauncherWindow::Load()
 {
-    return Load(m_store.readConfigs());
-}
-
-bool LauncherWindow::Load(StoredConfigs stored)
-{
     TwipsX = roundToInt16(m_services.screen.twipsPerPixelX);
     TwipsY = roundToInt16(m_services.screen.twipsPerPixelY);
     m_banner = renderBanner(size(), TwipsX, TwipsY, m_services.screen.twipsPerPixelX,
@@ -172,7 +167,7 @@ bool LauncherWindow::Load(StoredConfigs stored)
         palette().color(QPalette::WindowText));
     setWindowTitle(windowTitle() + QLatin1Char('v') + plainStr(versionMajor()) + QLatin1Char('.')
         + plainStr(versionMinor()));
-    const StoreResult loaded = m_store.takeConfigs(std::move(stored), m_names);
+    const StoreResult loaded = m_store.LoadConfigs(m_names);
     if (!loaded) {
         m_services.dialogs.error(nullptr, kTitle, loaded.message);
         return false;
@@ -227,6 +222,8 @@ void LauncherWindow::showEditor()
 
 void LauncherWindow::cmdAdd_Click()
 {
+    if (!upToDate(-1))
+        return;
     const int index = addConfig(m_store, m_names);
     if (index == -1) {
         m_services.dialogs.error(this, kTitle,
@@ -245,7 +242,7 @@ void LauncherWindow::cmdAdd_Click()
 
 void LauncherWindow::cmdChange_Click()
 {
-    if (lstConfigs->listIndex() == -1)
+    if (lstConfigs->listIndex() == -1 || !upToDate(lstConfigs->listIndex()))
         return;
     Tag = plainStr(lstConfigs->listIndex());
     showEditor();
@@ -256,7 +253,7 @@ void LauncherWindow::cmdChange_Click()
 void LauncherWindow::cmdCopy_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1)
+    if (index == -1 || !upToDate(index))
         return;
     if (copyConfig(m_store, m_names, index) == -1) {
         m_services.dialogs.error(this, kTitle,
@@ -271,7 +268,7 @@ void LauncherWindow::cmdCopy_Click()
 void LauncherWindow::cmdDelete_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1)
+    if (index == -1 || !upToDate(index))
         return;
     const QString prompt
         = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
@@ -289,7 +286,7 @@ void LauncherWindow::cmdDelete_Click()
 void LauncherWindow::cmdUp_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index <= 0)
+    if (index <= 0 || !upToDate(index))
         return;
     swapConfigs(m_store, m_names, index - 1, index);
     save();
@@ -299,11 +296,20 @@ void LauncherWindow::cmdUp_Click()
 void LauncherWindow::cmdDown_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index < 0 || index >= m_store.ConfigCount - 1)
+    if (index < 0 || !upToDate(index) || index >= m_store.ConfigCount - 1)
         return;
     swapConfigs(m_store, m_names, index + 1, index);
     save();
     lstConfigs->setListIndex(index + 1);
+}
+
+bool LauncherWindow::upToDate(int index)
+{
+    const bool unchanged = catchUp(m_store, m_names, index);
+    const int selected = lstConfigs->listIndex();
+    if (selected >= 0 && selected < m_store.ConfigCount)
+        txtConfig->setText(m_store.CmdLines.at(selected));
+    return unchanged;
 }
 
 bool LauncherWindow::save()
@@ -322,6 +328,7 @@ void LauncherWindow::paintEvent(QPaintEvent*)
 
 void LauncherWindow::closeEvent(QCloseEvent* event)
 {
+    upToDate(-1);
     save();
     event->accept();
 }

@@ -23,6 +23,28 @@ public:
         for (const QString& text : texts)
             addItem(text);
     }
+
+    QStringList items() const
+    {
+        QStringList texts;
+        texts.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            texts.append(item(i));
+        return texts;
+    }
+    // Makes the items texts, changing only those that differ, so that a selection stays where
+    // its item stays.
+    void replaceItems(const QStringList& texts)
+    {
+        while (count() > texts.size())
+            removeItem(count() - 1);
+        for (int i = 0; i < count(); ++i) {
+            if (item(i) != texts.at(i))
+                setItem(i, texts.at(i));
+        }
+        if (count() < texts.size())
+            appendItems(texts.mid(count()));
+    }
 };
 
 // A list of names without a window.
@@ -41,6 +63,7 @@ public:
         names.insert(index < 0 ? names.size() : index, text);
     }
     void removeItem(int index) override { names.removeAt(index); }
+    void appendItems(const QStringList& texts) override { names.append(texts); }
 
     QStringList names;
 };
