@@ -57,13 +57,12 @@ bool IniFileStore::read(StoredSection& section, QString* error)
 {
     // Taken first: a save that lands while the file is read shows as a change afterwards.
     const QByteArray seen = fingerprint(m_path);
-    QByteArray bytes;
     QFile file(m_path);
+    StoreFile read;
     if (file.exists()) {
         const bool folder = QFileInfo(m_path).isDir();
-        if (!folder && file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (folder || !file.isOpen() || file.error() != QFileDevice::NoError) {
+        const bool whole = !folder && file.open(QIODevice::ReadOnly) && StoreFile::read(file, read);
+        if (!whole) {
             if (error)
                 *error = QStringLiteral("%1 cannot be read (%2)")
                              .arg(location(),
@@ -71,7 +70,7 @@ bool IniFileStore::read(StoredSection& section, QString* error)
             return false;
         }
     }
-    m_file = StoreFile::parse(bytes);
+    m_file = std::move(read);
     m_seen = seen;
     section = m_file.configs;
     return true;

@@ -9,6 +9,26 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// An ASCII character that means itself: a blank is one too, but outside quotes it is dropped at
+// the end of the value.
+struct PlainTable {
+    bool inside[256] = {};
+    bool outside[256] = {};
+    constexpr PlainTable()
+    {
+        for (int c = ' '; c < 0x80; ++c)
+            inside[c] = outside[c] = c != '"' && c != '\\';
+        inside[int('\t')] = outside[int('\t')] = true;
+        outside[int(',')] = outside[int(';')] = false;
+    }
+};
+constexpr PlainTable kPlain;
+
+bool isPlain(char c, bool quoted)
+{
+    return (quoted ? kPlain.inside : kPlain.outside)[uchar(c)];
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -18,6 +38,17 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The text of UTF-8 bytes, a byte order mark at their start included (fromUtf8 drops it).
+QString utf8Text(QByteArrayView bytes)
+{
+    QString text;
+    while (bytes.startsWith("\xEF\xBB\xBF")) {
+        text += QChar(0xFEFF);
+        bytes = bytes.sliced(3);
+    }
+    return text.isEmpty() ? QString::fromUtf8(bytes) : text + QString::fromUtf8(bytes);
 }
 
 QByteArrayView trimmedBlanks(QByteArrayView raw)
@@ -97,6 +128,24 @@ std::optional<QString> settingsReading(QByteArrayView raw)
     bool afterQuote = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
+        if (isPlain(c, quoted)) {
+            if (afterQuote && isBlank(c))
+                return std::nullopt; // QSettings drops the blanks after a closing quote
+            afterQuote = false;
+            qsizetype end = i + 1;
+            while (end < raw.size() && isPlain(raw[end], quoted))
+                ++end;
+            char16_t* const run = out;
+            for (; i < end; ++i)
+                *out++ = char16_t(raw[i]);
+            --i;
+            kept = out;
+            if (!quoted) {
+                while (kept > run && (kept[-1] == u' ' || kept[-1] == u'\t'))
+                    --kept;
+            }
+            continue;
+        }
         if (c == '"') {
             quoted = !quoted;
             afterQuote = !quoted;
@@ -107,13 +156,6 @@ std::optional<QString> settingsReading(QByteArrayView raw)
             return std::nullopt; // a list, or a comment that QSettings drops
         if (c == '\r')
             return std::nullopt; // QSettings ends the line there
-        if (!quoted && isBlank(c)) {
-            // QSettings drops the blanks after a closing quote.
-            if (afterQuote)
-                return std::nullopt;
-            *out++ = char16_t(c);
-            continue;
-        }
         afterQuote = false;
         if (c == '\\') {
             ++i;
@@ -127,7 +169,7 @@ std::optional<QString> settingsReading(QByteArrayView raw)
             qsizetype end = i + 1;
             while (end < raw.size() && uchar(raw[end]) >= 0x80)
                 ++end;
-            const QString decoded = QString::fromUtf8(raw.sliced(i, end - i));
+            const QString decoded = utf8Text(raw.sliced(i, end - i));
             for (const QChar unit : decoded)
                 *out++ = unit.unicode();
             i = end - 1;
@@ -157,53 +199,84 @@ bool isHexDigit(char16_t unit)
     return unit < 0x80 && hexValue(char(unit)) >= 0;
 }
 
-void appendHexEscape(QByteArray& out, char16_t unit)
+char* hexEscape(char* out, char16_t unit)
 {
-    out += "\\x";
-    out += QByteArray::number(unit, 16);
+    static const char digits[] = "0123456789abcdef";
+    *out++ = '\\';
+    *out++ = 'x';
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const int digit = (unit >> shift) & 0xF;
+        if (digit || started || shift == 0) {
+            *out++ = digits[digit];
+            started = true;
+        }
+    }
+    return out;
 }
 
-void appendEscaped(QByteArray& out, QStringView text)
+// Writes text escaped at out, which has room for six bytes a unit: the longest form of one is
+// "\xffff".
+char* escaped(char* out, QStringView text)
 {
-    // After a numeric escape a hex digit would be read as part of it.
-    bool afterNumber = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (afterNumber && isHexDigit(unit)) {
-            appendHexEscape(out, unit);
-            continue;
-        }
-        afterNumber = false;
+    const qsizetype size = text.size();
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < size; ++i) {
+        while (i < size && units[i] < 0x80 && kPlain.inside[units[i]] && units[i] != '\t')
+            *out++ = char(units[i++]);
+        if (i == size)
+            break;
+        const char16_t unit = units[i];
         if (unit >= 0x20 && unit < 0x80) {
-            if (unit == '\\' || unit == '"')
-                out += '\\';
-            out += char(unit);
+            *out++ = '\\'; // a backslash or a double quote
+            *out++ = char(unit);
             continue;
         }
+        bool number = false;
         if (unit < 0x20) {
             static const char letters[] = "0......abtnvfr";
             if (unit < 14 && letters[unit] != '.') {
-                out += '\\';
-                out += letters[unit];
-                afterNumber = unit == 0;
+                *out++ = '\\';
+                *out++ = letters[unit];
+                number = unit == 0;
             } else {
-                appendHexEscape(out, unit);
-                afterNumber = true;
+                out = hexEscape(out, unit);
+                number = true;
             }
-            continue;
-        }
-        const bool pair
-            = QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        if (QChar::isSurrogate(unit) && !pair) {
+        } else if (unit < 0x800) {
+            *out++ = char(0xC0 | (unit >> 6));
+            *out++ = char(0x80 | (unit & 0x3F));
+        } else if (unit == 0xFEFF) {
+            // QSettings drops a byte order mark it reads, wherever it stands.
+            out = hexEscape(out, unit);
+            number = true;
+        } else if (!QChar::isSurrogate(unit)) {
+            *out++ = char(0xE0 | (unit >> 12));
+            *out++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *out++ = char(0x80 | (unit & 0x3F));
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size
+            && QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t point = QChar::surrogateToUcs4(unit, units[++i]);
+            *out++ = char(0xF0 | (point >> 18));
+            *out++ = char(0x80 | ((point >> 12) & 0x3F));
+            *out++ = char(0x80 | ((point >> 6) & 0x3F));
+            *out++ = char(0x80 | (point & 0x3F));
+        } else {
             // UTF-8 has no form for half a pair.
-            appendHexEscape(out, unit);
-            afterNumber = true;
-            continue;
+            out = hexEscape(out, unit);
+            number = true;
         }
-        out += text.sliced(i, pair ? 2 : 1).toUtf8();
-        if (pair)
-            ++i;
+        // After a numeric escape a hex digit would be read as part of it.
+        while (number && i + 1 < size && isHexDigit(units[i + 1]))
+            out = hexEscape(out, units[++i]);
     }
+    return out;
+}
+
+bool needsQuotes(QStringView text)
+{
+    return text.startsWith(u' ') || text.endsWith(u' ') || text.contains(QLatin1Char(','))
+        || text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('='));
 }
 
 } // namespace
@@ -214,7 +287,7 @@ QString valueText(QByteArrayView raw)
         raw.chop(1);
     if (std::optional<QString> text = settingsReading(raw))
         return std::move(*text);
-    return QString::fromUtf8(trimmedBlanks(raw));
+    return utf8Text(trimmedBlanks(raw));
 }
 
 void appendValue(QByteArray& out, QStringView text)
@@ -227,13 +300,16 @@ void appendValue(QByteArray& out, QStringView text)
     else if (text.startsWith(u'@'))
         wrapped = QLatin1Char('@') + text.toString();
     const QStringView body = wrapped.isNull() ? text : QStringView(wrapped);
-    const bool quoted = body.startsWith(u' ') || body.endsWith(u' ') || body.contains(u',')
-        || body.contains(u';') || body.contains(u'=');
+    const bool quoted = needsQuotes(body);
+    const qsizetype start = out.size();
+    out.resize(start + body.size() * 6 + 2);
+    char* end = out.data() + start;
     if (quoted)
-        out += '"';
-    appendEscaped(out, body);
+        *end++ = '"';
+    end = escaped(end, body);
     if (quoted)
-        out += '"';
+        *end++ = '"';
+    out.truncate(end - out.constData());
 }
 
 QString keyText(QByteArrayView raw)

@@ -3,6 +3,8 @@
 #include "store/config_store.h"
 #include "store/ini_value.h"
 
+#include <QIODevice>
+
 namespace tarvolin {
 
 namespace {
@@ -75,40 +77,36 @@ bool isBlankLine(QByteArrayView line)
 
 } // namespace
 
-StoreFile StoreFile::parse(const QByteArray& bytes)
-{
-    StoreFile file;
+namespace {
+
+// Takes the file a line at a time, so that its bytes need never be in memory all at once.
+struct Reader {
+    StoreFile& file;
     enum { Before, InSection, After } where = Before;
-    qsizetype start = 0;
     int lineNumber = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        const QByteArrayView line(bytes.constData() + start, end - start);
-        const QByteArrayView whole(bytes.constData() + start, next - start);
-        start = next;
+
+    // line without its end, whole with it.
+    void take(QByteArrayView line, QByteArrayView whole)
+    {
         ++lineNumber;
         if (const std::optional<QString> header = headerName(line)) {
             if (*header == kSection) {
                 where = InSection; // a later part of the section joins the first
-                continue;
+                return;
             }
             if (where != Before)
                 where = After;
         }
         if (where != InSection) {
             (where == Before ? file.before : file.after) += whole;
-            continue;
+            return;
         }
         if (isBlankLine(line))
-            continue;
+            return;
         const qsizetype equals = line.indexOf('=');
         if (equals < 0 || skipBlanks(line).startsWith(';')) {
-            file.others += line;
-            file.others += '\n';
-            continue;
+            keep(line);
+            return;
         }
         const QByteArrayView rawKey = line.first(equals);
         char16_t letter = 0;
@@ -120,11 +118,42 @@ StoreFile StoreFile::parse(const QByteArray& bytes)
             file.configs.count = ini::valueText(line.sliced(equals + 1));
             file.configs.countLine = lineNumber;
         } else {
-            file.others += line;
-            file.others += '\n';
+            keep(line);
         }
     }
-    return file;
+
+    void keep(QByteArrayView line)
+    {
+        file.others += line;
+        file.others += '\n';
+    }
+};
+
+} // namespace
+
+bool StoreFile::read(QIODevice& device, StoreFile& file)
+{
+    file = {};
+    Reader reader { file };
+    QByteArray pending;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = device.read(block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        pending.append(block.constData(), got);
+        qsizetype start = 0;
+        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1) {
+            reader.take(QByteArrayView(pending.constData() + start, end - start),
+                QByteArrayView(pending.constData() + start, end + 1 - start));
+        }
+        pending.remove(0, start);
+    }
+    if (!pending.isEmpty())
+        reader.take(pending, pending);
+    return true;
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+class QIODevice;
+
 namespace tarvolin {
 
 // What a store holds under "configs". A null text in names or cmdLines is an index with no key.
@@ -24,7 +26,8 @@ struct StoreFile {
     QByteArray others; // the section's lines that hold no configuration's key and no count
     QByteArray after; // the lines after the section, but for later parts of it
 
-    static StoreFile parse(const QByteArray& bytes);
+    // Reads the file from device; false when it cannot be read to its end.
+    static bool read(QIODevice& device, StoreFile& file);
     // The file with the count and configurations of written in [configs], as QSettings writes
     // that section; the keys of higher indexes keep their texts.
     QByteArray bytes(const StoredSection& written) const;
