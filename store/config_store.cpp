@@ -110,8 +110,11 @@ ConfigStore::Read ConfigStore::readStore()
         }
         count = *stored;
     }
-    section.names.resize(count);
-    section.cmdLines.resize(count);
+    // Resized only where needed: the lists are shared with the store's, and a change copies them.
+    if (section.names.size() != count)
+        section.names.resize(count);
+    if (section.cmdLines.size() != count)
+        section.cmdLines.resize(count);
     for (int i = 0; i < count; ++i) {
         if (section.names.at(i).isNull())
             section.names[i] = keys::defaultName;

@@ -42,7 +42,9 @@ public:
             if (item(i) != texts.at(i))
                 setItem(i, texts.at(i));
         }
-        if (count() < texts.size())
+        if (count() == 0)
+            appendItems(texts); // shared, where the list can, not copied
+        else if (count() < texts.size())
             appendItems(texts.mid(count()));
     }
 };
