@@ -20,7 +20,6 @@ int runLauncher(int& argc, char** argv, const std::function<void(QWidget&)>& sho
     QApplication::setApplicationVersion(QStringLiteral(TARVOLIN_VERSION));
     // Wayland compositors and docks match the window to its installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Tarvolin"));
-    startDecodingProgramIcon();
 
     QProcessStarter starter(programFolder());
     QMessageBoxDialogs dialogs;

@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
-#include <future>
 
 namespace tarvolin {
 
@@ -56,8 +55,7 @@ int versionMinor()
 
 namespace {
 
-// The bitmaps, so the icon needs no SVG support at run time. Decoding them is most of what
-// showing the launcher costs beyond a bare window, and needs no window.
+// The bitmaps, so the icon needs no SVG support at run time.
 QList<QImage> decodeIconImages()
 {
     QList<QImage> images;
@@ -69,27 +67,12 @@ QList<QImage> decodeIconImages()
     return images;
 }
 
-std::shared_future<QList<QImage>>& decodedIconImages()
-{
-    static std::shared_future<QList<QImage>> images;
-    return images;
-}
-
 } // namespace
-
-void startDecodingProgramIcon()
-{
-    if (!decodedIconImages().valid())
-        decodedIconImages()
-            = std::async(std::launch::async | std::launch::deferred, decodeIconImages).share();
-}
 
 QIcon programIcon()
 {
-    const QList<QImage> images
-        = decodedIconImages().valid() ? decodedIconImages().get() : decodeIconImages();
     QIcon icon;
-    for (const QImage& image : images)
+    for (const QImage& image : decodeIconImages())
         icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }

@@ -104,7 +104,6 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     createControls();
-    // Last, so that its bitmaps are decoded on another thread while the controls are made.
     setWindowIcon(programIcon());
 }
 
