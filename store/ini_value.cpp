@@ -132,13 +132,13 @@ std::optional<QString> settingsReading(QByteArrayView raw)
             if (afterQuote && isBlank(c))
                 return std::nullopt; // QSettings drops the blanks after a closing quote
             afterQuote = false;
-            qsizetype end = i + 1;
-            while (end < raw.size() && isPlain(raw[end], quoted))
-                ++end;
+            const bool* const plain = quoted ? kPlain.inside : kPlain.outside;
+            const char* p = raw.data() + i;
+            const char* const end = raw.data() + raw.size();
             char16_t* const run = out;
-            for (; i < end; ++i)
-                *out++ = char16_t(raw[i]);
-            --i;
+            while (p < end && plain[uchar(*p)])
+                *out++ = uchar(*p++);
+            i = p - raw.data() - 1;
             kept = out;
             if (!quoted) {
                 while (kept > run && (kept[-1] == u' ' || kept[-1] == u'\t'))
