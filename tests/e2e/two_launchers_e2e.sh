@@ -16,18 +16,26 @@ cat >"$CONF" <<'CONF'
 Anzahl=2
 CONF
 
-# The launcher window of a process, focused.
+# Makes the launcher window of a process the active one. The window manager may leave another
+# active after a request, so a click on the banner, where no control is, follows where needed.
 window_of() {
     local id=""
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$1" --name "^Tarvolin by Quorvane" 2>/dev/null \
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name "^Tarvolin by Quorvane" 2>/dev/null \
             | head -n 1 || true)
         [ -n "$id" ] && break
         sleep 0.1
     done
     [ -n "$id" ] || fail "no launcher window of process $1"
-    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-    sleep 0.3
+    for _ in $(seq 10); do
+        xdotool windowactivate --sync "$id" 2>/dev/null || true
+        sleep 0.2
+        [ "$(xdotool getactivewindow getwindowpid 2>/dev/null)" = "$1" ] && { sleep 0.2; return; }
+        xdotool mousemove --window "$id" 40 10 click 1
+        sleep 0.2
+        [ "$(xdotool getactivewindow getwindowpid 2>/dev/null)" = "$1" ] && { sleep 0.2; return; }
+    done
+    fail "the launcher of process $1 does not become active: $id, active $(xdotool getactivewindow 2>&1) of $(xdotool getactivewindow getwindowpid 2>&1)"
 }
 
 start_app
@@ -55,6 +63,7 @@ expect_stored "%202n" A
 expect_stored "%203n" New
 
 # Both close; neither closing save takes anything away.
+window_of "$first"
 keys alt+F4
 wait_exit
 window_of "$second"
