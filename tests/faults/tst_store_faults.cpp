@@ -106,6 +106,8 @@ private slots:
                                                         "f\x7f");
         QTest::newRow("nul then digits") << QString::fromUtf16(u"nul\u0000"
                                                                "1a");
+        QTest::newRow("nul and a semicolon") << QString::fromUtf16(u"a;b\u0000", 4);
+        QTest::newRow("at and a comma") << "@a,b";
         QTest::newRow("non-ASCII") << QString::fromUtf8("Größe 日本語 \xF0\x9F\x98\x80 ü");
         QTest::newRow("long") << QString(100000, QLatin1Char('x')) + QStringLiteral(", end");
     }
