@@ -1,7 +1,5 @@
 #include "app/screen.h"
 
-#include "app/alongside.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -9,7 +7,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
-#include <future>
 
 namespace tarvolin {
 
@@ -58,8 +55,7 @@ int versionMinor()
 
 namespace {
 
-// The bitmaps, so the icon needs no SVG support at run time. Decoding them is most of what
-// showing the launcher costs beyond a bare window, and needs no window.
+// The bitmaps, so the icon needs no SVG support at run time.
 QList<QImage> decodeIconImages()
 {
     QList<QImage> images;
@@ -71,26 +67,12 @@ QList<QImage> decodeIconImages()
     return images;
 }
 
-std::shared_future<QList<QImage>>& decodedIconImages()
-{
-    static std::shared_future<QList<QImage>> images;
-    return images;
-}
-
 } // namespace
-
-void startDecodingProgramIcon()
-{
-    if (!decodedIconImages().valid())
-        decodedIconImages() = std::async(kAlongside, decodeIconImages).share();
-}
 
 QIcon programIcon()
 {
-    const QList<QImage> images
-        = decodedIconImages().valid() ? decodedIconImages().get() : decodeIconImages();
     QIcon icon;
-    for (const QImage& image : images)
+    for (const QImage& image : decodeIconImages())
         icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }

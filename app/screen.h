@@ -28,8 +28,5 @@ int versionMinor();
 QString programFolder();
 // The icon both windows carry.
 QIcon programIcon();
-// Starts decoding the icon's bitmaps on another thread, for programIcon to take when the window
-// wants it; the program calls it once the toolkit has started.
-void startDecodingProgramIcon();
 
 } // namespace tarvolin

@@ -1,15 +1,14 @@
 // Start-up and peak memory: the launcher with 0, 1,000 and 32,767 stored configurations against
 // the bare window, started in turns, from fork to "shown and answering".
 
-#include "app/settings_store.h"
 #include "bench_util.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,17 +39,18 @@ Run startOnce(const QString& program, const QString& configHome)
         ::_exit(127);
     }
     ::close(fds[1]);
-    char buffer[16];
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    char buffer[64] = {};
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
     Run run;
     run.ms = timer.nsecsElapsed() / 1e6;
     ::close(fds[0]);
     int status = 0;
-    rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
+    ::waitpid(pid, &status, 0);
     if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("%s did not start (status %d)", qPrintable(program), status);
-    run.peakMiB = usage.ru_maxrss / 1024.0;
+    // The child's own peak, which it read at the ready moment: ru_maxrss of a forked child
+    // counts the pages it shared with this process before exec.
+    run.peakMiB = QByteArray(buffer, n).mid(6).trimmed().toDouble() / 1024.0;
     return run;
 }
 
@@ -63,10 +63,15 @@ int main(int argc, char* argv[])
     const QString bare = folder + QStringLiteral("/bench_bare_window");
     const QString launcher = folder + QStringLiteral("/bench_launcher_startup");
     QTemporaryDir dir;
-    for (int count : { 0, 1000, int(kMaxConfigCount) }) {
+    const int quotedByHand = -1;
+    for (int count : { 0, 1000, int(kMaxConfigCount), quotedByHand }) {
         const QString home = dir.path() + QStringLiteral("/home%1").arg(count);
         QDir().mkpath(home + QStringLiteral("/Tarvolin"));
-        writeSampleStore(home + QStringLiteral("/Tarvolin/Tarvolin.conf"), count);
+        const QString store = home + QStringLiteral("/Tarvolin/Tarvolin.conf");
+        if (count == quotedByHand)
+            writeHandQuotedStore(store, kMaxConfigCount);
+        else
+            writeSampleStore(store, count);
         startOnce(bare, home); // warm the caches for both
         startOnce(launcher, home);
         Sample app, base, appMem, baseMem;
@@ -78,8 +83,10 @@ int main(int argc, char* argv[])
             baseMem.values.append(b.peakMiB);
             appMem.values.append(a.peakMiB);
         }
-        printFigure(QStringLiteral("Start-up, %1 configurations").arg(count), app,
-            QStringLiteral("bare window"), base, "ms");
+        printFigure(count == quotedByHand
+                ? QStringLiteral("Start-up, %1 quoted by hand").arg(kMaxConfigCount)
+                : QStringLiteral("Start-up, %1 configurations").arg(count),
+            app, QStringLiteral("bare window"), base, "ms");
         if (count == kMaxConfigCount)
             printFigure(QStringLiteral("Peak memory, %1 configurations").arg(count), appMem,
                 QStringLiteral("bare window"), baseMem, "MiB");

@@ -6,10 +6,10 @@
 #include "app/list_box.h"
 #include "app/process_start.h"
 #include "app/services.h"
-#include "app/settings_store.h"
 #include "bench_util.h"
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,21 +49,17 @@ void benchLoadSave(const QString& dir, int count)
     const QString plain = dir + QStringLiteral("/plain-%1.bin").arg(count);
     writeSampleStore(path, count);
     const QByteArray bytes = fileBytes(path);
-    Sample load, document, read, save, write;
+    Sample load, read, save, write;
     for (int r = 0; r < runs(); ++r) {
         QElapsedTimer t;
         t.start();
         {
-            auto settings = QSettingsStore::atIniFile(path);
-            ConfigStore store(*settings);
+            IniFileStore settings(path);
+            ConfigStore store(settings);
             StringNameList names;
             if (!store.LoadConfigs(names) || names.count() != count)
                 qFatal("load failed");
             load.values.append(t.nsecsElapsed() / 1e6);
-            // The configurations are there; the document a save writes into is read behind
-            // them, and any use of the store waits for it.
-            settings->read(keys::section, keys::count, QString());
-            document.values.append(t.nsecsElapsed() / 1e6);
 
             t.start();
             if (!store.SaveConfigs(names))
@@ -92,8 +88,6 @@ void benchLoadSave(const QString& dir, int count)
         qFatal("SaveConfigs changed the file's content");
     printFigure(QStringLiteral("LoadConfigs, %1 configurations").arg(count), load,
         QStringLiteral("plain read"), read, "ms");
-    printFigure(QStringLiteral("LoadConfigs and the document, %1").arg(count), document,
-        QStringLiteral("plain read"), read, "ms");
     printFigure(QStringLiteral("SaveConfigs, %1 configurations").arg(count), save,
         QStringLiteral("plain write+sync"), write, "ms");
 }
@@ -114,8 +108,8 @@ void benchCopy(const QString& dir)
     for (int r = 0; r < runs(); ++r) {
         QFile::remove(path);
         QFile::copy(master, path);
-        auto settings = QSettingsStore::atIniFile(path);
-        ConfigStore store(*settings);
+        IniFileStore settings(path);
+        ConfigStore store(settings);
         LauncherWindow window(store, services);
         if (!window.Load())
             qFatal("load failed");
@@ -160,7 +154,7 @@ void benchSort(const QString& dir)
     const QString path = dir + QStringLiteral("/sort.conf");
     {
         QFile::remove(master);
-        auto settings = QSettingsStore::atIniFile(master);
+        auto settings = std::make_unique<IniFileStore>(master);
         ConfigStore store(*settings);
         StringNameList names;
         store.ConfigCount = qint16(count);
@@ -184,7 +178,7 @@ void benchSort(const QString& dir)
     for (int r = 0; r < runs(); ++r) {
         QFile::remove(path);
         QFile::copy(master, path);
-        auto settings = QSettingsStore::atIniFile(path);
+        auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
         LauncherWindow window(store, services);
         if (!window.Load())
@@ -196,8 +190,6 @@ void benchSort(const QString& dir)
         auto* list = window.findChild<ListBox*>(QStringLiteral("lstConfigs"));
         list->setListIndex(count / 2);
         list->setFocus();
-        // The document a save writes into is read behind the list; wait for it as Copy does.
-        settings->read(keys::section, keys::count, QString());
         QApplication::processEvents();
 
         QElapsedTimer t;

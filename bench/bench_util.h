@@ -3,8 +3,8 @@
 // Figures are medians of several runs with their spread, each printed beside the baseline it
 // is compared with, so that a noisy machine shows as a wide spread and not as a wrong ratio.
 
-#include "app/settings_store.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -70,8 +70,8 @@ inline int runs()
 inline void writeSampleStore(const QString& path, int count)
 {
     QFile::remove(path);
-    auto settings = QSettingsStore::atIniFile(path);
-    ConfigStore store(*settings);
+    IniFileStore settings(path);
+    ConfigStore store(settings);
     StringNameList names;
     store.ConfigCount = qint16(count);
     store.resizeCmdLines();
@@ -81,6 +81,25 @@ inline void writeSampleStore(const QString& path, int count)
     }
     if (!store.SaveConfigs(names))
         qFatal("cannot write the store");
+}
+
+// A store of count configurations as a user may write it by hand: every value in quotes, where
+// the program's own save writes none.
+inline void writeHandQuotedStore(const QString& path, int count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write the store");
+    QByteArray bytes = "[configs]\nAnzahl=\"" + QByteArray::number(count) + "\"\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray index = QByteArray::number(i);
+        const QString cmdLine = QStringLiteral("uae -0 \"/home/amiga/Disks/Game %1 Disk 1.adf\" -1 "
+                                               "/home/amiga/Disks/Game%1-2.adf -r kick31.rom")
+                                    .arg(i);
+        bytes += "%20" + index + "n=\"Game " + index + " WHDLoad\"\n";
+        bytes += "%20" + index + "c=\"" + cmdLine.toUtf8().replace("\"", "\\\"") + "\"\n";
+    }
+    file.write(bytes);
 }
 
 } // namespace tarvolin::bench

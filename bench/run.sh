@@ -2,6 +2,9 @@
 # Builds the benchmarks and prints every figure: median of several runs (spread in brackets),
 # each beside its baseline measured in the same run, and their ratio.
 #   ./bench/run.sh            (TARVOLIN_BENCH_RUNS=N for more or fewer runs; 7 by default)
+#   BENCH_BASELINE=DIR ./bench/run.sh   also runs the benchmarks of another build (an earlier
+#                             version built with -DBUILD_BENCHMARKS=ON), in turns with this one,
+#                             BENCH_ROUNDS times (2 by default)
 # Runs on a private Xvfb display when Xvfb is installed, else on Qt's offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +37,16 @@ else
 fi
 echo "Runs: ${TARVOLIN_BENCH_RUNS:-7}; figures are median (min-max)"
 echo
-"$build_dir/bench/bench_startup"
-"$build_dir/bench/bench_store"
-(cd "$build_dir" && ./bench/bench_editor)
+if [ -z "${BENCH_BASELINE:-}" ]; then
+    "$build_dir/bench/bench_startup"
+    "$build_dir/bench/bench_store"
+    (cd "$build_dir" && ./bench/bench_editor)
+    exit 0
+fi
+for round in $(seq "${BENCH_ROUNDS:-2}"); do
+    for dir in "$build_dir" "$BENCH_BASELINE"; do
+        echo "== round $round: $dir"
+        "$dir/bench/bench_startup"
+        "$dir/bench/bench_store"
+    done
+done

@@ -144,7 +144,6 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     createControls();
-    // Last, so that its bitmaps are decoded on another thread while the controls are made.
     setWindowIcon(programIcon());
 }
 
@@ -220,11 +219,6 @@ void LauncherWindow::createControls()
 
 bool LauncherWindow::Load()
 {
-    return Load(m_store.readConfigs());
-}
-
-bool LauncherWindow::Load(StoredConfigs stored)
-{
     TwipsX = roundToInt16(m_services.screen.twipsPerPixelX);
     TwipsY = roundToInt16(m_services.screen.twipsPerPixelY);
     m_banner = renderBanner(size(), TwipsX, TwipsY, m_services.screen.twipsPerPixelX,
@@ -232,7 +226,7 @@ bool LauncherWindow::Load(StoredConfigs stored)
         palette().color(QPalette::WindowText));
     setWindowTitle(windowTitle() + QLatin1Char('v') + plainStr(versionMajor()) + QLatin1Char('.')
         + plainStr(versionMinor()));
-    const StoreResult loaded = m_store.takeConfigs(std::move(stored), m_names);
+    const StoreResult loaded = m_store.LoadConfigs(m_names);
     if (!loaded) {
         m_services.dialogs.error(nullptr, kTitle, loaded.message);
         return false;
@@ -296,6 +290,8 @@ void LauncherWindow::tellListFull(const QString& what)
 
 void LauncherWindow::cmdAdd_Click()
 {
+    if (!upToDate(-1))
+        return;
     const int before = lstConfigs->listIndex();
     const int index = addConfig(m_store, m_names);
     if (index == -1) {
@@ -312,7 +308,7 @@ void LauncherWindow::cmdAdd_Click()
 void LauncherWindow::cmdChange_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1)
+    if (index == -1 || !upToDate(index))
         return;
     const QString oldName = m_names.item(index);
     const QString oldLine = m_store.CmdLines.at(index);
@@ -333,7 +329,7 @@ void LauncherWindow::cmdChange_Click()
 void LauncherWindow::cmdCopy_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1)
+    if (index == -1 || !upToDate(index))
         return;
     if (m_store.ConfigCount >= kMaxConfigCount) {
         tellListFull(QStringLiteral("copying another"));
@@ -346,7 +342,7 @@ void LauncherWindow::cmdCopy_Click()
 void LauncherWindow::cmdDelete_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1)
+    if (index == -1 || !upToDate(index))
         return;
     const QString prompt
         = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
@@ -361,7 +357,7 @@ void LauncherWindow::cmdDelete_Click()
 void LauncherWindow::cmdUp_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index <= 0)
+    if (index <= 0 || !upToDate(index))
         return;
     record(std::make_unique<MoveStep>(
         m_store, m_names, stepTarget(), QStringLiteral("Move up"), index, index - 1));
@@ -370,7 +366,7 @@ void LauncherWindow::cmdUp_Click()
 void LauncherWindow::cmdDown_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index < 0 || index >= m_store.ConfigCount - 1)
+    if (index < 0 || !upToDate(index) || index >= m_store.ConfigCount - 1)
         return;
     record(std::make_unique<MoveStep>(
         m_store, m_names, stepTarget(), QStringLiteral("Move down"), index, index + 1));
@@ -378,7 +374,7 @@ void LauncherWindow::cmdDown_Click()
 
 void LauncherWindow::sortByName()
 {
-    if (isSortedByName(m_names))
+    if (!upToDate(-1) || isSortedByName(m_names))
         return;
     QList<int> order = sortByNameOrder(m_names);
     record(std::make_unique<ReorderStep>(m_store, m_names, stepTarget(),
@@ -387,12 +383,14 @@ void LauncherWindow::sortByName()
 
 void LauncherWindow::undoListStep()
 {
+    upToDate(-1);
     if (m_history.canUndo())
         m_history.undo();
 }
 
 void LauncherWindow::redoListStep()
 {
+    upToDate(-1);
     if (m_history.canRedo())
         m_history.redo();
 }
@@ -503,6 +501,7 @@ void LauncherWindow::dropEvent(QDropEvent* event)
 
 void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
 {
+    upToDate(-1);
     const int selected = lstConfigs->listIndex();
     const QString program
         = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
@@ -543,6 +542,19 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
 }
 
+bool LauncherWindow::upToDate(int index)
+{
+    // The history's steps were taken on the list as it was; after another launcher's save an
+    // undo would act on configurations that are no longer where the step left them.
+    if (m_store.changedUnderneath())
+        m_history.clear();
+    const bool unchanged = catchUp(m_store, m_names, index);
+    const int selected = lstConfigs->listIndex();
+    if (selected >= 0 && selected < m_store.ConfigCount)
+        txtConfig->setText(m_store.CmdLines.at(selected));
+    return unchanged;
+}
+
 bool LauncherWindow::save()
 {
     const StoreResult saved = m_store.SaveConfigs(m_names);
@@ -559,6 +571,7 @@ void LauncherWindow::paintEvent(QPaintEvent*)
 
 void LauncherWindow::closeEvent(QCloseEvent* event)
 {
+    upToDate(-1);
     save();
     event->accept();
 }

@@ -20,7 +20,6 @@ class QPushButton;
 namespace tarvolin {
 
 class ConfigStore;
-struct StoredConfigs;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
 // commands and the launch.
@@ -34,8 +33,6 @@ public:
     // The Load handler. Gives false when the stored configurations cannot be read; the user
     // has then been told why, and nothing was written.
     bool Load();
-    // The same, with the configurations already read from the store.
-    bool Load(StoredConfigs stored);
 
     // The index of the configuration the editor is to open, as decimal text.
     QString Tag;
@@ -73,6 +70,9 @@ protected:
 private:
     void createControls();
     void showEditor();
+    // Before a command on configuration index (-1: none), the list as the store holds it when
+    // another launcher saved meanwhile; false when the command must do nothing.
+    bool upToDate(int index);
     // SaveConfigs, and the user is told when it fails.
     bool save();
     // Every change of the list goes through here: the step is done (or, for Add and Edit,

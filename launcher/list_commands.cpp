@@ -48,6 +48,21 @@ int selectionAfterDelete(int deletedIndex, int newCount)
     return deletedIndex < newCount ? deletedIndex : deletedIndex - 1;
 }
 
+bool catchUp(ConfigStore& store, NameList& names, int selected)
+{
+    if (!store.changedUnderneath())
+        return true;
+    const bool hadSelection = selected >= 0 && selected < names.count();
+    const QString name = hadSelection ? names.item(selected) : QString();
+    const QString cmdLine = hadSelection ? store.CmdLines.at(selected) : QString();
+    if (!store.reloadConfigs(names))
+        return true;
+    if (selected < 0)
+        return true;
+    return hadSelection && selected < names.count() && names.item(selected) == name
+        && store.CmdLines.at(selected) == cmdLine;
+}
+
 void swapConfigs(ConfigStore& store, NameList& names, int first, int second)
 {
     const QString name = names.item(first);

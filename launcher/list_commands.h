@@ -19,6 +19,11 @@ int copyConfig(ConfigStore& store, NameList& names, int index);
 void deleteConfig(ConfigStore& store, NameList& names, int index);
 // The configuration to select after index was deleted, given the new count (-1: none).
 int selectionAfterDelete(int deletedIndex, int newCount);
+// Before a command on configuration selected (-1: none): where another launcher saved since this
+// one last read or wrote the store, reads it again into the list. Gives false when the selected
+// configuration is no longer there as it was: the command must then do nothing, and the list
+// shows the store. A store that cannot be read now leaves the list as it is; the save says why.
+bool catchUp(ConfigStore& store, NameList& names, int selected);
 // Swaps the names and command lines of two configurations; the items keep their places.
 void swapConfigs(ConfigStore& store, NameList& names, int first, int second);
 

@@ -1,56 +1,44 @@
 #include "store/config_store.h"
 
 #include "app/conversions.h"
-#include "app/settings_store.h"
-
-#include <vector>
+#include "store/config_change.h"
+#include "store/platform_store.h"
 
 namespace tarvolin {
 
-namespace {
-// signedStr(index) and the letter, built without the intermediate texts into key, whose room is
-// used again when it is not shared: a load looks up 65,534 keys and a save writes them.
-void writeIndexKey(QString& key, int index, char letter)
-{
-    if (index < 0) {
-        key = signedStr(index) + QLatin1Char(letter);
-        return;
-    }
-    char buffer[16];
-    char* end = buffer + sizeof buffer;
-    char* p = end;
-    *--p = letter;
-    do {
-        *--p = char('0' + index % 10);
-        index /= 10;
-    } while (index > 0);
-    *--p = ' ';
-    if (key.size() != end - p)
-        key.resize(end - p);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
-    while (p < end)
-        *out++ = char16_t(*p++);
-}
-
-QString indexKey(int index, char letter)
-{
-    QString key;
-    writeIndexKey(key, index, letter);
-    return key;
-}
-} // namespace
-
 QString keys::name(int index)
 {
-    return indexKey(index, 'n');
-}
-QString keys::cmdLine(int index)
-{
-    return indexKey(index, 'c');
+    return signedStr(index) + QLatin1Char('n');
 }
 
-ConfigStore::ConfigStore(SettingsStore& settings)
-    : m_settings(settings)
+QString keys::cmdLine(int index)
+{
+    return signedStr(index) + QLatin1Char('c');
+}
+
+std::optional<std::pair<int, char16_t>> keys::indexOf(QStringView key)
+{
+    if (key.size() < 3 || key.size() > 7 || key.front() != u' ')
+        return std::nullopt;
+    const char16_t letter = key.back().unicode();
+    if (letter != u'n' && letter != u'c')
+        return std::nullopt;
+    const QStringView digits = key.sliced(1, key.size() - 2);
+    if (digits.size() > 1 && digits.front() == u'0')
+        return std::nullopt;
+    int index = 0;
+    for (const QChar digit : digits) {
+        if (digit < u'0' || digit > u'9')
+            return std::nullopt;
+        index = index * 10 + (digit.unicode() - u'0');
+    }
+    if (index >= kMaxConfigCount)
+        return std::nullopt;
+    return std::pair { index, letter };
+}
+
+ConfigStore::ConfigStore(PlatformStore& store)
+    : m_store(store)
 {
 }
 
@@ -63,180 +51,165 @@ void ConfigStore::resizeCmdLines()
         CmdLines.append(QString());
 }
 
-StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
-{
-    return takeConfigs(readConfigs(), lstConfigs);
-}
-
 namespace {
 
-QString countRefused(const QString& problem)
+// The number of indices from 0 on that have a name or a command line.
+int configurationsFound(const StoredSection& section)
 {
-    return QStringLiteral("Tarvolin cannot read the number of configurations. %1\n\nTarvolin has "
-                          "not changed the store. Correct the value and start Tarvolin again.")
-        .arg(problem);
+    int found = 0;
+    auto has
+        = [](const QStringList& texts, int i) { return i < texts.size() && !texts.at(i).isNull(); };
+    while (found < kMaxConfigCount && (has(section.names, found) || has(section.cmdLines, found)))
+        ++found;
+    return found;
 }
 
-QString countInvalid(const QString& text, const QString& location)
+QString countInvalid(const StoredSection& section, const QString& location)
 {
-    return QStringLiteral("The number of configurations stored under the key \"%1\" in section "
-                          "\"%2\" of %3 is \"%4\", which is not a whole number from 0 to "
-                          "%5.\n\nTarvolin has not changed the store. Correct or remove the "
-                          "value and start Tarvolin again.")
-        .arg(keys::count, keys::section, location, text)
-        .arg(kMaxConfigCount);
-}
-
-// The index and letter of a key as keys::name and keys::cmdLine write it (" 12n"), or -1.
-int indexOfKey(QStringView key, char16_t& letter)
-{
-    if (key.size() < 3 || key.size() > 7 || key.front() != u' ')
-        return -1;
-    letter = key.back().unicode();
-    if (letter != u'n' && letter != u'c')
-        return -1;
-    const QStringView digits = key.sliced(1, key.size() - 2);
-    if (digits.size() > 1 && digits.front() == u'0')
-        return -1;
-    int index = 0;
-    for (const QChar digit : digits) {
-        if (digit < u'0' || digit > u'9')
-            return -1;
-        index = index * 10 + (digit.unicode() - u'0');
-    }
-    return index;
+    const int found = configurationsFound(section);
+    const QString where = section.countLine > 0
+        ? QStringLiteral("on line %1 of %2").arg(section.countLine).arg(location)
+        : location;
+    const QString held = found == 0 ? QStringLiteral("no configurations")
+        : found == 1
+        ? QStringLiteral("1 configuration (index 0)")
+        : QStringLiteral("%1 configurations (indexes 0 to %2)").arg(found).arg(found - 1);
+    return QStringLiteral("The number of configurations, the key \"%1\" in section [%2] %3, is "
+                          "\"%4\", which is not a whole number from 0 to %5.\n\nThe store holds "
+                          "%6: set the value to %7 and start Tarvolin again. Tarvolin has not "
+                          "changed the store.")
+        .arg(keys::count, keys::section, where, *section.count)
+        .arg(kMaxConfigCount)
+        .arg(held)
+        .arg(found);
 }
 
 } // namespace
 
-StoredConfigs ConfigStore::readConfigs()
+ConfigStore::Read ConfigStore::readStore()
 {
-    if (std::optional<StoredConfigs> stored = readConfigsAtOnce())
-        return std::move(*stored);
-    StoredConfigs stored;
-    auto refuse = [&stored](const QString& message) {
-        stored.result = { false, message };
-        return std::move(stored);
-    };
-    QString problem;
-    const std::optional<QString> exact
-        = m_settings.readExact(keys::section, keys::count, QStringLiteral("0"), &problem);
-    if (!exact)
-        return refuse(countRefused(problem));
-    const std::optional<qint16> count = toInt16(*exact);
-    if (!count || *count < 0)
-        return refuse(countInvalid(*exact, m_settings.location()));
-    stored.names.reserve(*count);
-    stored.cmdLines.reserve(*count + 1);
-    QString key;
-    for (int i = 0; i < *count; ++i) {
-        writeIndexKey(key, i, 'n');
-        std::optional<QString> name
-            = m_settings.readExact(keys::section, key, keys::defaultName, &problem);
-        if (name)
-            writeIndexKey(key, i, 'c');
-        std::optional<QString> cmdLine = name
-            ? m_settings.readExact(keys::section, key, keys::defaultCmdLine, &problem)
-            : std::nullopt;
-        if (!cmdLine) {
-            return refuse(
-                QStringLiteral("Tarvolin cannot read the %1 of configuration %2 exactly as it is "
-                               "stored. %3\n\nTarvolin has not changed the store. Correct the "
-                               "value and start Tarvolin again.")
-                    .arg(name ? QStringLiteral("command line") : QStringLiteral("name"))
-                    .arg(i + 1)
-                    .arg(problem));
+    Read read;
+    StoredSection section;
+    QString error;
+    if (!m_store.read(section, &error)) {
+        read.result = { false,
+            QStringLiteral("Tarvolin cannot read its configurations: %1.\n\nTarvolin has not "
+                           "changed the store.")
+                .arg(error) };
+        return read;
+    }
+    int count = 0;
+    if (!section.count) {
+        // Without a count, every configuration from index 0 on is kept.
+        count = configurationsFound(section);
+    } else {
+        const std::optional<qint16> stored = toInt16(*section.count);
+        if (!stored || *stored < 0) {
+            read.result = { false, countInvalid(section, m_store.location()) };
+            return read;
         }
-        stored.names.append(std::move(*name));
-        stored.cmdLines.append(std::move(*cmdLine));
+        count = *stored;
     }
-    stored.cmdLines.append(QString());
-    stored.count = *count;
-    return stored;
+    // Resized only where needed: the lists are shared with the store's, and a change copies them.
+    if (section.names.size() != count)
+        section.names.resize(count);
+    if (section.cmdLines.size() != count)
+        section.cmdLines.resize(count);
+    for (int i = 0; i < count; ++i) {
+        if (section.names.at(i).isNull())
+            section.names[i] = keys::defaultName;
+        if (section.cmdLines.at(i).isNull())
+            section.cmdLines[i] = keys::defaultCmdLine;
+    }
+    read.names = std::move(section.names);
+    read.cmdLines = std::move(section.cmdLines);
+    return read;
 }
 
-std::optional<StoredConfigs> ConfigStore::readConfigsAtOnce()
+void ConfigStore::take(Read read, NameList& lstConfigs)
 {
-    // By index, as the keys come; a missing one has the default.
-    std::optional<QString> countText;
-    QStringList names;
-    QStringList cmdLines;
-    std::vector<bool> hasName;
-    std::vector<bool> hasCmdLine;
-    const bool read
-        = m_settings.readSection(keys::section, [&](QStringView key, const QString& text) {
-              char16_t letter = 0;
-              const int index = indexOfKey(key, letter);
-              if (index < 0 || index >= kMaxConfigCount) {
-                  if (key == keys::count)
-                      countText = text;
-                  return;
-              }
-              QStringList& texts = letter == u'n' ? names : cmdLines;
-              std::vector<bool>& has = letter == u'n' ? hasName : hasCmdLine;
-              if (texts.size() <= index) {
-                  texts.resize(index + 1);
-                  has.resize(size_t(index) + 1);
-              }
-              texts[index] = text;
-              has[size_t(index)] = true;
-          });
-    if (!read)
-        return std::nullopt;
-    StoredConfigs stored;
-    const QString text = countText.value_or(QStringLiteral("0"));
-    const std::optional<qint16> count = toInt16(text);
-    if (!count || *count < 0) {
-        stored.result = { false, countInvalid(text, m_settings.location()) };
-        return stored;
-    }
-    names.resize(*count);
-    cmdLines.resize(*count + 1);
-    hasName.resize(size_t(*count));
-    hasCmdLine.resize(size_t(*count));
-    for (int i = 0; i < *count; ++i) {
-        if (!hasName[size_t(i)])
-            names[i] = keys::defaultName;
-        if (!hasCmdLine[size_t(i)])
-            cmdLines[i] = keys::defaultCmdLine;
-    }
-    cmdLines[*count] = QString();
-    stored.count = *count;
-    stored.names = std::move(names);
-    stored.cmdLines = std::move(cmdLines);
-    return stored;
+    m_seenAny = true;
+    m_seenNames = read.names;
+    m_seenCmdLines = read.cmdLines;
+    ConfigCount = qint16(read.names.size());
+    CmdLines = std::move(read.cmdLines);
+    CmdLines.append(QString());
+    lstConfigs.replaceItems(read.names);
 }
 
-StoreResult ConfigStore::takeConfigs(StoredConfigs stored, NameList& lstConfigs)
+StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
 {
-    // Nothing is changed unless every configuration was read.
-    if (!stored.result)
-        return stored.result;
-    ConfigCount = stored.count;
-    CmdLines = std::move(stored.cmdLines);
-    lstConfigs.appendItems(stored.names);
+    Read read = readStore();
+    if (!read.result)
+        return read.result;
+    take(std::move(read), lstConfigs);
     return {};
 }
 
-StoreResult ConfigStore::SaveConfigs(const NameList& lstConfigs)
+bool ConfigStore::changedUnderneath()
 {
-    m_settings.write(keys::section, keys::count, plainStr(ConfigCount));
-    QString key;
-    for (int i = 0; i < ConfigCount; ++i) {
-        writeIndexKey(key, i, 'n');
-        m_settings.write(keys::section, key, lstConfigs.item(i));
-        writeIndexKey(key, i, 'c');
-        m_settings.write(keys::section, key, CmdLines.at(i));
+    return m_store.changed();
+}
+
+StoreResult ConfigStore::reloadConfigs(NameList& lstConfigs)
+{
+    return LoadConfigs(lstConfigs);
+}
+
+StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
+{
+    // A few rounds: another launcher may save again between this one's reading and writing.
+    for (int round = 0; round < 10; ++round) {
+        if (!m_seenAny) {
+            // Nothing of this program's to make again: the store is read only for the lines
+            // it keeps.
+            StoredSection ignored;
+            QString error;
+            if (!m_store.read(ignored, &error))
+                return { false,
+                    QStringLiteral("The configurations could not be saved to %1: %2.")
+                        .arg(m_store.location(), error) };
+            m_seenAny = true;
+        } else if (m_store.changed()) {
+            Read read = readStore();
+            if (!read.result)
+                return read.result;
+            Configs ours { lstConfigs.items(), CmdLines.first(ConfigCount) };
+            Configs theirs { read.names, read.cmdLines };
+            replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount);
+            m_seenNames = std::move(read.names);
+            m_seenCmdLines = std::move(read.cmdLines);
+            ConfigCount = qint16(theirs.count());
+            CmdLines = std::move(theirs.cmdLines);
+            CmdLines.append(QString());
+            lstConfigs.replaceItems(theirs.names);
+        }
+        StoredSection section;
+        section.count = plainStr(ConfigCount);
+        section.names = lstConfigs.items();
+        section.cmdLines = CmdLines.first(ConfigCount);
+        QString error;
+        switch (m_store.write(section, &error)) {
+        case PlatformStore::Written::Yes:
+            m_seenAny = true;
+            m_seenNames = std::move(section.names);
+            m_seenCmdLines = std::move(section.cmdLines);
+            return {};
+        case PlatformStore::Written::Changed:
+            continue;
+        case PlatformStore::Written::Failed:
+            return { false,
+                QStringLiteral("The configurations could not be saved to %1: %2.\n\nThe list "
+                               "in this window is kept as it is, and every later change tries "
+                               "to save all of it again.")
+                    .arg(m_store.location(), error) };
+        }
     }
-    QString reason;
-    if (!m_settings.sync(&reason)) {
-        return { false,
-            QStringLiteral("The configurations could not be saved to %1: %2.\n\nThe list in this "
-                           "window is kept as it is, and every later change tries to save all of "
-                           "it again.")
-                .arg(m_settings.location(), reason) };
-    }
-    return {};
+    return { false,
+        QStringLiteral("The configurations could not be saved to %1: other programs kept "
+                       "changing it.\n\nThe list in this window is kept as it is, and every "
+                       "later change tries to save all of it again.")
+            .arg(m_store.location()) };
 }
 
 } // namespace tarvolin

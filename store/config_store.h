@@ -5,10 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace tarvolin {
 
-class SettingsStore;
+class PlatformStore;
 
 inline constexpr qint16 kMaxConfigCount = 32767;
 
@@ -22,6 +23,8 @@ inline const QString defaultCmdLine = QStringLiteral("uae.exe");
 QString name(int index);
 // " 0c", " 12c".
 QString cmdLine(int index);
+// The index and letter of a key as name and cmdLine write it, below kMaxConfigCount.
+std::optional<std::pair<int, char16_t>> indexOf(QStringView key);
 } // namespace keys
 
 // What a load or a save gives back: nothing, or a message for the user.
@@ -31,20 +34,11 @@ struct StoreResult {
     explicit operator bool() const { return ok; }
 };
 
-// The configurations as read from the store and not yet taken in: what the launcher reads while
-// the toolkit starts, before its list exists.
-struct StoredConfigs {
-    StoreResult result;
-    qint16 count = 0;
-    QStringList names;
-    QStringList cmdLines; // with the spare slot
-};
-
 // The configurations' count and command lines, shared by both windows. The names are the
 // items of the launcher's list, which LoadConfigs fills and SaveConfigs reads.
 class ConfigStore {
 public:
-    explicit ConfigStore(SettingsStore& settings);
+    explicit ConfigStore(PlatformStore& store);
 
     qint16 ConfigCount = 0;
     // Slots 0 to ConfigCount; the highest is the spare slot and holds the empty text.
@@ -56,21 +50,35 @@ public:
     // Reads every configuration, appending the names to lstConfigs. A count that is no
     // number from 0 to 32767 is refused with a message, and nothing is changed.
     StoreResult LoadConfigs(NameList& lstConfigs);
-    // LoadConfigs in two steps. readConfigs only reads the settings store and changes nothing
-    // here, so it may run on another thread while nothing else uses that store.
-    StoredConfigs readConfigs();
-    StoreResult takeConfigs(StoredConfigs stored, NameList& lstConfigs);
-    // Writes the count and then every configuration, name before command line, and makes
-    // it permanent. Keys of higher indexes stay as they are.
-    StoreResult SaveConfigs(const NameList& lstConfigs);
+    // Writes the count and then every configuration, and makes it permanent; keys of higher
+    // indexes stay as they are. Where another launcher saved since this one last read or
+    // wrote the store, the change made since then is made again on what that one saved, and
+    // lstConfigs and CmdLines show the result; a change whose configurations are no longer
+    // where they were is dropped.
+    StoreResult SaveConfigs(NameList& lstConfigs);
 
-    SettingsStore& settings() { return m_settings; }
+    // Whether another program wrote the store since this one last read or wrote it.
+    bool changedUnderneath();
+    // Reads the store again into lstConfigs and CmdLines; on failure nothing changes.
+    StoreResult reloadConfigs(NameList& lstConfigs);
+
+    PlatformStore& platform() { return m_store; }
 
 private:
-    // readConfigs from one reading of the whole section, where the store can give one.
-    std::optional<StoredConfigs> readConfigsAtOnce();
+    struct Read {
+        StoreResult result;
+        QStringList names;
+        QStringList cmdLines;
+    };
+    Read readStore();
+    void take(Read read, NameList& lstConfigs);
 
-    SettingsStore& m_settings;
+    PlatformStore& m_store;
+    // The configurations as the store held them when this program last read or wrote it; none
+    // before it did.
+    bool m_seenAny = false;
+    QStringList m_seenNames;
+    QStringList m_seenCmdLines;
 };
 
 } // namespace tarvolin

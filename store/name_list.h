@@ -23,6 +23,7 @@ public:
         for (const QString& text : texts)
             addItem(text);
     }
+
     virtual QStringList items() const
     {
         QStringList texts;
@@ -36,6 +37,21 @@ public:
     {
         for (int i = 0; i < texts.size(); ++i)
             setItem(i, texts.at(i));
+    }
+    // Makes the items texts, changing only those that differ, so that a selection stays where
+    // its item stays.
+    void replaceItems(const QStringList& texts)
+    {
+        while (count() > texts.size())
+            removeItem(count() - 1);
+        for (int i = 0; i < count(); ++i) {
+            if (item(i) != texts.at(i))
+                setItem(i, texts.at(i));
+        }
+        if (count() == 0)
+            appendItems(texts); // shared, where the list can, not copied
+        else if (count() < texts.size())
+            appendItems(texts.mid(count()));
     }
 };
 
@@ -57,6 +73,7 @@ public:
     void removeItem(int index) override { names.removeAt(index); }
     QStringList items() const override { return names; }
     void setItems(const QStringList& texts) override { names = texts; }
+    void appendItems(const QStringList& texts) override { names.append(texts); }
 
     QStringList names;
 };

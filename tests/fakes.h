@@ -4,7 +4,8 @@
 
 #include "app/dialogs.h"
 #include "app/process_start.h"
-#include "app/settings_store.h"
+#include "store/config_store.h"
+#include "store/platform_store.h"
 
 #include <QList>
 #include <QMap>
@@ -14,31 +15,52 @@
 
 namespace tarvolin::testing {
 
-// A settings store in memory that records every write in order.
-class RecordingStore final : public SettingsStore {
+// A store in memory that records every write in order. A put() after the last read or write
+// counts as another launcher's save.
+class RecordingStore final : public PlatformStore {
 public:
-    QString read(const QString& section, const QString& key, const QString& defaultValue) override
+    bool read(StoredSection& section, QString*) override
     {
-        const QString full = section + QLatin1Char('/') + key;
-        return values.contains(full) ? values.value(full) : defaultValue;
+        section = {};
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (!it.key().startsWith(QStringLiteral("configs/")))
+                continue;
+            const QString key = it.key().mid(8);
+            if (key == keys::count) {
+                section.count = it.value();
+            } else if (const auto index = keys::indexOf(key)) {
+                QStringList& texts = index->second == u'n' ? section.names : section.cmdLines;
+                if (texts.size() <= index->first)
+                    texts.resize(index->first + 1);
+                texts[index->first] = it.value().isNull() ? QStringLiteral("") : it.value();
+            }
+        }
+        m_seen = m_generation;
+        return true;
     }
-    void write(const QString& section, const QString& key, const QString& value) override
-    {
-        values.insert(section + QLatin1Char('/') + key, value);
-        writes.append({ key, value });
-    }
-    bool sync(QString* error) override
+    bool changed() override { return m_generation != m_seen; }
+    Written write(const StoredSection& section, QString* error) override
     {
         ++syncs;
-        if (failSync && error)
-            *error = QStringLiteral("the disk is full");
-        return !failSync;
+        if (failSync) {
+            if (error)
+                *error = QStringLiteral("the disk is full");
+            return Written::Failed;
+        }
+        record(keys::count, *section.count);
+        for (qsizetype i = 0; i < section.names.size(); ++i) {
+            record(keys::name(int(i)), section.names.at(i));
+            record(keys::cmdLine(int(i)), section.cmdLines.at(i));
+        }
+        m_seen = m_generation;
+        return Written::Yes;
     }
     QString location() const override { return QStringLiteral("the test store"); }
 
     void put(const QString& key, const QString& value)
     {
         values.insert(QStringLiteral("configs/") + key, value);
+        ++m_generation;
     }
     QString get(const QString& key) const { return values.value(QStringLiteral("configs/") + key); }
 
@@ -46,6 +68,16 @@ public:
     QList<QPair<QString, QString>> writes;
     int syncs = 0;
     bool failSync = false;
+
+private:
+    void record(const QString& key, const QString& value)
+    {
+        values.insert(QStringLiteral("configs/") + key, value);
+        writes.append({ key, value });
+    }
+
+    int m_generation = 0;
+    int m_seen = 0;
 };
 
 // Answers Yes/No questions as scripted and records what was asked and reported.

@@ -115,7 +115,7 @@ wait_gone() {
 }
 
 # Waits until the program's process has ended; fails after a few seconds, or when Qt said it
-# was started on the wrong thread (the store is read on another one while the toolkit starts).
+# was started on another thread than main()'s.
 wait_exit() {
     for _ in $(seq "$E2E_WAIT_TENTHS"); do
         if ! kill -0 "$E2E_APP" 2>/dev/null; then

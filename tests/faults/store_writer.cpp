@@ -5,8 +5,8 @@
 // Each configuration's command line is "cmd " followed by its name, so a store mixed from two
 // writers shows as a name that does not match its command line.
 
-#include "app/settings_store.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return 2;
-    auto settings = QSettingsStore::atIniFile(args[1]);
+    auto settings = std::make_unique<IniFileStore>(args[1]);
     ConfigStore store(*settings);
     StringNameList names;
     const StoreResult loaded = store.LoadConfigs(names);

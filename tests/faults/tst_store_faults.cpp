@@ -1,10 +1,10 @@
-// The settings file under faults and hand edits: what was stored is never lost, and a value is
-// either read exactly as it was meant or the store is refused with a message.
+// The settings file under faults, hand edits and a second launcher: what was stored is never
+// lost, every value reads as QSettings reads it or, where QSettings would make it something other
+// than one text or drop part of it, as it was written.
 
-#include "app/settings_store.h"
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
-#include "tests/key_by_key.h"
+#include "store/ini_file_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,11 +46,10 @@ struct Loaded {
     QStringList cmdLines;
 };
 
-Loaded loadThrough(const QString& path, bool keyByKey)
+Loaded load(const QString& path)
 {
-    auto settings = QSettingsStore::atIniFile(path);
-    testing::KeyByKeyStore slow(*settings);
-    ConfigStore store(keyByKey ? static_cast<SettingsStore&>(slow) : *settings);
+    IniFileStore settings(path);
+    ConfigStore store(settings);
     StringNameList names;
     Loaded loaded;
     loaded.result = store.LoadConfigs(names);
@@ -59,27 +58,16 @@ Loaded loadThrough(const QString& path, bool keyByKey)
     return loaded;
 }
 
-// The store as the launcher loads it. Every file is also loaded key by key, which must come to
-// the same: the one-pass reading is only a faster way to it.
-Loaded load(const QString& path)
+// What QSettings itself reads under a key of [configs].
+QVariant settingsValue(const QString& path, const QString& key)
 {
-    const Loaded quick = loadThrough(path, false);
-    const Loaded slow = loadThrough(path, true);
-    if (quick.result.ok != slow.result.ok || quick.result.message != slow.result.message
-        || quick.names != slow.names || quick.cmdLines != slow.cmdLines) {
-        QTest::qFail(qPrintable(QStringLiteral("read at once and key by key differ: \"%1\" %2 "
-                                               "against \"%3\" %4")
-                                    .arg(quick.result.message, quick.names.join(u'|'),
-                                        slow.result.message, slow.names.join(u'|'))),
-            __FILE__, __LINE__);
-    }
-    return quick;
+    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("configs/") + key);
 }
 
 StoreResult save(const QString& path, const QStringList& names, const QStringList& cmdLines)
 {
-    auto settings = QSettingsStore::atIniFile(path);
-    ConfigStore store(*settings);
+    IniFileStore settings(path);
+    ConfigStore store(settings);
     StringNameList list(names);
     store.ConfigCount = qint16(names.size());
     store.CmdLines = cmdLines;
@@ -118,6 +106,8 @@ private slots:
                                                         "f\x7f");
         QTest::newRow("nul then digits") << QString::fromUtf16(u"nul\u0000"
                                                                "1a");
+        QTest::newRow("nul and a semicolon") << QString::fromUtf16(u"a;b\u0000", 4);
+        QTest::newRow("at and a comma") << "@a,b";
         QTest::newRow("non-ASCII") << QString::fromUtf8("Größe 日本語 \xF0\x9F\x98\x80 ü");
         QTest::newRow("long") << QString(100000, QLatin1Char('x')) + QStringLiteral(", end");
     }
@@ -142,68 +132,73 @@ private slots:
         QCOMPARE(loaded.cmdLines, QStringList { value + QStringLiteral(" cmd") });
     }
 
-    // A name edited by hand: read as the user meant it, or refused, never anything else.
+    // A name edited by hand: what QSettings reads, or the text as written where QSettings
+    // would read something other than one text or drop part of it. Nothing is refused.
     void handEditedValues_data()
     {
         QTest::addColumn<QByteArray>("raw");
-        QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("unquoted comma") << QByteArray("Work, WHDLoad") << false << "Work, WHDLoad";
+        QTest::addColumn<bool>("asQSettings"); // false: QSettings reads something else
+        QTest::newRow("unquoted comma") << QByteArray("Work, WHDLoad") << "Work, WHDLoad" << false;
         QTest::newRow("comma without space")
-            << QByteArray("Work,WHDLoad") << false << "Work,WHDLoad";
-        QTest::newRow("unquoted semicolon") << QByteArray("uae -s a;b") << false << "uae -s a;b";
-        QTest::newRow("quoted comma")
-            << QByteArray("\"Work, WHDLoad\"") << false << "Work, WHDLoad";
-        QTest::newRow("quoted plain") << QByteArray("\"Work\"") << false << "Work";
-        QTest::newRow("escaped backslash") << QByteArray("C:\\\\uae") << false << "C:\\uae";
+            << QByteArray("Work,WHDLoad") << "Work,WHDLoad" << false;
+        QTest::newRow("unquoted semicolon") << QByteArray("uae -s a;b") << "uae -s a;b" << false;
+        QTest::newRow("quoted comma") << QByteArray("\"Work, WHDLoad\"") << "Work, WHDLoad" << true;
+        QTest::newRow("quoted plain") << QByteArray("\"Work\"") << "Work" << true;
+        QTest::newRow("quoted as QSettings quotes")
+            << QByteArray("\"Say \\\"hi\\\"\"") << "Say \"hi\"" << true;
+        QTest::newRow("quoted part") << QByteArray("a \"b, c\"") << "a b, c" << true;
+        QTest::newRow("escaped backslash") << QByteArray("C:\\\\uae") << "C:\\uae" << true;
         QTest::newRow("escapes without needed quotes")
-            << QByteArray("\\\"uae\\\" -s a=b") << false << "\"uae\" -s a=b";
-        QTest::newRow("tab typed") << QByteArray("a\tb") << false << "a\tb";
-        QTest::newRow("blanks around") << QByteArray("  Work  ") << false << "Work";
-        QTest::newRow("equals") << QByteArray("a=b") << false << "a=b";
-        QTest::newRow("at") << QByteArray("@home") << false << "@home";
-        QTest::newRow("doubled at") << QByteArray("@@home") << false << "@home";
+            << QByteArray("\\\"uae\\\" -s a=b") << "\"uae\" -s a=b" << true;
+        QTest::newRow("tab typed") << QByteArray("a\tb") << "a\tb" << true;
+        QTest::newRow("blanks around") << QByteArray("  Work  ") << "Work" << true;
+        QTest::newRow("equals") << QByteArray("a=b") << "a=b" << true;
+        QTest::newRow("at") << QByteArray("@home") << "@home" << true;
+        QTest::newRow("doubled at") << QByteArray("@@home") << "@home" << true;
+        QTest::newRow("string wrapper") << QByteArray("@String(abc)") << "abc" << true;
         QTest::newRow("non-ASCII")
-            << QByteArray("Größe 日本") << false << QString::fromUtf8("Größe 日本");
-        QTest::newRow("long") << QByteArray(70000, 'y') << false
-                              << QString(70000, QLatin1Char('y'));
-        // Written by the format's rules, "\\t" is a tab: the program itself writes it so.
-        QTest::newRow("format escapes") << QByteArray("a\\tb\\\\c") << false << "a\tb\\c";
-        QTest::newRow("lone backslashes") << QByteArray("C:\\WinUAE\\uae.exe") << true << "";
-        QTest::newRow("inner quotes") << QByteArray("say \"hi\" now") << true << "";
-        QTest::newRow("quoted program") << QByteArray("\"/usr/bin/uae\" -f 1") << true << "";
-        QTest::newRow("unbalanced quote") << QByteArray("\"Work") << true << "";
-        QTest::newRow("variant") << QByteArray("@Variant(AAAAAQ==)") << true << "";
-        QTest::newRow("byte array") << QByteArray("@ByteArray(abc)") << true << "";
-        QTest::newRow("string wrapper") << QByteArray("@String(abc)") << true << "";
-        QTest::newRow("quotes and a comment") << QByteArray("\"a\" ; note") << true << "";
-        QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << true << "";
+            << QByteArray("Größe 日本") << QString::fromUtf8("Größe 日本") << true;
+        QTest::newRow("not UTF-8")
+            << QByteArray("caf\xe9") << QString::fromUtf8("caf\uFFFD") << false;
+        QTest::newRow("long") << QByteArray(70000, 'y') << QString(70000, QLatin1Char('y')) << true;
+        QTest::newRow("format escapes")
+            << QByteArray("a\\tb\\\\c\\x41\\101") << "a\tb\\cAA" << true;
+        QTest::newRow("lone backslashes")
+            << QByteArray("C:\\WinUAE\\uae.exe") << "C:\\WinUAE\\uae.exe" << false;
+        QTest::newRow("backslash at the end") << QByteArray("C:\\") << "C:\\" << false;
+        QTest::newRow("inner quotes") << QByteArray("say \"hi\" now") << "say \"hi\" now" << false;
+        QTest::newRow("quoted program")
+            << QByteArray("\"/usr/bin/uae\" -f 1") << "\"/usr/bin/uae\" -f 1" << false;
+        QTest::newRow("unbalanced quote") << QByteArray("\"Work") << "\"Work" << false;
+        QTest::newRow("variant") << QByteArray("@Variant(AAAAAQ==)") << "@Variant(AAAAAQ==)"
+                                 << false;
+        QTest::newRow("byte array") << QByteArray("@ByteArray(abc)") << "@ByteArray(abc)" << false;
+        QTest::newRow("rectangle") << QByteArray("@Rect(1 2 3 4)") << "@Rect(1 2 3 4)" << false;
+        QTest::newRow("quotes and a comment")
+            << QByteArray("\"a\" ; note") << "\"a\" ; note" << false;
     }
     void handEditedValues()
     {
         QFETCH(QByteArray, raw);
-        QFETCH(bool, refused);
         QFETCH(QString, expected);
+        QFETCH(bool, asQSettings);
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
         const QByteArray file
             = "[configs]\nAnzahl=2\n%200n=" + raw + "\n%200c=uae\n%201n=B\n%201c=b\n";
         writeBytes(path, file);
+        const QVariant qt = settingsValue(path, " 0n");
+        QCOMPARE(qt.typeId() == QMetaType::QString && qt.toString() == expected, asQSettings);
         const Loaded loaded = load(path);
-        if (refused) {
-            QVERIFY(!loaded.result);
-            QVERIFY2(loaded.result.message.contains("%200n"), qPrintable(loaded.result.message));
-            QVERIFY(loaded.result.message.contains("line 3"));
-            QVERIFY(loaded.result.message.contains(QDir::toNativeSeparators(path)));
-            QCOMPARE(readBytes(path), file);
-            return;
-        }
         QVERIFY2(loaded.result, qPrintable(loaded.result.message));
         QCOMPARE(loaded.names, (QStringList { expected, "B" }));
         QCOMPARE(loaded.cmdLines, (QStringList { "uae", "b" }));
-        // Saved and read again, it is still the same text.
+        QCOMPARE(readBytes(path), file);
+        // Saved and read again, it is still the same text, and QSettings now reads it so too.
         QVERIFY(save(path, loaded.names, loaded.cmdLines));
         QCOMPARE(load(path).names, loaded.names);
+        QCOMPARE(settingsValue(path, " 0n").toString(), expected);
     }
 
     void counts_data()
@@ -214,6 +209,8 @@ private slots:
         QTest::newRow("negative") << QByteArray("-1") << -1;
         QTest::newRow("above 16 bits") << QByteArray("40000") << -1;
         QTest::newRow("above the most") << QByteArray("32768") << -1;
+        QTest::newRow("empty") << QByteArray("") << -1;
+        QTest::newRow("a list") << QByteArray("3, 4") << -1;
         QTest::newRow("blanks around") << QByteArray(" 3 ") << 3;
         QTest::newRow("quoted with blanks") << QByteArray("\" 3 \"") << 3;
         QTest::newRow("more than stored") << QByteArray("4") << 4;
@@ -229,8 +226,15 @@ private slots:
         writeBytes(path, file);
         const Loaded loaded = load(path);
         if (expected < 0) {
+            // The message names the key, the line, the file and the value, and tells the
+            // number that reads every configuration stored.
+            const QString& message = loaded.result.message;
             QVERIFY(!loaded.result);
-            QVERIFY2(loaded.result.message.contains("Anzahl"), qPrintable(loaded.result.message));
+            QVERIFY2(message.contains("\"Anzahl\""), qPrintable(message));
+            QVERIFY2(message.contains("line 2"), qPrintable(message));
+            QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+            QVERIFY2(message.contains("set the value to 3"), qPrintable(message));
+            QVERIFY2(!message.contains("remove", Qt::CaseInsensitive), qPrintable(message));
             QCOMPARE(readBytes(path), file);
             return;
         }
@@ -294,36 +298,94 @@ private slots:
         QCOMPARE(load(path).names, names);
     }
 
-    void linesThatAreNoKeysAreRefused_data()
+    // Lines that are no key, and values that QSettings would read on into the lines below, are
+    // kept as they stand; the keys around them read as they are.
+    void linesThatAreNoKeysAreKept_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QByteArray>("kept"); // in the file after a save
         QTest::newRow("text in the section")
-            << QByteArray("[configs]\nAnzahl=1\nthis is no key\n%200n=A\n") << "line 3";
+            << QByteArray("[configs]\nAnzahl=1\nthis is no key\n%200n=A\n") << QStringList { "A" }
+            << QByteArray("\nthis is no key\n");
+        QTest::newRow("a note in the section")
+            << QByteArray("[configs]\n; mine\nAnzahl=1\n%200n=A\n") << QStringList { "A" }
+            << QByteArray("\n; mine\n");
         QTest::newRow("text in another section")
-            << QByteArray("[other]\nx=1\ngarbage\n[configs]\nAnzahl=0\n") << "line 3";
-        QTest::newRow("section without end") << QByteArray("[configs\nAnzahl=0\n") << "line 1";
+            << QByteArray("[other]\nx=1\ngarbage\n[configs]\nAnzahl=0\n") << QStringList {}
+            << QByteArray("[other]\nx=1\ngarbage\n");
+        QTest::newRow("section without end")
+            << QByteArray("[configs\nAnzahl=1\n%200n=A\n") << QStringList { "A" } << QByteArray();
         QTest::newRow("quote left open")
-            << QByteArray("[configs]\nAnzahl=2\n%200n=\"Work\n%200c=uae\n") << "line 3";
-        QTest::newRow("quote left open at the end")
-            << QByteArray("[configs]\nAnzahl=1\n%200n=say \"hi") << "line 3";
+            << QByteArray("[configs]\nAnzahl=2\n%200n=\"Work\n%200c=uae\n%201n=B\n")
+            << QStringList { "\"Work", "B" } << QByteArray("%200c=uae\n");
         QTest::newRow("backslash at the end")
-            << QByteArray("[configs]\nAnzahl=1\n%200n=C:\\\n%200c=uae\n") << "line 3";
-        // Found by the fuzzer: the blank is dropped from the key, and the backslash left at its
-        // end would escape the "=" once the line is written back.
-        QTest::newRow("key ending in an escaped blank")
-            << QByteArray("[configs]\nAnzahl=0\nold\\ =x\n") << "line 3";
+            << QByteArray("[configs]\nAnzahl=1\n%200n=C:\\\n%200c=uae\n") << QStringList { "C:\\" }
+            << QByteArray("%200c=uae\n");
+        QTest::newRow("a key of another program ending in an escaped blank") << QByteArray(
+            "[configs]\nAnzahl=0\nold\\ =x\n") << QStringList {} << QByteArray("\nold\\ =x\n");
     }
-    void linesThatAreNoKeysAreRefused()
+    void linesThatAreNoKeysAreKept()
     {
         QFETCH(QByteArray, file);
-        QFETCH(QString, where);
+        QFETCH(QStringList, names);
+        QFETCH(QByteArray, kept);
         QTemporaryDir dir;
         const QString path = storeFile(dir, file);
         const Loaded loaded = load(path);
-        QVERIFY(!loaded.result);
-        QVERIFY2(loaded.result.message.contains(where), qPrintable(loaded.result.message));
-        QCOMPARE(readBytes(path), file);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names, names);
+        QVERIFY(save(path, loaded.names, loaded.cmdLines));
+        const QByteArray after = readBytes(path);
+        QVERIFY2(after.contains(kept), after.constData());
+        QCOMPARE(load(path).names, names);
+        QCOMPARE(load(path).cmdLines, loaded.cmdLines);
+    }
+
+    // With no count, every configuration from index 0 on is read, and the next save writes the
+    // count without overwriting any of them.
+    void storeWithoutCountKeepsEveryConfiguration()
+    {
+        QTemporaryDir dir;
+        const QString path
+            = storeFile(dir, "[configs]\n%200n=A\n%200c=a\n%201c=b\n%202n=C\n%204n=Beyond a gap\n");
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        StringNameList names;
+        QVERIFY(store.LoadConfigs(names));
+        QCOMPARE(names.names, (QStringList { "A", "unnamed", "C" }));
+        QCOMPARE(store.CmdLines, (QStringList { "a", "b", "uae.exe", "" }));
+        QCOMPARE(addConfig(store, names), 3);
+        QVERIFY(store.SaveConfigs(names));
+        const QByteArray after = readBytes(path);
+        QVERIFY2(after.contains("Anzahl=4\n"), after.constData());
+        QVERIFY2(after.contains("%204n=Beyond a gap\n"), after.constData());
+        const Loaded again = load(path);
+        QCOMPARE(again.names, (QStringList { "A", "unnamed", "C", "unnamed" }));
+        QCOMPARE(again.cmdLines, (QStringList { "a", "b", "uae.exe", "" }));
+    }
+
+    // A store whose every value was quoted by hand reads as the same store unquoted.
+    void storeQuotedByHandReadsAsUnquoted()
+    {
+        QTemporaryDir dir;
+        QByteArray plain = "[configs]\nAnzahl=\"300\"\n";
+        QByteArray quoted = "[configs]\nAnzahl=\"300\"\n";
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray index = QByteArray::number(i);
+            plain += "%20" + index + "n=Game " + index + "\n%20" + index + "c=uae -0 g" + index
+                + ".adf\n";
+            quoted += "%20" + index + "n=\"Game " + index + "\"\n%20" + index + "c=\"uae -0 g"
+                + index + ".adf\"\n";
+        }
+        const Loaded a = load(storeFile(dir, plain));
+        QTemporaryDir other;
+        const Loaded b = load(storeFile(other, quoted));
+        QVERIFY2(b.result, qPrintable(b.result.message));
+        QCOMPARE(b.names.size(), 300);
+        QCOMPARE(b.names, a.names);
+        QCOMPARE(b.cmdLines, a.cmdLines);
+        QCOMPARE(b.names.at(299), QString("Game 299"));
     }
 
     void commentsAndOtherSectionsSurviveASave()
@@ -341,7 +403,8 @@ private slots:
     }
 
     // As QSettings reads it: a key written twice (in another spelling, too) counts with its last
-    // value, and a section may come in parts.
+    // value, and a section may come in parts. The parts of [configs] are written as one; other
+    // sections stay as they stand.
     void keyWrittenTwiceAndSectionInParts()
     {
         QTemporaryDir dir;
@@ -361,7 +424,7 @@ private slots:
         QVERIFY(save(path, loaded.names, loaded.cmdLines));
         const QByteArray after = readBytes(path);
         QCOMPARE(after.count("[configs]"), 1);
-        QCOMPARE(after.count("[other]"), 1);
+        QCOMPARE(after.count("[other]"), 2);
         QCOMPARE(after.count("First"), 0);
         QCOMPARE(load(path).names, loaded.names);
         QSettings settings(path, QSettings::IniFormat);
@@ -369,8 +432,8 @@ private slots:
         QCOMPARE(settings.value("other/x").toString(), QString("2"));
     }
 
-    // Found by the fuzzer: a vertical tab or form feed hides the "[" from the section test, and
-    // the key written back without it must not become a section that the next start refuses.
+    // A vertical tab or form feed hides the "[" from the section test: such a line is a key of
+    // another section, kept as it stands.
     void keyBehindAVerticalTabSurvivesASave_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -435,7 +498,7 @@ private slots:
         const QString locked = folder ? dir.path() : path;
         if (!chattr("+i", locked))
             QSKIP("chattr +i needs root and a file system that has the attribute");
-        auto settings = QSettingsStore::atIniFile(path);
+        auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
@@ -499,8 +562,8 @@ private slots:
         QVERIFY(load(path).result);
     }
 
-    // Two launchers saving on one store at once: both finish, and what is left is a whole store
-    // whose every configuration has its own command line.
+    // Two launchers saving on one store at once: both finish, what is left is a whole store
+    // whose every configuration has its own command line, and neither lost the other's work.
     void twoLaunchersKeepTheStoreWhole()
     {
         QTemporaryDir dir;
@@ -525,9 +588,114 @@ private slots:
         QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
         const Loaded loaded = load(path);
         QVERIFY2(loaded.result, qPrintable(loaded.result.message));
-        QCOMPARE(loaded.names.size(), 52); // either writer's last view: 2 + 100 added - 50 removed
+        // Each writer's every change is made on what the other saved: 2 + 2 x 100 added, at most
+        // 2 x 50 removed (a removal of a configuration the other removed first does nothing).
+        QVERIFY2(loaded.names.size() >= 102, qPrintable(QString::number(loaded.names.size())));
         for (int i = 0; i < loaded.names.size(); ++i)
             QCOMPARE(loaded.cmdLines.at(i), QStringLiteral("cmd ") + loaded.names.at(i));
+    }
+
+    // Two launchers on one file, each with its own store: what one saved is never lost by the
+    // other's commands or its closing save.
+    void secondLauncherKeepsWhatTheFirstSaved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
+        IniFileStore fileA(path), fileB(path);
+        ConfigStore a(fileA), b(fileB);
+        StringNameList namesA, namesB;
+        QVERIFY(a.LoadConfigs(namesA));
+        QVERIFY(b.LoadConfigs(namesB));
+        QVERIFY(catchUp(b, namesB, 2));
+        QCOMPARE(copyConfig(b, namesB, 2), 3);
+        QVERIFY(b.SaveConfigs(namesB));
+        // A still shows three; before its delete it reads what B saved.
+        QVERIFY(catchUp(a, namesA, 0));
+        QCOMPARE(namesA.names, (QStringList { "A", "B", "C", "C" }));
+        deleteConfig(a, namesA, 0);
+        QVERIFY(a.SaveConfigs(namesA));
+        // B's closing save, without a command before it: A's delete stays.
+        QVERIFY(b.SaveConfigs(namesB));
+        QCOMPARE(namesB.names, (QStringList { "B", "C", "C" }));
+        QCOMPARE(b.CmdLines, (QStringList { "b", "c", "c", "" }));
+        const Loaded loaded = load(path);
+        QCOMPARE(loaded.names, (QStringList { "B", "C", "C" }));
+        QCOMPARE(loaded.cmdLines, (QStringList { "b", "c", "c" }));
+    }
+
+    // While one launcher's editor is open the other saves: the edit is made on what the other
+    // saved, unless the other removed or moved the configuration being edited.
+    void editIsMadeOnWhatTheOtherSaved_data()
+    {
+        QTest::addColumn<QString>("other"); // what the second launcher does meanwhile
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("cmdLines");
+        QTest::newRow("adds") << "add" << QStringList { "A", "B edited", "C", "unnamed" }
+                              << QStringList { "a", "b edited", "c", "" };
+        QTest::newRow("edits another") << "edit 0" << QStringList { "A2", "B edited", "C" }
+                                       << QStringList { "a2", "b edited", "c" };
+        QTest::newRow("deletes the edited one")
+            << "delete 1" << QStringList { "A", "C" } << QStringList { "a", "c" };
+        QTest::newRow("moves the edited one")
+            << "down 1" << QStringList { "A", "C", "B" } << QStringList { "a", "c", "b" };
+    }
+    void editIsMadeOnWhatTheOtherSaved()
+    {
+        QFETCH(QString, other);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, cmdLines);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
+        IniFileStore fileA(path), fileB(path);
+        ConfigStore a(fileA), b(fileB);
+        StringNameList namesA, namesB;
+        QVERIFY(a.LoadConfigs(namesA));
+        QVERIFY(b.LoadConfigs(namesB));
+        QVERIFY(catchUp(a, namesA, 1));
+        namesA.setItem(1, "B edited"); // what the editor writes back when it closes
+        a.CmdLines[1] = "b edited";
+        if (other == "add") {
+            QCOMPARE(addConfig(b, namesB), 3);
+        } else if (other == "edit 0") {
+            namesB.setItem(0, "A2");
+            b.CmdLines[0] = "a2";
+        } else if (other == "delete 1") {
+            deleteConfig(b, namesB, 1);
+        } else {
+            swapConfigs(b, namesB, 2, 1);
+        }
+        QVERIFY(b.SaveConfigs(namesB));
+        QVERIFY(a.SaveConfigs(namesA));
+        QCOMPARE(namesA.names, names);
+        QCOMPARE(a.CmdLines, cmdLines + QStringList { QString() });
+        const Loaded loaded = load(path);
+        QCOMPARE(loaded.names, names);
+        QCOMPARE(loaded.cmdLines, cmdLines);
+    }
+
+    // A command on a configuration the other launcher has moved does nothing, writes nothing,
+    // and the list shows the file.
+    void commandOnAConfigurationMovedMeanwhileDoesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
+        IniFileStore fileA(path), fileB(path);
+        ConfigStore a(fileA), b(fileB);
+        StringNameList namesA, namesB;
+        QVERIFY(a.LoadConfigs(namesA));
+        QVERIFY(b.LoadConfigs(namesB));
+        swapConfigs(b, namesB, 1, 2);
+        QVERIFY(b.SaveConfigs(namesB));
+        const QByteArray saved = readBytes(path);
+        QVERIFY(!catchUp(a, namesA, 2));
+        QCOMPARE(namesA.names, (QStringList { "A", "C", "B" }));
+        QCOMPARE(a.CmdLines, (QStringList { "a", "c", "b", "" }));
+        QCOMPARE(readBytes(path), saved);
+        // The configuration that did not move is still there for a command.
+        QVERIFY(catchUp(a, namesA, 0));
     }
 };
 

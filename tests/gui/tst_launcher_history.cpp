@@ -2,7 +2,7 @@
 // each through a real settings file that is read back after every step.
 
 #include "app/list_box.h"
-#include "app/settings_store.h"
+#include "store/ini_file_store.h"
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "launcher/launcher_window.h"
@@ -48,7 +48,7 @@ struct FileLauncher {
     QString path = dir.filePath("Tarvolin.conf");
     ScriptedDialogs dialogs;
     RecordingStarter starter;
-    std::unique_ptr<QSettingsStore> settings;
+    std::unique_ptr<IniFileStore> settings;
     std::unique_ptr<ConfigStore> store;
     std::unique_ptr<LauncherWindow> window;
 
@@ -57,7 +57,7 @@ struct FileLauncher {
         for (qsizetype i = lines.size(); i < names.size(); ++i)
             lines << names[i].toLower();
         {
-            auto writer = QSettingsStore::atIniFile(path);
+            auto writer = std::make_unique<IniFileStore>(path);
             ConfigStore initial(*writer);
             StringNameList list(names);
             initial.ConfigCount = qint16(names.size());
@@ -66,7 +66,7 @@ struct FileLauncher {
             if (!initial.SaveConfigs(list))
                 qFatal("cannot write the store");
         }
-        settings = QSettingsStore::atIniFile(path);
+        settings = std::make_unique<IniFileStore>(path);
         store = std::make_unique<ConfigStore>(*settings);
         window = std::make_unique<LauncherWindow>(
             *store, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" });
@@ -81,7 +81,7 @@ struct FileLauncher {
     // What the file holds now, read by a store of its own.
     Stored stored() const
     {
-        auto reader = QSettingsStore::atIniFile(path);
+        auto reader = std::make_unique<IniFileStore>(path);
         ConfigStore fresh(*reader);
         StringNameList names;
         if (!fresh.LoadConfigs(names))

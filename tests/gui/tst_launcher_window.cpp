@@ -358,6 +358,32 @@ private slots:
         QVERIFY(dialogs.errors.front().second.contains("\"abc\""));
         QVERIFY(settings.writes.isEmpty());
     }
+
+    // Another launcher saved meanwhile (a put after the load): a command first shows what it
+    // saved and works on that; one whose configuration moved does nothing.
+    void commandsWorkOnWhatAnotherLauncherSaved()
+    {
+        Launcher l;
+        l.select(0);
+        l.settings.put("Anzahl", "4");
+        l.settings.put(keys::name(3), "D");
+        l.settings.put(keys::cmdLine(3), "d");
+        l.button("cmdCopy")->click();
+        QCOMPARE(l.names(), (QStringList { "A", "B", "C", "D", "A" }));
+        QCOMPARE(l.settings.get(keys::name(3)), QString("D"));
+        QCOMPARE(l.settings.get(keys::name(4)), QString("A"));
+
+        l.settings.put(keys::name(0), "B");
+        l.settings.put(keys::cmdLine(0), "b");
+        l.settings.put(keys::name(1), "A");
+        l.settings.put(keys::cmdLine(1), "a");
+        l.settings.writes.clear();
+        l.button("cmdDelete")->click();
+        QVERIFY(l.dialogs.questions.isEmpty());
+        QVERIFY(l.settings.writes.isEmpty());
+        QCOMPARE(l.names(), (QStringList { "B", "A", "C", "D", "A" }));
+        QCOMPARE(l.preview(), QString("b"));
+    }
 };
 
 QTEST_MAIN(TestLauncherWindow)

@@ -283,12 +283,10 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     QVERIFY(!(launcher & Qt::WindowMaximizeButtonHint));
     QCOMPARE(l.window->minimumSize(), l.window->size());
     QCOMPARE(l.window->maximumSize(), l.window->size());
-    // Every bitmap, decoded here or on the thread the program starts for it.
+    // Every bitmap.
     const QList<QSize> sizes { { 16, 16 }, { 22, 22 }, { 24, 24 }, { 32, 32 }, { 48, 48 },
         { 64, 64 }, { 128, 128 }, { 256, 256 } };
     QCOMPARE(l.window->windowIcon().availableSizes(), sizes);
-    startDecodingProgramIcon();
-    QCOMPARE(programIcon().availableSizes(), sizes);
 
     RecordingStore settings;
     ConfigStore store { settings };

@@ -1,9 +1,10 @@
-#include "app/settings_store.h"
+#include "store/ini_file_store.h"
 #include "fakes.h"
 #include "store/config_store.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,7 +131,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
         {
-            auto settings = QSettingsStore::atIniFile(path);
+            auto settings = std::make_unique<IniFileStore>(path);
             ConfigStore store(*settings);
             StringNameList names({ "A", " spaced ", "C, with comma" });
             store.ConfigCount = 3;
@@ -149,13 +150,14 @@ private slots:
         QVERIFY(text.contains("Anzahl=2"));
         QVERIFY(text.contains("%202n")); // never deleted
 
-        auto settings = QSettingsStore::atIniFile(path);
+        auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(names.names, (QStringList { "A", " spaced " }));
         QCOMPARE(store.CmdLines, (QStringList { "uae.exe -f 1", "", "" }));
-        QCOMPARE(settings->read("configs", " 2n", "gone"), QString("C, with comma"));
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("configs/ 2n").toString(),
+            QString("C, with comma"));
     }
 
     void realFileThatCannotBeWrittenIsReported()
@@ -164,7 +166,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
         QVERIFY(QDir().mkpath(path));
-        auto settings = QSettingsStore::atIniFile(path);
+        auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
         store.resizeCmdLines();
         StringNameList names;

@@ -1,0 +1,246 @@
+#include "store/store_file.h"
+
+#include "store/config_store.h"
+#include "store/ini_value.h"
+
+#include <QIODevice>
+
+namespace tarvolin {
+
+namespace {
+
+const QString kSection = QStringLiteral("configs");
+
+QByteArrayView skipBlanks(QByteArrayView line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line = line.sliced(1);
+    return line;
+}
+
+// The section a header line names, or nothing for a line that is no header.
+std::optional<QString> headerName(QByteArrayView line)
+{
+    line = skipBlanks(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    line = line.sliced(1);
+    const qsizetype end = line.indexOf(']');
+    if (end >= 0)
+        line.truncate(end);
+    while (!line.empty() && line.back() == '\r')
+        line.chop(1);
+    return ini::keyText(line);
+}
+
+// The same from the key's bytes where they are "%20", digits and the letter, as the program
+// writes them; any other spelling goes through keyText.
+int indexKey(QByteArrayView raw, char16_t& letter)
+{
+    if (raw.size() >= 5 && raw.size() <= 9 && raw.startsWith("%20")) {
+        const char last = raw.back();
+        const QByteArrayView digits = raw.sliced(3, raw.size() - 4);
+        bool plain = last == 'n' || last == 'c';
+        int index = 0;
+        for (const char digit : digits) {
+            plain = plain && digit >= '0' && digit <= '9';
+            index = index * 10 + (digit - '0');
+        }
+        if (plain) {
+            letter = char16_t(last);
+            const bool padded = digits.size() > 1 && digits.front() == '0';
+            return !padded && index < kMaxConfigCount ? index : -1;
+        }
+    }
+    const std::optional<std::pair<int, char16_t>> index = keys::indexOf(ini::keyText(raw));
+    if (!index)
+        return -1;
+    letter = index->second;
+    return index->first;
+}
+
+void put(QStringList& texts, int index, QString text)
+{
+    if (texts.size() <= index)
+        texts.resize(index + 1);
+    texts[index] = std::move(text);
+}
+
+bool isBlankLine(QByteArrayView line)
+{
+    for (const char c : line) {
+        if (c != ' ' && c != '\t' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// Takes the file a line at a time, so that its bytes need never be in memory all at once.
+struct Reader {
+    StoreFile& file;
+    enum { Before, InSection, After } where = Before;
+    int lineNumber = 0;
+
+    // line without its end, whole with it.
+    void take(QByteArrayView line, QByteArrayView whole)
+    {
+        ++lineNumber;
+        if (const std::optional<QString> header = headerName(line)) {
+            if (*header == kSection) {
+                where = InSection; // a later part of the section joins the first
+                return;
+            }
+            if (where != Before)
+                where = After;
+        }
+        if (where != InSection) {
+            (where == Before ? file.before : file.after) += whole;
+            return;
+        }
+        if (isBlankLine(line))
+            return;
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0 || skipBlanks(line).startsWith(';')) {
+            keep(line);
+            return;
+        }
+        const QByteArrayView rawKey = line.first(equals);
+        char16_t letter = 0;
+        const int index = indexKey(rawKey, letter);
+        if (index >= 0) {
+            put(letter == u'n' ? file.configs.names : file.configs.cmdLines, index,
+                ini::valueText(line.sliced(equals + 1)));
+        } else if (ini::keyText(rawKey) == keys::count) {
+            file.configs.count = ini::valueText(line.sliced(equals + 1));
+            file.configs.countLine = lineNumber;
+        } else {
+            keep(line);
+        }
+    }
+
+    void keep(QByteArrayView line)
+    {
+        file.others += line;
+        file.others += '\n';
+    }
+};
+
+} // namespace
+
+bool StoreFile::read(QIODevice& device, StoreFile& file)
+{
+    file = {};
+    Reader reader { file };
+    QByteArray pending;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = device.read(block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        pending.append(block.constData(), got);
+        qsizetype start = 0;
+        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1) {
+            reader.take(QByteArrayView(pending.constData() + start, end - start),
+                QByteArrayView(pending.constData() + start, end + 1 - start));
+        }
+        pending.remove(0, start);
+    }
+    if (!pending.isEmpty())
+        reader.take(pending, pending);
+    return true;
+}
+
+namespace {
+
+struct SectionWriter {
+    QByteArray& out;
+    const StoredSection& written;
+    const StoredSection& kept;
+    int highest; // the highest index with a key to write, plus one
+
+    const QString* text(const QStringList& ours, const QStringList& stored, int index) const
+    {
+        if (index < ours.size())
+            return &ours.at(index);
+        if (index < stored.size() && !stored.at(index).isNull())
+            return &stored.at(index);
+        return nullptr;
+    }
+
+    void key(int index, char letter, const QString* value)
+    {
+        if (!value)
+            return;
+        out += "%20";
+        out += QByteArray::number(index);
+        out += letter;
+        out += '=';
+        ini::appendValue(out, *value);
+        out += '\n';
+    }
+
+    // QSettings writes the keys in the order of their texts: " 10c" before " 1c", so an index
+    // comes after every index its digits begin.
+    void indexAndLonger(int index)
+    {
+        if (index > 0) {
+            for (int digit = 0; digit < 10; ++digit) {
+                const qint64 longer = qint64(index) * 10 + digit;
+                if (longer >= highest)
+                    break;
+                indexAndLonger(int(longer));
+            }
+        }
+        key(index, 'c', text(written.cmdLines, kept.cmdLines, index));
+        key(index, 'n', text(written.names, kept.names, index));
+    }
+};
+
+} // namespace
+
+QByteArray StoreFile::bytes(const StoredSection& written) const
+{
+    QByteArray out;
+    const qsizetype highest = std::max({ written.names.size(), written.cmdLines.size(),
+        configs.names.size(), configs.cmdLines.size() });
+    out.reserve(before.size() + others.size() + after.size() + highest * 160 + 64);
+    out += before;
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out += '\n';
+    if (!out.isEmpty() && !out.endsWith("\n\n") && !out.endsWith("\r\n\r\n"))
+        out += '\n';
+    out += "[configs]\n";
+    SectionWriter writer { out, written, configs, int(highest) };
+    for (int first = 0; first < 10 && first < highest; ++first)
+        writer.indexAndLonger(first);
+    if (written.count) {
+        out += "Anzahl=";
+        ini::appendValue(out, *written.count);
+        out += '\n';
+    }
+    out += others;
+    if (!after.isEmpty()) {
+        out += '\n';
+        out += after;
+    }
+    return out;
+}
+
+void StoreFile::wrote(const StoredSection& written)
+{
+    for (const auto& [ours, stored] : { std::pair { &written.names, &configs.names },
+             { &written.cmdLines, &configs.cmdLines } }) {
+        if (stored->size() < ours->size())
+            stored->resize(ours->size());
+        std::copy(ours->begin(), ours->end(), stored->begin());
+    }
+    configs.count = written.count;
+}
+
+} // namespace tarvolin

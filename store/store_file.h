@@ -1,0 +1,38 @@
+#pragma once
+
+// The settings file: the section "configs" read straight into its texts by index, and every
+// other line kept as it stands, to be written back unchanged.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QIODevice;
+
+namespace tarvolin {
+
+// What a store holds under "configs". A null text in names or cmdLines is an index with no key.
+struct StoredSection {
+    std::optional<QString> count;
+    int countLine = 0; // the count's line in a file; 0 where the store has no lines
+    QStringList names;
+    QStringList cmdLines;
+};
+
+struct StoreFile {
+    StoredSection configs;
+    QByteArray before; // the lines before the section
+    QByteArray others; // the section's lines that hold no configuration's key and no count
+    QByteArray after; // the lines after the section, but for later parts of it
+
+    // Reads the file from device; false when it cannot be read to its end.
+    static bool read(QIODevice& device, StoreFile& file);
+    // The file with the count and configurations of written in [configs], as QSettings writes
+    // that section; the keys of higher indexes keep their texts.
+    QByteArray bytes(const StoredSection& written) const;
+    // Takes what was written as what the file now holds.
+    void wrote(const StoredSection& written);
+};
+
+} // namespace tarvolin
