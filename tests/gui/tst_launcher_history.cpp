@@ -2,12 +2,13 @@
 // each through a real settings file that is read back after every step.
 
 #include "app/list_box.h"
-#include "store/ini_file_store.h"
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "launcher/launcher_window.h"
+#include "launcher/list_commands.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -344,6 +345,31 @@ private slots:
         l.activate();
         QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier); // the Add is still to redo
         QCOMPARE(l.stored().names, (QStringList { "A", "unnamed" }));
+    }
+
+    // After another launcher saved, the steps no longer fit the list: an undo would take back
+    // what the step left there, whatever stands there now. The history goes; the file stays.
+    void anotherLaunchersSaveEndsTheHistory()
+    {
+        FileLauncher l({ "A", "B" });
+        l.select(1);
+        QTest::keyClick(l.list(), Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        {
+            IniFileStore file(l.path);
+            ConfigStore other(file);
+            StringNameList names;
+            QVERIFY(other.LoadConfigs(names));
+            QCOMPARE(addConfig(other, names), 2);
+            QVERIFY(other.SaveConfigs(names));
+        }
+        const Stored theirs = l.stored();
+        QCOMPARE(theirs.names, (QStringList { "B", "A", "unnamed" }));
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored(), theirs);
+        QCOMPARE(l.shown(), theirs);
+        QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(l.stored(), theirs);
     }
 
     // The keys act in the whole launcher, not in the open editor, where Ctrl+Z is the text
