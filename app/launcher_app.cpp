@@ -13,7 +13,7 @@
 
 namespace tarvolin {
 
-int runLauncher(int& argc, char** argv, const std::function<void(QWidget&)>& shown)
+int runLauncher(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(keys::application);
@@ -35,8 +35,6 @@ int runLauncher(int& argc, char** argv, const std::function<void(QWidget&)>& sho
     if (!window.Load())
         return 1;
     window.show();
-    if (shown)
-        shown(window);
     return QApplication::exec();
 }
 

@@ -1,8 +1,6 @@
 // The baseline of the start-up benchmark: a bare Qt Widgets program showing a window of the
 // launcher's size with a list and a button, and nothing else.
 
-#include "ready.h"
-
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +16,5 @@ int main(int argc, char* argv[])
     auto* button = new QPushButton(QStringLiteral("&Run"), &window);
     button->setGeometry(400, 208, 65, 25);
     window.show();
-    tarvolin::bench::reportWhenAnswering(&window);
     return app.exec();
 }

@@ -2,10 +2,12 @@
 # Builds the benchmarks and prints every figure: median of several runs (spread in brackets),
 # each beside its baseline measured in the same run, and their ratio.
 #   ./bench/run.sh            (TARVOLIN_BENCH_RUNS=N for more or fewer runs; 7 by default)
-#   BENCH_BASELINE=DIR ./bench/run.sh   also runs the benchmarks of another build (an earlier
-#                             version built with -DBUILD_BENCHMARKS=ON), in turns with this one,
+#   BENCH_BASELINE=DIR ./bench/run.sh   also runs another build (an earlier version built with
+#                             -DBUILD_BENCHMARKS=ON): its program started in the same turns as
+#                             this one's, its store benchmark in turns with this one's,
 #                             BENCH_ROUNDS times (2 by default)
-# Runs on a private Xvfb display when Xvfb is installed, else on Qt's offscreen platform.
+# Runs on a private Xvfb display when Xvfb is installed, else on Qt's offscreen platform (where
+# the start-up benchmark, which watches the windows on the X server, cannot run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BENCH_BUILD_DIR:-build-bench}
@@ -38,15 +40,16 @@ fi
 echo "Runs: ${TARVOLIN_BENCH_RUNS:-7}; figures are median (min-max)"
 echo
 if [ -z "${BENCH_BASELINE:-}" ]; then
-    "$build_dir/bench/bench_startup"
+    [ -n "$xvfb" ] && "$build_dir/bench/bench_startup"
     "$build_dir/bench/bench_store"
     (cd "$build_dir" && ./bench/bench_editor)
     exit 0
 fi
 for round in $(seq "${BENCH_ROUNDS:-2}"); do
+    echo "== round $round: start-up, this build and $BENCH_BASELINE in turns"
+    TARVOLIN_BENCH_BASELINE_PROGRAM="$BENCH_BASELINE/tarvolin" "$build_dir/bench/bench_startup"
     for dir in "$build_dir" "$BENCH_BASELINE"; do
-        echo "== round $round: $dir"
-        "$dir/bench/bench_startup"
+        echo "== round $round: store, $dir"
         "$dir/bench/bench_store"
     done
 done
