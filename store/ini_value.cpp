@@ -132,12 +132,17 @@ std::optional<QString> settingsReading(QByteArrayView raw)
             if (afterQuote && isBlank(c))
                 return std::nullopt; // QSettings drops the blanks after a closing quote
             afterQuote = false;
+            // The run is found first and then widened in one loop without a branch, which the
+            // compiler turns into a few instructions for many bytes.
             const bool* const plain = quoted ? kPlain.inside : kPlain.outside;
-            const char* p = raw.data() + i;
+            const char* const start = raw.data() + i;
             const char* const end = raw.data() + raw.size();
-            char16_t* const run = out;
+            const char* p = start;
             while (p < end && plain[uchar(*p)])
-                *out++ = uchar(*p++);
+                ++p;
+            char16_t* const run = out;
+            for (const char* q = start; q < p; ++q)
+                *out++ = uchar(*q);
             i = p - raw.data() - 1;
             kept = out;
             if (!quoted) {
