@@ -4,6 +4,7 @@
 #include "store/ini_value.h"
 
 #include <QIODevice>
+#include <cstring>
 
 namespace tarvolin {
 
@@ -135,24 +136,31 @@ bool StoreFile::read(QIODevice& device, StoreFile& file)
 {
     file = {};
     Reader reader { file };
-    QByteArray pending;
+    // One block, read into again and again: the lines are taken where they lie, and only a line
+    // that runs past the block's end is moved to its start.
     QByteArray block(64 * 1024, Qt::Uninitialized);
+    qsizetype kept = 0; // the bytes of an unfinished line at the block's start
     for (;;) {
-        const qint64 got = device.read(block.data(), block.size());
+        if (kept == block.size())
+            block.resize(block.size() * 2); // a line longer than the block
+        const qint64 got = device.read(block.data() + kept, block.size() - kept);
         if (got < 0)
             return false;
         if (got == 0)
             break;
-        pending.append(block.constData(), got);
+        const char* const data = block.constData();
+        const qsizetype filled = kept + got;
         qsizetype start = 0;
-        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1) {
-            reader.take(QByteArrayView(pending.constData() + start, end - start),
-                QByteArrayView(pending.constData() + start, end + 1 - start));
+        for (const char* end; (end = static_cast<const char*>(
+                                   std::memchr(data + start, '\n', size_t(filled - start))));
+             start = end - data + 1) {
+            reader.take(QByteArrayView(data + start, end), QByteArrayView(data + start, end + 1));
         }
-        pending.remove(0, start);
+        kept = filled - start;
+        std::memmove(block.data(), data + start, size_t(kept));
     }
-    if (!pending.isEmpty())
-        reader.take(pending, pending);
+    if (kept > 0)
+        reader.take(block.first(kept), block.first(kept));
     return true;
 }
 
