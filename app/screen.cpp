@@ -72,8 +72,9 @@ QList<QImage> decodeIconImages()
 QIcon programIcon()
 {
     QIcon icon;
-    for (const QImage& image : decodeIconImages())
-        icon.addPixmap(QPixmap::fromImage(image));
+    // Each bitmap becomes its pixmap in place, never held twice.
+    for (QImage& image : decodeIconImages())
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     return icon;
 }
 
