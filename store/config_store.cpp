@@ -111,10 +111,13 @@ ConfigStore::Read ConfigStore::readStore()
         count = *stored;
     }
     // Resized only where needed: the lists are shared with the store's, and a change copies them.
+    // The command lines have one slot more, the spare one, which a file store's list has too.
     if (section.names.size() != count)
         section.names.resize(count);
-    if (section.cmdLines.size() != count)
-        section.cmdLines.resize(count);
+    if (section.cmdLines.size() != count + 1)
+        section.cmdLines.resize(count + 1);
+    if (!section.cmdLines.at(count).isNull())
+        section.cmdLines[count] = QString();
     for (int i = 0; i < count; ++i) {
         if (section.names.at(i).isNull())
             section.names[i] = keys::defaultName;
@@ -133,7 +136,6 @@ void ConfigStore::take(Read read, NameList& lstConfigs)
     m_seenCmdLines = read.cmdLines;
     ConfigCount = qint16(read.names.size());
     CmdLines = std::move(read.cmdLines);
-    CmdLines.append(QString());
     lstConfigs.replaceItems(read.names);
 }
 
@@ -175,7 +177,7 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
             if (!read.result)
                 return read.result;
             Configs ours { lstConfigs.items(), CmdLines.first(ConfigCount) };
-            Configs theirs { read.names, read.cmdLines };
+            Configs theirs { read.names, read.cmdLines.first(read.names.size()) };
             replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount);
             m_seenNames = std::move(read.names);
             m_seenCmdLines = std::move(read.cmdLines);

@@ -68,14 +68,14 @@ private:
     struct Read {
         StoreResult result;
         QStringList names;
-        QStringList cmdLines;
+        QStringList cmdLines; // and the spare slot
     };
     Read readStore();
     void take(Read read, NameList& lstConfigs);
 
     PlatformStore& m_store;
     // The configurations as the store held them when this program last read or wrote it; none
-    // before it did.
+    // before it did. The command lines may have the spare slot after them.
     bool m_seenAny = false;
     QStringList m_seenNames;
     QStringList m_seenCmdLines;

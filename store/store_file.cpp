@@ -161,6 +161,9 @@ bool StoreFile::read(QIODevice& device, StoreFile& file)
     }
     if (kept > 0)
         reader.take(block.first(kept), block.first(kept));
+    // An index more with no key, where the program keeps its spare slot: its list of command
+    // lines is then this one, shared, and not a copy.
+    file.configs.cmdLines.append(QString());
     return true;
 }
 
