@@ -1,7 +1,8 @@
 // Start-up and peak memory: the launcher with 0, 1,000 and 32,767 stored configurations against
 // the bare window, started in turns as a user starts them, timed from outside: from the spawn to
-// the window mapped on the X server and answering a window manager's ping (_NET_WM_PING), which
-// the program handles in its event loop once everything before it is done. The peak memory is
+// the window mapped on the X server, drawn (the DAMAGE extension reports its first drawing, as it
+// does to a compositor) and answering a window manager's ping (_NET_WM_PING), which the program
+// handles in its event loop once everything before it is done. The peak memory is
 // the child's VmHWM (its own pages, not those it shared with this process before exec), read
 // from its /proc file at that moment. TARVOLIN_BENCH_BASELINE_PROGRAM names another build of the
 // launcher to start in the same turns.
@@ -20,6 +21,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 using namespace tarvolin;
@@ -40,6 +42,13 @@ public:
         if (xcb_connection_has_error(m_connection))
             qFatal("the benchmark needs an X server (DISPLAY)");
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const xcb_query_extension_reply_t* damage
+            = xcb_get_extension_data(m_connection, &xcb_damage_id);
+        if (!damage || !damage->present)
+            qFatal("the benchmark needs the X server's DAMAGE extension");
+        m_damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
+        std::free(xcb_damage_query_version_reply(
+            m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
         // Map notifications of top-level windows, and the answers to pings, which Qt sends to
         // the root window for those selecting its structure's notifications or redirection.
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -51,9 +60,10 @@ public:
     }
     ~Display() { xcb_disconnect(m_connection); }
 
-    // Waits until a top-level window of pid is mapped and answers a ping.
+    // Waits until a top-level window of pid is mapped, drawn and answers a ping.
     bool waitAnswering(pid_t pid)
     {
+        xcb_window_t shown = XCB_NONE;
         xcb_window_t pinged = XCB_NONE;
         for (;;) {
             std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
@@ -61,10 +71,20 @@ public:
             if (!event)
                 return false;
             const uint8_t type = event->response_type & 0x7F;
-            if (type == XCB_MAP_NOTIFY && pinged == XCB_NONE) {
+            if (type == XCB_CREATE_NOTIFY) {
+                // Watched from its creation, so that no drawing after its mapping is missed.
+                const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
+                xcb_damage_create(m_connection, xcb_generate_id(m_connection), create->window,
+                    XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES);
+                xcb_flush(m_connection);
+            } else if (type == XCB_MAP_NOTIFY && shown == XCB_NONE) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
-                if (windowPid(map->window) == uint32_t(pid)) {
-                    pinged = map->window;
+                if (windowPid(map->window) == uint32_t(pid))
+                    shown = map->window;
+            } else if (type == m_damageNotify && shown != XCB_NONE && pinged == XCB_NONE) {
+                const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event.get());
+                if (damage->drawable == shown) {
+                    pinged = shown;
                     ping(pinged);
                 }
             } else if (type == XCB_CLIENT_MESSAGE && pinged != XCB_NONE) {
@@ -134,6 +154,7 @@ private:
     xcb_atom_t m_protocols = XCB_NONE;
     xcb_atom_t m_ping = XCB_NONE;
     xcb_atom_t m_pid = XCB_NONE;
+    uint8_t m_damageNotify = 0;
 };
 
 double peakMiB(pid_t pid)
