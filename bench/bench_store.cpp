@@ -3,13 +3,13 @@
 // press (or menu item) to synced.
 
 #include "app/dialogs.h"
-#include "app/list_box.h"
 #include "app/process_start.h"
 #include "app/services.h"
 #include "bench_util.h"
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "widgets/list_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "editor/file_browser.h"
 
-#include "app/list_box.h"
+#include "widgets/list_box.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -1,4 +1,4 @@
-#include "banner.h"
+#include "launcher/banner.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

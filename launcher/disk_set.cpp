@@ -1,6 +1,6 @@
 #include "launcher/disk_set.h"
 
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 #include "launcher/natural_order.h"
 #include "store/config_store.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/list_box.h"
 #include "app/services.h"
 #include "launcher/list_history.h"
+#include "widgets/list_box.h"
 
 #include <QImage>
 #include <QUndoStack>

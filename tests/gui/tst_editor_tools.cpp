@@ -1,4 +1,3 @@
-#include "app/list_box.h"
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "editor/emulator_forms.h"
@@ -6,6 +5,7 @@
 #include "editor/palette_view.h"
 #include "fakes.h"
 #include "store/config_store.h"
+#include "widgets/list_box.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "app/list_box.h"
 #include "editor/editor_window.h"
 #include "editor/option_palette.h"
 #include "fakes.h"
 #include "store/config_store.h"
+#include "widgets/list_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "editor/drop_insertion.h"
+#include "editor/dropped_items.h"
 #include "editor/emulator_forms.h"
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
 
 #include <QDir>

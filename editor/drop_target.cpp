@@ -1,6 +1,6 @@
-#include "editor/file_drop.h"
+#include "editor/drop_target.h"
 
-#include "editor/drop_insertion.h"
+#include "editor/dropped_items.h"
 
 #include <QDropEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 
 #include "app/process_start.h"
 #include "editor/option_palette.h"

@@ -1,4 +1,4 @@
-#include "launcher/start_report.h"
+#include "launcher/start_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ QString makeProgram(const QTemporaryDir& dir, const QString& name)
 
 Q_DECLARE_METATYPE(tarvolin::EarlyEnd)
 
-class TestStartReport : public QObject {
+class TestStartMessages : public QObject {
     Q_OBJECT
 
 private slots:
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestStartReport)
-#include "tst_start_report.moc"
+QTEST_APPLESS_MAIN(TestStartMessages)
+#include "tst_start_messages.moc"
