@@ -102,7 +102,7 @@ void benchCopy(const QString& dir)
     writeSampleStore(master, count);
     const QByteArray bytes = fileBytes(master);
     NoDialogs dialogs;
-    QProcessStarter starter(dir);
+    NativeProcessStarter starter(dir);
     const Services services { starter, dialogs, ScreenMetrics::primary(), dir };
     Sample copy, write;
     for (int r = 0; r < runs(); ++r) {
@@ -172,7 +172,7 @@ void benchSort(const QString& dir)
     }
     const QByteArray bytes = fileBytes(master);
     NoDialogs dialogs;
-    QProcessStarter starter(dir);
+    NativeProcessStarter starter(dir);
     const Services services { starter, dialogs, ScreenMetrics::primary(), dir };
     Sample sort, undo, write;
     for (int r = 0; r < runs(); ++r) {

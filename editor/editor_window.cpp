@@ -356,8 +356,8 @@ void EditorWindow::lstCmd_DblClick(int Index)
 
 void EditorWindow::cmdAddFile_Click(int Index)
 {
-    const CmdlineInsertion insertion = insertFile(txtCmdline->text(), Index, m_browser->File1Path(),
-        m_browser->File1FileName(), m_services.programFolder);
+    const CmdlineInsertion insertion = insertFile(txtCmdline->text(), Index,
+        m_browser->File1Folder(), m_browser->File1FileName(), m_services.programFolder);
     if (!setCmdline(insertion.text))
         return;
     txtCmdline->setFocus();

@@ -258,8 +258,6 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const
         return m_ancestors[row];
     case DepthRole:
         return std::min(row, childOffset());
-    case KindRole:
-        return int(kind);
     default:
         return {};
     }
@@ -377,9 +375,9 @@ QString FileBrowser::Dir1Path() const
     return QDir::toNativeSeparators(m_folders->folder());
 }
 
-QString FileBrowser::File1Path() const
+QString FileBrowser::File1Folder() const
 {
-    return QDir::toNativeSeparators(m_filePath);
+    return QDir::toNativeSeparators(m_file1Folder);
 }
 
 QString FileBrowser::File1FileName() const
@@ -418,7 +416,7 @@ void FileBrowser::Drive1_Change()
 
 void FileBrowser::Dir1_Change()
 {
-    m_filePath = m_folders->folder();
+    m_file1Folder = m_folders->folder();
     m_files->setStringList({});
     File1->setPlaceholder(tr("Reading…"));
 
@@ -426,7 +424,7 @@ void FileBrowser::Dir1_Change()
     auto promise = std::make_shared<QPromise<FolderListing>>();
     m_reading.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path = m_filePath] {
+    QThreadPool::globalInstance()->start([promise, path = m_file1Folder] {
         promise->addResult(listFolder(path, [&] { return promise->isCanceled(); }));
         promise->finish();
     });
@@ -434,7 +432,7 @@ void FileBrowser::Dir1_Change()
 
 void FileBrowser::showListing(const FolderListing& listing)
 {
-    if (listing.path != m_filePath)
+    if (listing.path != m_file1Folder)
         return;
     m_folders->setListing(listing);
     m_files->setStringList(listing.files);

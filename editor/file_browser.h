@@ -43,7 +43,7 @@ class FolderListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { PathRole = Qt::UserRole + 1, DepthRole, KindRole };
+    enum Role { PathRole = Qt::UserRole + 1, DepthRole };
     enum class Kind { Ancestor, Open, Child, Message };
 
     using QAbstractListModel::QAbstractListModel;
@@ -103,7 +103,8 @@ public:
 
     // In native separators, as they go into the command line.
     QString Dir1Path() const;
-    QString File1Path() const;
+    // The folder whose files File1 lists.
+    QString File1Folder() const;
     // The selected file's name without its folder; empty when none is selected.
     QString File1FileName() const;
 
@@ -130,7 +131,7 @@ private:
     QStringListModel* m_files;
     QFutureWatcher<FolderListing> m_reading;
     QString m_startFolder;
-    QString m_filePath;
+    QString m_file1Folder;
 };
 
 } // namespace tarvolin

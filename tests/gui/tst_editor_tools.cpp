@@ -405,7 +405,7 @@ private slots:
         Editor e;
         const FileBrowser& browser = e.window->browser();
         QCOMPARE(browser.Dir1Path(), native(dir.path()));
-        QCOMPARE(browser.File1Path(), native(dir.path()));
+        QCOMPARE(browser.File1Folder(), native(dir.path()));
         QTRY_COMPARE(shownNames(e.file1()), (QStringList { "disk.adf", "kick.rom" }));
         QCOMPARE(browser.File1FileName(), QString()); // nothing selected yet
 
@@ -477,7 +477,7 @@ private slots:
                 = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == otherRoot ? dir.path()
                                                                                     : otherRoot;
             QCOMPARE(e.window->browser().Dir1Path(), native(expected));
-            QCOMPARE(e.window->browser().File1Path(), native(expected));
+            QCOMPARE(e.window->browser().File1Folder(), native(expected));
         }
         if (drives->currentIndex() == root)
             QSKIP("the root is the only drive and already picked");
@@ -485,7 +485,7 @@ private slots:
         const QString expected
             = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == "/" ? dir.path() : "/";
         QCOMPARE(e.window->browser().Dir1Path(), native(expected));
-        QCOMPARE(e.window->browser().File1Path(), native(expected));
+        QCOMPARE(e.window->browser().File1Folder(), native(expected));
     }
 
     void addFileButtonsAppendThePickedFile_data()
@@ -640,7 +640,7 @@ private slots:
 
         QTemporaryDir cache; // for the start's log, not the user's cache
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-        QProcessStarter starter("/nonexistent");
+        NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
         qunsetenv("XDG_CACHE_HOME");
         QVERIFY2(outcome.started, qPrintable(outcome.error));
@@ -683,7 +683,7 @@ private slots:
         doubleClickRow(e.list(0), e.list(0)->model()->index(1, 0)); // "1 MB ChipRAM"
         doubleClickRow(e.list(2), e.list(2)->model()->index(5, 0)); // "Sound acc. 2 stereo"
 
-        QProcessStarter starter("/nonexistent");
+        NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QFile mark(folder + "/mark");

@@ -122,7 +122,7 @@ private slots:
         garbage.close();
         garbage.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         commandLine.replace("%dir%", dir.path());
-        QProcessStarter starter("/nonexistent");
+        NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(commandLine, kMinimizedFocus);
         QVERIFY(!outcome.started);
         QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
@@ -132,7 +132,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString recorder = writeRecorder(dir, "record");
-        QProcessStarter starter(dir.path());
+        NativeProcessStarter starter(dir.path());
         const StartOutcome outcome
             = starter.start("record -0 \"disk one.adf\" ;|$HOME*", kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));
@@ -153,7 +153,7 @@ private slots:
     void watchTellsHowTheProgramEnded()
     {
         QFETCH(QString, commandLine);
-        QProcessStarter starter("/nonexistent", 8000);
+        NativeProcessStarter starter("/nonexistent", 8000);
         QVERIFY(starter.start(commandLine, kMinimizedFocus).started);
         QElapsedTimer clock;
         clock.start();
@@ -169,7 +169,7 @@ private slots:
 
     void watchLeavesARunningProgramAloneInItsOwnSession()
     {
-        QProcessStarter starter("/nonexistent", 300);
+        NativeProcessStarter starter("/nonexistent", 300);
         const StartOutcome outcome = starter.start("sleep 30", kMinimizedFocus);
         QVERIFY(outcome.started);
         const pid_t pid = pid_t(outcome.pid);
@@ -188,7 +188,7 @@ private slots:
 
     void watchWithNothingStartedHearsNothingEnded()
     {
-        QProcessStarter starter("/nonexistent", 300);
+        NativeProcessStarter starter("/nonexistent", 300);
         std::optional<EarlyEnd> end;
         starter.watch([&end](const EarlyEnd& e) { end = e; });
         QVERIFY(end.has_value());
@@ -218,7 +218,7 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
         const QString log = dir.filePath("cache/Tarvolin/last-start.log");
         QCOMPARE(lastStartLogPath(), log);
-        QProcessStarter starter("/nonexistent", 8000);
+        NativeProcessStarter starter("/nonexistent", 8000);
         QVERIFY(
             starter.start("/bin/sh -c \"echo from an earlier start\"", kMinimizedFocus).started);
         std::optional<EarlyEnd> end;
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("not-a-folder")));
-        QProcessStarter starter(dir.path());
+        NativeProcessStarter starter(dir.path());
         writeRecorder(dir, "record");
         QVERIFY(starter.start("/bin/sh -c \"echo lost; exit 1\"", kMinimizedFocus).started);
         std::optional<EarlyEnd> end;
