@@ -83,11 +83,6 @@ void nameLauncherControls(QWidget& window)
         { "txtConfig", "Command line", "The command line of the selected configuration" },
     };
     nameControls(window, names);
-    // Sighted users get the arrows' meaning as a tip.
-    for (const char* arrow : { "cmdUp", "cmdDown" }) {
-        if (auto* control = window.findChild<QWidget*>(QLatin1String(arrow)))
-            control->setToolTip(control->accessibleName());
-    }
 }
 
 // Names in a message: the first few, then how many more, so that a drop of a whole folder
