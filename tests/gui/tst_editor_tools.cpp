@@ -1,9 +1,10 @@
 #include "app/process_start.h"
-#include "editor/editor_window.h"
 #include "editor/emulator_forms.h"
 #include "editor/option_palette.h"
 #include "editor/palette_view.h"
+#include "editor_fixture.h"
 #include "fakes.h"
+#include "scripts.h"
 #include "store/config_store.h"
 #include "widgets/list_box.h"
 
@@ -50,37 +51,11 @@ private:
     QString m_before;
 };
 
-struct Editor {
-    RecordingStore settings;
-    ScriptedDialogs dialogs;
-    RecordingStarter starter;
-    ConfigStore store { settings };
-    StringNameList names { { "Home" } };
-    std::unique_ptr<EditorWindow> window;
-
+struct Editor : EditorFixture {
     explicit Editor(const QString& line = "uae ", const QString& programFolder = "/opt/uae")
+        : EditorFixture({ "Home" }, { line }, "0", programFolder)
     {
-        store.ConfigCount = 1;
-        store.CmdLines = { line, "" };
-        window = std::make_unique<EditorWindow>("0", store, names,
-            Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
-    template <typename T> T* find(const QString& name) const
-    {
-        T* widget = window->findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-    QLineEdit* cmdline() const { return find<QLineEdit>("txtCmdline"); }
-    ListBox* list(int index) const { return find<ListBox>(u"lstCmd%1"_s.arg(index)); }
-    QListView* dir1() const { return find<QListView>("Dir1"); }
-    QListView* file1() const { return find<QListView>("File1"); }
-    QComboBox* drive1() const { return find<QComboBox>("Drive1"); }
-    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
 };
 
 // What a list shows, in order, from the view's point of view.
@@ -119,15 +94,6 @@ void doubleClickRow(QAbstractItemView* view, const QModelIndex& index)
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// A script that writes each of its arguments on a line of its own into "mark" beside it.
-void writeRecorder(const QString& path)
-{
-    touch(path,
-        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname "
-        "\"$0\")/mark\"\n");
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/process_start.h"
+#include "scripts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,22 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace tarvolin::testing;
 using namespace tarvolin;
 
 namespace {
-
-// A script that writes each of its arguments on a line of its own into a file.
-QString writeRecorder(const QTemporaryDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name);
-    QFile script(path);
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/"
-                 "mark\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
 
 QStringList readMark(const QTemporaryDir& dir)
 {
