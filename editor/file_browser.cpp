@@ -114,8 +114,13 @@ void setGreyColours(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-} // namespace
-
+// The folders a user can pick in one volume, as the drive list offers them: on Windows the
+// drive letters, elsewhere the mounted volumes with the root first. Each is a root path in
+// '/' form ("/", "/media/usb", "C:/") with the text the list shows.
+struct Volume {
+    QString rootPath;
+    QString text;
+};
 QList<Volume> mountedVolumes()
 {
     QList<Volume> volumes;
@@ -151,6 +156,8 @@ QList<Volume> mountedVolumes()
     return volumes;
 }
 
+// Reads a folder in full; meant for a worker thread, as a large or slow folder takes a while.
+// Gives up early, with what it has, once cancelled() says so.
 FolderListing listFolder(const QString& path, const std::function<bool()>& cancelled)
 {
     FolderListing listing;
@@ -177,6 +184,8 @@ FolderListing listFolder(const QString& path, const std::function<bool()>& cance
     std::sort(listing.files.begin(), listing.files.end(), less);
     return listing;
 }
+
+} // namespace
 
 void FolderListModel::setFolder(const QString& path)
 {

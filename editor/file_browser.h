@@ -14,15 +14,6 @@ class QStringListModel;
 
 namespace tarvolin {
 
-// The folders a user can pick in one volume, as the drive list offers them: on Windows the
-// drive letters, elsewhere the mounted volumes with the root first. Each is a root path in
-// '/' form ("/", "/media/usb", "C:/") with the text the list shows.
-struct Volume {
-    QString rootPath;
-    QString text;
-};
-QList<Volume> mountedVolumes();
-
 // What one folder holds, as the browser lists it: its subfolders and its ordinary files, each
 // sorted as a file manager sorts them. Hidden entries stay out, as in a file manager.
 struct FolderListing {
@@ -31,10 +22,6 @@ struct FolderListing {
     QStringList folders;
     QStringList files;
 };
-
-// Reads a folder in full; meant for a worker thread, as a large or slow folder takes a while.
-// Gives up early, with what it has, once cancelled() says so.
-FolderListing listFolder(const QString& path, const std::function<bool()>& cancelled = {});
 
 // What the folder list shows for an open folder: the folder's ancestors from its root down to
 // the folder itself, each a step further in, then its subfolders one more step in. The
