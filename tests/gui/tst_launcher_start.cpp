@@ -48,7 +48,7 @@ private slots:
         QTRY_VERIFY(l.list()->hasFocus());
         QCOMPARE(l.settings.syncs, 1); // nothing changed, nothing more written
 
-        // The launcher works as before: Enter starts it again.
+        // The launcher still works: Enter starts it again.
         QTest::keyClick(l.list(), Qt::Key_Return);
         QCOMPARE(l.starter.started.size(), 2);
         QVERIFY(!l.window->isVisible());
