@@ -11,6 +11,7 @@
 #include "launcher/start_messages.h"
 #include "store/config_store.h"
 #include "widgets/accessible_names.h"
+#include "widgets/file_drops.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -102,19 +103,6 @@ bool hasLocalFile(const QMimeData* data)
         return false;
     const QList<QUrl> urls = data->urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-// Copy, never Move: a file manager deletes the source of a move once the drop is taken.
-bool takeAsCopy(QDropEvent* event)
-{
-    for (Qt::DropAction action : { Qt::CopyAction, Qt::LinkAction }) {
-        if (event->possibleActions() & action) {
-            event->setDropAction(action);
-            event->accept();
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
