@@ -98,9 +98,6 @@ public:
     // Opens path (any separators) in the folder list, which moves the file list along.
     void setDir1Path(const QString& path);
 
-    // Whether the folder on show is still being read.
-    bool isReading() const { return m_reading.isRunning(); }
-
 signals:
     void File1DblClick();
 

@@ -733,14 +733,14 @@ private slots:
         FileBrowser& browser = e.window->browser();
         browser.setDir1Path(folder);
         QCOMPARE(browser.Dir1Path(), native(folder));
-        // The way back up stays, and the list says what is wrong.
-        QTRY_VERIFY(!browser.isReading());
+        // The way back up stays, and the list says what is wrong once it is read.
+        auto* files = static_cast<BrowserList*>(e.file1());
+        QTRY_VERIFY(files->placeholder() != QString::fromUtf8("Reading…"));
         QTRY_COMPARE(shownNames(e.dir1()).last(), QString("This folder cannot be read."));
         const QStringList shown = shownNames(e.dir1());
         QCOMPARE(shown.last(), QString("This folder cannot be read."));
         QCOMPARE(shown[shown.size() - 2], QString("place"));
         QCOMPARE(e.file1()->model()->rowCount(e.file1()->rootIndex()), 0);
-        auto* files = static_cast<BrowserList*>(e.file1());
         QVERIFY2(files->placeholder().contains(native(folder)), qPrintable(files->placeholder()));
 
         QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
