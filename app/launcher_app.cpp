@@ -21,7 +21,7 @@ int runLauncher(int& argc, char** argv)
     // Wayland compositors and docks match the window to its installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Tarvolin"));
 
-    QProcessStarter starter(programFolder());
+    NativeProcessStarter starter(programFolder());
     QMessageBoxDialogs dialogs;
     const Services services { starter, dialogs, ScreenMetrics::primary(), programFolder() };
 

@@ -113,13 +113,13 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
     return result;
 }
 
-QProcessStarter::QProcessStarter(const QString& programFolder, int watchMs)
+NativeProcessStarter::NativeProcessStarter(const QString& programFolder, int watchMs)
     : m_programFolder(programFolder)
     , m_watchMs(watchMs)
 {
 }
 
-StartOutcome QProcessStarter::start(const QString& commandLine, int windowState)
+StartOutcome NativeProcessStarter::start(const QString& commandLine, int windowState)
 {
     const ResolvedCommand command = resolveCommandLine(commandLine, m_programFolder);
     if (command.executable.isEmpty())
@@ -165,7 +165,7 @@ StartOutcome QProcessStarter::start(const QString& commandLine, int windowState)
 #endif
 }
 
-void QProcessStarter::watch(WatchDone done)
+void NativeProcessStarter::watch(WatchDone done)
 {
 #ifdef Q_OS_UNIX
     const qint64 pid = std::exchange(m_pid, 0);

@@ -67,9 +67,9 @@ public:
     virtual void watch(WatchDone done) { done({}); }
 };
 
-class QProcessStarter final : public ProcessStarter {
+class NativeProcessStarter final : public ProcessStarter {
 public:
-    explicit QProcessStarter(const QString& programFolder, int watchMs = kStartWatchMs);
+    explicit NativeProcessStarter(const QString& programFolder, int watchMs = kStartWatchMs);
     StartOutcome start(const QString& commandLine, int windowState) override;
     void watch(WatchDone done) override;
 

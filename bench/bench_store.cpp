@@ -3,13 +3,13 @@
 // press (or menu item) to synced.
 
 #include "app/dialogs.h"
-#include "app/list_box.h"
 #include "app/process_start.h"
 #include "app/services.h"
 #include "bench_util.h"
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "widgets/list_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,7 +102,7 @@ void benchCopy(const QString& dir)
     writeSampleStore(master, count);
     const QByteArray bytes = fileBytes(master);
     NoDialogs dialogs;
-    QProcessStarter starter(dir);
+    NativeProcessStarter starter(dir);
     const Services services { starter, dialogs, ScreenMetrics::primary(), dir };
     Sample copy, write;
     for (int r = 0; r < runs(); ++r) {
@@ -172,7 +172,7 @@ void benchSort(const QString& dir)
     }
     const QByteArray bytes = fileBytes(master);
     NoDialogs dialogs;
-    QProcessStarter starter(dir);
+    NativeProcessStarter starter(dir);
     const Services services { starter, dialogs, ScreenMetrics::primary(), dir };
     Sample sort, undo, write;
     for (int r = 0; r < runs(); ++r) {

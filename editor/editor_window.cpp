@@ -2,11 +2,12 @@
 
 #include "app/conversions.h"
 #include "app/dialogs.h"
-#include "app/fonts.h"
-#include "app/window_hints.h"
-#include "editor/file_drop.h"
+#include "editor/drop_target.h"
 #include "editor/palette_view.h"
 #include "store/config_store.h"
+#include "widgets/accessible_names.h"
+#include "widgets/fonts.h"
+#include "widgets/window_hints.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -49,15 +50,11 @@ QFont hintFont()
 
 // What a screen reader says for each control; the option lists and the browser have no label of
 // their own, and the file buttons' captions alone do not say what they add.
-void nameControls(QWidget& window)
+void nameEditorControls(QWidget& window)
 {
-    static const char* const kOptionHint
+    static constexpr const char* kOptionHint
         = "Double-click an option to add it to the command line, or to remove it";
-    static const struct {
-        const char* control;
-        const char* name;
-        const char* description;
-    } names[] = {
+    static constexpr ControlName names[] = {
         { "txtName", "Name", "The name of the configuration" },
         { "txtCmdline", "Command line", "The emulator's command line" },
         { "lstCmd0", "Memory options", kOptionHint },
@@ -80,12 +77,7 @@ void nameControls(QWidget& window)
         { "cmdAddFile5", "Add file as exe", "Add the selected file as the emulator's program" },
         { "cmdOK", "OK", "Keep the changes and close the editor" },
     };
-    for (const auto& n : names) {
-        if (auto* control = window.findChild<QWidget*>(QLatin1String(n.control))) {
-            control->setAccessibleName(QLatin1String(n.name));
-            control->setAccessibleDescription(QLatin1String(n.description));
-        }
-    }
+    nameControls(window, names);
 }
 
 } // namespace
@@ -255,7 +247,7 @@ void EditorWindow::createControls()
             showForm(form);
     });
 
-    nameControls(*this);
+    nameEditorControls(*this);
 }
 
 void EditorWindow::fillOptionLists()
@@ -364,8 +356,8 @@ void EditorWindow::lstCmd_DblClick(int Index)
 
 void EditorWindow::cmdAddFile_Click(int Index)
 {
-    const CmdlineInsertion insertion = insertFile(txtCmdline->text(), Index, m_browser->File1Path(),
-        m_browser->File1FileName(), m_services.programFolder);
+    const CmdlineInsertion insertion = insertFile(txtCmdline->text(), Index,
+        m_browser->File1Folder(), m_browser->File1FileName(), m_services.programFolder);
     if (!setCmdline(insertion.text))
         return;
     txtCmdline->setFocus();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/list_box.h"
 #include "app/services.h"
 #include "editor/emulator_forms.h"
 #include "editor/file_browser.h"
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
+#include "widgets/list_box.h"
 
 #include <QDialog>
 #include <array>

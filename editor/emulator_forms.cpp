@@ -139,6 +139,12 @@ EmulatorForm programForm(const QString& program)
     return normalizedProgram(program) == u"fs-uae"_s ? EmulatorForm::FsUae : EmulatorForm::Classic;
 }
 
+namespace {
+
+// What a palette entry writes in a form: for the classic form its own option text; for the
+// FS-UAE form the matching fs-uae options, or none where fs-uae has no such option. The list
+// index counts, since one classic text stands in two lists with two meanings ("-s 1" is both
+// 256k slow memory and a sound mode). No trailing space.
 std::optional<QString> formOption(EmulatorForm form, int list, const QString& classicOption)
 {
     if (form == EmulatorForm::Classic)
@@ -152,6 +158,8 @@ std::optional<QString> formOption(EmulatorForm form, int list, const QString& cl
     }
     return std::nullopt;
 }
+
+} // namespace
 
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item)
 {

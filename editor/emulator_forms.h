@@ -26,12 +26,6 @@ EmulatorForm emulatorForm(const QString& cmdline);
 // The same for a program already split off its line, as the start resolves it.
 EmulatorForm programForm(const QString& program);
 
-// What a palette entry writes in a form: for the classic form its own option text; for the
-// FS-UAE form the matching fs-uae options, or none where fs-uae has no such option. The list
-// index counts, since one classic text stands in two lists with two meanings ("-s 1" is both
-// 256k slow memory and a sound mode). No trailing space.
-std::optional<QString> formOption(EmulatorForm form, int list, const QString& classicOption);
-
 // The fragment a double-click on an item toggles in that form: the option above and one
 // space; none for a comment item or an entry the form has no option for.
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);

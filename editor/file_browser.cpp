@@ -1,6 +1,6 @@
 #include "editor/file_browser.h"
 
-#include "app/list_box.h"
+#include "widgets/list_box.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -114,8 +114,13 @@ void setGreyColours(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-} // namespace
-
+// The folders a user can pick in one volume, as the drive list offers them: on Windows the
+// drive letters, elsewhere the mounted volumes with the root first. Each is a root path in
+// '/' form ("/", "/media/usb", "C:/") with the text the list shows.
+struct Volume {
+    QString rootPath;
+    QString text;
+};
 QList<Volume> mountedVolumes()
 {
     QList<Volume> volumes;
@@ -151,6 +156,8 @@ QList<Volume> mountedVolumes()
     return volumes;
 }
 
+// Reads a folder in full; meant for a worker thread, as a large or slow folder takes a while.
+// Gives up early, with what it has, once cancelled() says so.
 FolderListing listFolder(const QString& path, const std::function<bool()>& cancelled)
 {
     FolderListing listing;
@@ -177,6 +184,8 @@ FolderListing listFolder(const QString& path, const std::function<bool()>& cance
     std::sort(listing.files.begin(), listing.files.end(), less);
     return listing;
 }
+
+} // namespace
 
 void FolderListModel::setFolder(const QString& path)
 {
@@ -258,8 +267,6 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const
         return m_ancestors[row];
     case DepthRole:
         return std::min(row, childOffset());
-    case KindRole:
-        return int(kind);
     default:
         return {};
     }
@@ -377,9 +384,9 @@ QString FileBrowser::Dir1Path() const
     return QDir::toNativeSeparators(m_folders->folder());
 }
 
-QString FileBrowser::File1Path() const
+QString FileBrowser::File1Folder() const
 {
-    return QDir::toNativeSeparators(m_filePath);
+    return QDir::toNativeSeparators(m_file1Folder);
 }
 
 QString FileBrowser::File1FileName() const
@@ -418,7 +425,7 @@ void FileBrowser::Drive1_Change()
 
 void FileBrowser::Dir1_Change()
 {
-    m_filePath = m_folders->folder();
+    m_file1Folder = m_folders->folder();
     m_files->setStringList({});
     File1->setPlaceholder(tr("Reading…"));
 
@@ -426,7 +433,7 @@ void FileBrowser::Dir1_Change()
     auto promise = std::make_shared<QPromise<FolderListing>>();
     m_reading.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path = m_filePath] {
+    QThreadPool::globalInstance()->start([promise, path = m_file1Folder] {
         promise->addResult(listFolder(path, [&] { return promise->isCanceled(); }));
         promise->finish();
     });
@@ -434,7 +441,7 @@ void FileBrowser::Dir1_Change()
 
 void FileBrowser::showListing(const FolderListing& listing)
 {
-    if (listing.path != m_filePath)
+    if (listing.path != m_file1Folder)
         return;
     m_folders->setListing(listing);
     m_files->setStringList(listing.files);

@@ -14,15 +14,6 @@ class QStringListModel;
 
 namespace tarvolin {
 
-// The folders a user can pick in one volume, as the drive list offers them: on Windows the
-// drive letters, elsewhere the mounted volumes with the root first. Each is a root path in
-// '/' form ("/", "/media/usb", "C:/") with the text the list shows.
-struct Volume {
-    QString rootPath;
-    QString text;
-};
-QList<Volume> mountedVolumes();
-
 // What one folder holds, as the browser lists it: its subfolders and its ordinary files, each
 // sorted as a file manager sorts them. Hidden entries stay out, as in a file manager.
 struct FolderListing {
@@ -32,10 +23,6 @@ struct FolderListing {
     QStringList files;
 };
 
-// Reads a folder in full; meant for a worker thread, as a large or slow folder takes a while.
-// Gives up early, with what it has, once cancelled() says so.
-FolderListing listFolder(const QString& path, const std::function<bool()>& cancelled = {});
-
 // What the folder list shows for an open folder: the folder's ancestors from its root down to
 // the folder itself, each a step further in, then its subfolders one more step in. The
 // ancestors are what lets the user go back up, also from a folder that cannot be read.
@@ -43,7 +30,7 @@ class FolderListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { PathRole = Qt::UserRole + 1, DepthRole, KindRole };
+    enum Role { PathRole = Qt::UserRole + 1, DepthRole };
     enum class Kind { Ancestor, Open, Child, Message };
 
     using QAbstractListModel::QAbstractListModel;
@@ -103,15 +90,13 @@ public:
 
     // In native separators, as they go into the command line.
     QString Dir1Path() const;
-    QString File1Path() const;
+    // The folder whose files File1 lists.
+    QString File1Folder() const;
     // The selected file's name without its folder; empty when none is selected.
     QString File1FileName() const;
 
     // Opens path (any separators) in the folder list, which moves the file list along.
     void setDir1Path(const QString& path);
-
-    // Whether the folder on show is still being read.
-    bool isReading() const { return m_reading.isRunning(); }
 
 signals:
     void File1DblClick();
@@ -130,7 +115,7 @@ private:
     QStringListModel* m_files;
     QFutureWatcher<FolderListing> m_reading;
     QString m_startFolder;
-    QString m_filePath;
+    QString m_file1Folder;
 };
 
 } // namespace tarvolin

@@ -13,7 +13,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
     // The options of WinUAE 0.6.9.12. The tab counts only line the option texts up in the list
     // boxes, but they are part of each item's text and so kept exactly.
     static const std::array<OptionList, kOptionListCount> lists { {
-        { { 120, 1080, 1335, 2205 }, 4,
+        { { 120, 1080, 1335, 2205 },
             {
                 u"512k ChipRAM\t@-c 1"_s,
                 u"1 MB ChipRAM\t@-c 2"_s,
@@ -27,7 +27,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
                 u"512k SlowRAM\t@-s 2"_s,
                 u"1 MB SlowRAM\t@-s 4"_s,
             } },
-        { { 1500, 3300, 1335, 1230 }, 7,
+        { { 1500, 3300, 1335, 1230 },
             {
                 u"Serial COM1\t@-I COM1"_s,
                 u"Serial COM2\t@-I COM2"_s,
@@ -36,7 +36,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
                 u"Parallel LPT1\t@-p LPT1"_s,
                 u"Parallel LPT2\t@-p LPT2"_s,
             } },
-        { { 2880, 2700, 1815, 1815 }, 9,
+        { { 2880, 2700, 1815, 1815 },
             {
                 u"No Sound\t\t@-s 0"_s,
                 u"Sound acc. 1\t\t@-s 1"_s,
@@ -48,7 +48,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
                 u"Use 16bit Sound\t\t@-b 16"_s,
                 u"Use 44khz Sound\t\t@-R 44100"_s,
             } },
-        { { 4740, 3300, 1335, 1230 }, 11,
+        { { 4740, 3300, 1335, 1230 },
             {
                 u"No HD&Fastmem\t@-a"_s,
                 u"Emulate C1081\t@-X"_s,
@@ -57,7 +57,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
                 u"Imm. 32bit Blits\t@-n 3i"_s,
                 u"No Pentium-CPU\t@-Q -1"_s,
             } },
-        { { 2880, 1080, 1815, 1620 }, 8,
+        { { 2880, 1080, 1815, 1620 },
             {
                 u"Framerate 1\t\t@-f 1"_s,
                 u"Framerate 2\t\t@-f 2"_s,
@@ -68,7 +68,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
                 u"Use window, no Screen\t@-W"_s,
                 u"Use GFX-Replacement\t@-g"_s,
             } },
-        { { 1500, 1080, 1335, 2205 }, 6,
+        { { 1500, 1080, 1335, 2205 },
             {
                 u"CPU speed 2\t@-w 2"_s,
                 u"CPU speed 4\t@-w 4"_s,
@@ -82,7 +82,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
                 u"CPU speed 40\t@-w 40"_s,
                 u"(default=4)"_s,
             } },
-        { { 120, 3300, 1335, 1230 }, 5,
+        { { 120, 3300, 1335, 1230 },
             {
                 u"Mouse+Joy0\t@-J M0"_s,
                 u"Mouse+KeyA\t@-J Ma"_s,
@@ -91,7 +91,7 @@ const std::array<OptionList, kOptionListCount>& optionLists()
                 u"Joy0+KeyB\t@-J 0b"_s,
                 u"KeyA+KeyC\t@-J ac"_s,
             } },
-        { { 4740, 1080, 1335, 2205 }, 10,
+        { { 4740, 1080, 1335, 2205 },
             {
                 u"320:240:xyl\t@-O 320:240:xyl"_s,
                 u"320:256:xyl\t@-O 320:256:xyl"_s,

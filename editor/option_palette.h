@@ -27,7 +27,6 @@ struct TwipsRect {
 // One list box of the lstCmd control array as the editor window lays it out.
 struct OptionList {
     TwipsRect geometry;
-    int tabIndex;
     // Each item is label, one or two tabs, "@" and the option text; an item without "@" is a
     // comment the toggle ignores.
     QStringList items;

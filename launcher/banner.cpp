@@ -1,9 +1,8 @@
-#include "banner.h"
+#include "launcher/banner.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
-#include <atomic>
 #include <cmath>
 
 namespace tarvolin {
@@ -53,8 +52,6 @@ const Stroke strokes[] = {
     { 70, 35, 38, 0 },
 };
 
-std::atomic<int> paintCount = 0;
-
 QColor toQColor(quint32 colour)
 {
     return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
@@ -64,14 +61,8 @@ QColor toQColor(quint32 colour)
 
 BannerCanvas::~BannerCanvas() = default;
 
-int bannerPaintCount()
-{
-    return paintCount.load();
-}
-
 void paintBanner(BannerCanvas& canvas, qint16 TwipsX, qint16 TwipsY)
 {
-    ++paintCount;
     canvas.setDrawWidth(2);
 
     // The horizontal step is fractional, so it cannot be a 16-bit product like the others.

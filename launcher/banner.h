@@ -34,10 +34,6 @@ public:
 // position of the banner is laid out in pixels and scaled by them.
 void paintBanner(BannerCanvas& canvas, qint16 TwipsX, qint16 TwipsY);
 
-// How many times paintBanner has run in this process. The launcher paints the banner once, at
-// load, and shows the kept drawing from then on; a test holds it to that.
-int bannerPaintCount();
-
 // Draws onto a painter whose device is the window's persistent surface, in device-independent
 // pixels. It converts twips with the screen's real twips per pixel, so a screen whose rounded
 // value differs from the real one shows the banner slightly larger or smaller, as intended.

@@ -1,6 +1,6 @@
 #include "launcher/launcher_keys.h"
 
-#include "app/list_box.h"
+#include "widgets/list_box.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>

@@ -8,8 +8,10 @@
 #include "launcher/disk_set.h"
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
-#include "launcher/start_report.h"
+#include "launcher/start_messages.h"
 #include "store/config_store.h"
+#include "widgets/accessible_names.h"
+#include "widgets/file_drops.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,13 +70,9 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
 // What a screen reader says for each control. The arrow buttons show no words, the list and the
 // preview have no label of their own, and the buttons are named too so that the table is the
 // one place to read them all.
-void nameControls(QWidget& window)
+void nameLauncherControls(QWidget& window)
 {
-    static const struct {
-        const char* control;
-        const char* name;
-        const char* description;
-    } names[] = {
+    static constexpr ControlName names[] = {
         { "lstConfigs", "Configurations", "Double-click a configuration to start it" },
         { "cmdAdd", "Add", "Add a configuration and edit it" },
         { "cmdChange", "Edit", "Edit the selected configuration" },
@@ -85,17 +83,7 @@ void nameControls(QWidget& window)
         { "cmdRun", "Run", "Start the selected configuration and close Tarvolin" },
         { "txtConfig", "Command line", "The command line of the selected configuration" },
     };
-    for (const auto& n : names) {
-        if (auto* control = window.findChild<QWidget*>(QLatin1String(n.control))) {
-            control->setAccessibleName(QLatin1String(n.name));
-            control->setAccessibleDescription(QLatin1String(n.description));
-        }
-    }
-    // Sighted users get the arrows' meaning as a tip.
-    for (const char* arrow : { "cmdUp", "cmdDown" }) {
-        if (auto* control = window.findChild<QWidget*>(QLatin1String(arrow)))
-            control->setToolTip(control->accessibleName());
-    }
+    nameControls(window, names);
 }
 
 // Names in a message: the first few, then how many more, so that a drop of a whole folder
@@ -115,19 +103,6 @@ bool hasLocalFile(const QMimeData* data)
         return false;
     const QList<QUrl> urls = data->urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-// Copy, never Move: a file manager deletes the source of a move once the drop is taken.
-bool takeAsCopy(QDropEvent* event)
-{
-    for (Qt::DropAction action : { Qt::CopyAction, Qt::LinkAction }) {
-        if (event->possibleActions() & action) {
-            event->setDropAction(action);
-            event->accept();
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -209,7 +184,7 @@ void LauncherWindow::createControls()
     lstConfigs->viewport()->installEventFilter(this);
     setAcceptDrops(true);
 
-    nameControls(*this);
+    nameLauncherControls(*this);
     installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
     setLauncherKeyTooltips(this);
     connect(txtConfig, &QLineEdit::textChanged, this, [this](const QString& line) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/list_box.h"
 #include "app/services.h"
 #include "launcher/list_history.h"
+#include "widgets/list_box.h"
 
 #include <QImage>
 #include <QUndoStack>
@@ -33,6 +33,9 @@ public:
     // The Load handler. Gives false when the stored configurations cannot be read; the user
     // has then been told why, and nothing was written.
     bool Load();
+
+    // The banner as drawn once at load; every repaint shows this same image.
+    const QImage& banner() const { return m_banner; }
 
     // The index of the configuration the editor is to open, as decimal text.
     QString Tag;

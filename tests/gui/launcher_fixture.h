@@ -3,11 +3,11 @@
 // A launcher over an in-memory store, shown and active, for the tests of its keys, starts and
 // look.
 
-#include "app/list_box.h"
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
+#include "widgets/list_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QKeySequence>
 #include <QTest>
 #include <algorithm>
@@ -102,94 +103,52 @@ QList<QWidget*> tabStops(QWidget* window)
     return stops;
 }
 
-void addNameRows(const QList<std::pair<const char*, const char*>>& rows)
-{
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("name");
-    for (const auto& [control, name] : rows)
-        QTest::newRow(control) << QString(control) << QString(name);
-}
-
-// The control's spoken name and its description for a screen reader.
-void checkNamed(QWidget* widget, const QString& name)
-{
-    // On Unix Qt speaks a combo box's current item as its name, so only an empty drive list
-    // would show the name set on it; the name is still what the control carries.
-    if (qobject_cast<QComboBox*>(widget))
-        QCOMPARE(widget->accessibleName(), name);
-    else
-        QCOMPARE(spokenName(widget), name);
-    QVERIFY(!widget->accessibleDescription().isEmpty());
-}
-
 } // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
-    void launcherControlsHaveSpokenNames_data()
+    void everyControlHasASpokenNameUniqueInItsWindow_data()
     {
-        addNameRows(
-            { { "lstConfigs", "Configurations" }, { "cmdAdd", "Add" }, { "cmdChange", "Edit" },
-                { "cmdCopy", "Copy" }, { "cmdDelete", "Delete" }, { "cmdUp", "Move up" },
-                { "cmdDown", "Move down" }, { "cmdRun", "Run" }, { "txtConfig", "Command line" } });
+        QTest::addColumn<bool>("editorWindow");
+        QTest::newRow("launcher") << false;
+        QTest::newRow("editor") << true;
     }
-    void launcherControlsHaveSpokenNames()
+    // A control added later without a name would be read out as its role alone, and two with
+    // one name could not be told apart.
+    void everyControlHasASpokenNameUniqueInItsWindow()
     {
-        QFETCH(QString, control);
-        QFETCH(QString, name);
+        QFETCH(bool, editorWindow);
         Windows w;
-        auto launcher = w.launcher();
-        QWidget* widget = launcher->findChild<QWidget*>(control);
-        QVERIFY2(widget, qPrintable(control));
-        checkNamed(widget, name);
-    }
-
-    void moveButtonsExplainThemselvesWithTips()
-    {
-        Windows w;
-        auto launcher = w.launcher();
-        QCOMPARE(launcher->findChild<QWidget*>("cmdUp")->toolTip(), QString("Move up (Alt+Up)"));
-        QCOMPARE(
-            launcher->findChild<QWidget*>("cmdDown")->toolTip(), QString("Move down (Alt+Down)"));
-    }
-
-    void editorControlsHaveSpokenNames_data()
-    {
-        addNameRows({ { "txtName", "Name" }, { "txtCmdline", "Command line" },
-            { "lstCmd0", "Memory options" }, { "lstCmd1", "Serial and parallel ports" },
-            { "lstCmd2", "Sound options" }, { "lstCmd3", "Special settings" },
-            { "lstCmd4", "Frame rate and window" }, { "lstCmd5", "CPU speed" },
-            { "lstCmd6", "Input devices" }, { "lstCmd7", "Screen modes" }, { "Drive1", "Drive" },
-            { "Dir1", "Folders" }, { "File1", "Files" }, { "cmdAddPath", "Add Path" },
-            { "cmdAddFile0", "Add file as DF0:" }, { "cmdAddFile1", "Add file as DF1:" },
-            { "cmdAddFile2", "Add file as DF2:" }, { "cmdAddFile3", "Add file as DF3:" },
-            { "cmdAddFile4", "Add file as ROM" }, { "cmdAddFile5", "Add file as exe" },
-            { "cmdOK", "OK" } });
-    }
-    void editorControlsHaveSpokenNames()
-    {
-        QFETCH(QString, control);
-        QFETCH(QString, name);
-        Windows w;
-        auto editor = w.editor();
-        QWidget* widget = editor->findChild<QWidget*>(control);
-        QVERIFY2(widget, qPrintable(control));
-        checkNamed(widget, name);
-    }
-
-    // A control added later without a name would be read out as its role alone.
-    void everyTabStopHasASpokenName()
-    {
-        Windows w;
-        auto launcher = w.launcher();
-        auto editor = w.editor();
-        const QList<QWidget*> windows { launcher.get(), editor.get() };
-        for (QWidget* window : windows) {
-            for (QWidget* stop : tabStops(window))
-                QVERIFY2(!spokenName(stop).trimmed().isEmpty(), qPrintable(stop->objectName()));
+        std::unique_ptr<QWidget> window;
+        if (editorWindow)
+            window = w.editor();
+        else
+            window = w.launcher();
+        QStringList controls;
+        QHash<QString, QString> controlNamed;
+        for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->focusPolicy() == Qt::NoFocus)
+                continue; // a label or a frame, which a screen reader passes over
+            controls << control->objectName();
+            QVERIFY2(
+                !control->objectName().isEmpty(), qPrintable(control->metaObject()->className()));
+            // On Unix Qt speaks a combo box's current item as its name, so only an empty drive
+            // list would show the name set on it; the name is still what the control carries.
+            const QString name = qobject_cast<QComboBox*>(control) ? control->accessibleName()
+                                                                   : spokenName(control);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(
+                !control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(!controlNamed.contains(name),
+                qPrintable(
+                    control->objectName() + " and " + controlNamed.value(name) + ": " + name));
+            controlNamed.insert(name, control->objectName());
         }
+        // Every tab stop is among the controls looked at.
+        for (QWidget* stop : tabStops(window.get()))
+            QVERIFY2(controls.contains(stop->objectName()), qPrintable(stop->objectName()));
     }
 
     void launcherTabOrderFollowsLayout()

@@ -1,5 +1,5 @@
-#include "editor/editor_window.h"
 #include "editor/option_palette.h"
+#include "editor_fixture.h"
 #include "fakes.h"
 #include "store/config_store.h"
 
@@ -19,18 +19,11 @@ using namespace tarvolin::testing;
 
 namespace {
 
-// An editor whose program folder is a temporary folder of disks and ROMs, with the emulator
-// and a hard disk folder elsewhere.
-struct Editor {
+// A temporary folder of disks and ROMs, with the emulator and a hard disk folder beside them.
+struct DiskFolder {
     QTemporaryDir dir;
-    RecordingStore settings;
-    ScriptedDialogs dialogs;
-    RecordingStarter starter;
-    ConfigStore store { settings };
-    StringNameList names { { "Home" } };
-    std::unique_ptr<EditorWindow> window;
 
-    explicit Editor(const QString& line = "uae ")
+    DiskFolder()
     {
         QDir root(dir.path());
         root.mkpath("emu");
@@ -42,21 +35,19 @@ struct Editor {
             QFile file(root.filePath(name));
             file.open(QIODevice::WriteOnly);
         }
-        store.ConfigCount = 1;
-        store.CmdLines = { line, "" };
-        window = std::make_unique<EditorWindow>("0", store, names,
-            Services { starter, dialogs, ScreenMetrics { 15, 15 }, path("disks") });
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qFatal("editor not active");
     }
     QString path(const QString& relative) const
     {
         return QDir::toNativeSeparators(QDir(dir.path()).filePath(relative));
     }
-    QLineEdit* cmdline() const { return window->findChild<QLineEdit*>("txtCmdline"); }
-    QLineEdit* name() const { return window->findChild<QLineEdit*>("txtName"); }
+};
+
+// An editor whose program folder is the disk folder.
+struct Editor : DiskFolder, EditorFixture {
+    explicit Editor(const QString& line = "uae ")
+        : EditorFixture({ "Home" }, { line }, "0", path("disks"))
+    {
+    }
 
     // Sends what a file manager sends: an enter, a move, then the drop, all proposing a move.
     // Gives whether the drop was taken, and checks it was taken as a copy.

@@ -1,11 +1,12 @@
-#include "app/list_box.h"
 #include "app/process_start.h"
-#include "editor/editor_window.h"
 #include "editor/emulator_forms.h"
 #include "editor/option_palette.h"
 #include "editor/palette_view.h"
+#include "editor_fixture.h"
 #include "fakes.h"
+#include "scripts.h"
 #include "store/config_store.h"
+#include "widgets/list_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,37 +51,11 @@ private:
     QString m_before;
 };
 
-struct Editor {
-    RecordingStore settings;
-    ScriptedDialogs dialogs;
-    RecordingStarter starter;
-    ConfigStore store { settings };
-    StringNameList names { { "Home" } };
-    std::unique_ptr<EditorWindow> window;
-
+struct Editor : EditorFixture {
     explicit Editor(const QString& line = "uae ", const QString& programFolder = "/opt/uae")
+        : EditorFixture({ "Home" }, { line }, "0", programFolder)
     {
-        store.ConfigCount = 1;
-        store.CmdLines = { line, "" };
-        window = std::make_unique<EditorWindow>("0", store, names,
-            Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
-    template <typename T> T* find(const QString& name) const
-    {
-        T* widget = window->findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-    QLineEdit* cmdline() const { return find<QLineEdit>("txtCmdline"); }
-    ListBox* list(int index) const { return find<ListBox>(u"lstCmd%1"_s.arg(index)); }
-    QListView* dir1() const { return find<QListView>("Dir1"); }
-    QListView* file1() const { return find<QListView>("File1"); }
-    QComboBox* drive1() const { return find<QComboBox>("Drive1"); }
-    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
 };
 
 // What a list shows, in order, from the view's point of view.
@@ -119,15 +94,6 @@ void doubleClickRow(QAbstractItemView* view, const QModelIndex& index)
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// A script that writes each of its arguments on a line of its own into "mark" beside it.
-void writeRecorder(const QString& path)
-{
-    touch(path,
-        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname "
-        "\"$0\")/mark\"\n");
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace
@@ -405,7 +371,7 @@ private slots:
         Editor e;
         const FileBrowser& browser = e.window->browser();
         QCOMPARE(browser.Dir1Path(), native(dir.path()));
-        QCOMPARE(browser.File1Path(), native(dir.path()));
+        QCOMPARE(browser.File1Folder(), native(dir.path()));
         QTRY_COMPARE(shownNames(e.file1()), (QStringList { "disk.adf", "kick.rom" }));
         QCOMPARE(browser.File1FileName(), QString()); // nothing selected yet
 
@@ -477,7 +443,7 @@ private slots:
                 = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == otherRoot ? dir.path()
                                                                                     : otherRoot;
             QCOMPARE(e.window->browser().Dir1Path(), native(expected));
-            QCOMPARE(e.window->browser().File1Path(), native(expected));
+            QCOMPARE(e.window->browser().File1Folder(), native(expected));
         }
         if (drives->currentIndex() == root)
             QSKIP("the root is the only drive and already picked");
@@ -485,7 +451,7 @@ private slots:
         const QString expected
             = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == "/" ? dir.path() : "/";
         QCOMPARE(e.window->browser().Dir1Path(), native(expected));
-        QCOMPARE(e.window->browser().File1Path(), native(expected));
+        QCOMPARE(e.window->browser().File1Folder(), native(expected));
     }
 
     void addFileButtonsAppendThePickedFile_data()
@@ -640,7 +606,7 @@ private slots:
 
         QTemporaryDir cache; // for the start's log, not the user's cache
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-        QProcessStarter starter("/nonexistent");
+        NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
         qunsetenv("XDG_CACHE_HOME");
         QVERIFY2(outcome.started, qPrintable(outcome.error));
@@ -683,7 +649,7 @@ private slots:
         doubleClickRow(e.list(0), e.list(0)->model()->index(1, 0)); // "1 MB ChipRAM"
         doubleClickRow(e.list(2), e.list(2)->model()->index(5, 0)); // "Sound acc. 2 stereo"
 
-        QProcessStarter starter("/nonexistent");
+        NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QFile mark(folder + "/mark");
@@ -767,14 +733,14 @@ private slots:
         FileBrowser& browser = e.window->browser();
         browser.setDir1Path(folder);
         QCOMPARE(browser.Dir1Path(), native(folder));
-        // The way back up stays, and the list says what is wrong.
-        QTRY_VERIFY(!browser.isReading());
+        // The way back up stays, and the list says what is wrong once it is read.
+        auto* files = static_cast<BrowserList*>(e.file1());
+        QTRY_VERIFY(files->placeholder() != QString::fromUtf8("Reading…"));
         QTRY_COMPARE(shownNames(e.dir1()).last(), QString("This folder cannot be read."));
         const QStringList shown = shownNames(e.dir1());
         QCOMPARE(shown.last(), QString("This folder cannot be read."));
         QCOMPARE(shown[shown.size() - 2], QString("place"));
         QCOMPARE(e.file1()->model()->rowCount(e.file1()->rootIndex()), 0);
-        auto* files = static_cast<BrowserList*>(e.file1());
         QVERIFY2(files->placeholder().contains(native(folder)), qPrintable(files->placeholder()));
 
         QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);

@@ -1,8 +1,8 @@
-#include "app/list_box.h"
-#include "editor/editor_window.h"
 #include "editor/option_palette.h"
+#include "editor_fixture.h"
 #include "fakes.h"
 #include "store/config_store.h"
+#include "widgets/list_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,26 +15,11 @@ using namespace tarvolin::testing;
 
 namespace {
 
-struct Editor {
-    RecordingStore settings;
-    ScriptedDialogs dialogs;
-    RecordingStarter starter;
-    ConfigStore store { settings };
-    StringNameList names { { "Home", "Games", "Work" } };
-    std::unique_ptr<EditorWindow> window;
-
+struct Editor : EditorFixture {
     explicit Editor(const QString& tag, const QString& line = "uae -f 1 ")
+        : EditorFixture({ "Home", "Games", "Work" }, { "h", "g", line }, tag, "/opt")
     {
-        store.ConfigCount = 3;
-        store.CmdLines = { "h", "g", line, "" };
-        window = std::make_unique<EditorWindow>(
-            tag, store, names, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt" });
-        window->show();
-        window->activateWindow(); // access keys work only in the active window
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
-    QLineEdit* name() const { return window->findChild<QLineEdit*>("txtName"); }
-    QLineEdit* cmdline() const { return window->findChild<QLineEdit*>("txtCmdline"); }
 };
 
 } // namespace

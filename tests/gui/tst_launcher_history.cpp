@@ -1,7 +1,6 @@
 // Undo and redo of every list command, the list's menu and disk sets dropped on the launcher,
 // each through a real settings file that is read back after every step.
 
-#include "app/list_box.h"
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "launcher/launcher_window.h"
@@ -9,6 +8,7 @@
 #include "launcher_fixture.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "widgets/list_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

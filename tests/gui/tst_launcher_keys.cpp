@@ -1,5 +1,10 @@
 #include "launcher_fixture.h"
 
+#include <QHash>
+#include <QKeySequence>
+#include <QSignalSpy>
+#include <memory>
+
 using namespace tarvolin;
 using namespace tarvolin::testing;
 
@@ -158,20 +163,62 @@ private slots:
         QCOMPARE(l.starter.started.front().first, QString("amiga 1200"));
     }
 
-    void tooltipsNameTheKeys()
+    // Whatever key the list answers to, the button it presses names it in its tooltip, after
+    // the button's own name and its Alt letter.
+    void everyTooltipNamesItsButtonsKeys()
     {
         Launcher l;
-        const QList<QPair<const char*, QString>> tips {
-            { "cmdAdd", "Add (Alt+A)" },
-            { "cmdChange", "Edit (Alt+E, F2)" },
-            { "cmdCopy", "Copy (Alt+C)" },
-            { "cmdDelete", "Delete (Alt+D, Del)" },
-            { "cmdUp", "Move up (Alt+Up)" },
-            { "cmdDown", "Move down (Alt+Down)" },
-            { "cmdRun", "Run (Alt+R, Enter)" },
+        l.select(1);
+        QList<QAbstractButton*> buttons = l.window->findChildren<QAbstractButton*>();
+        QHash<QAbstractButton*, QStringList> keysOf;
+        for (QAbstractButton* button : buttons) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!mnemonic.isEmpty())
+                keysOf[button] << mnemonic.toString();
+            // Only which button a key presses is asked here, not what the button then does.
+            QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        }
+        const QList<QPair<int, Qt::KeyboardModifiers>> candidates {
+            { Qt::Key_Return, Qt::NoModifier },
+            { Qt::Key_Enter, Qt::KeypadModifier },
+            { Qt::Key_Delete, Qt::NoModifier },
+            { Qt::Key_Backspace, Qt::NoModifier },
+            { Qt::Key_Insert, Qt::NoModifier },
+            { Qt::Key_Space, Qt::NoModifier },
+            { Qt::Key_F2, Qt::NoModifier },
+            { Qt::Key_F3, Qt::NoModifier },
+            { Qt::Key_F4, Qt::NoModifier },
+            { Qt::Key_F5, Qt::NoModifier },
+            { Qt::Key_Up, Qt::AltModifier },
+            { Qt::Key_Down, Qt::AltModifier },
+            { Qt::Key_Up, Qt::ControlModifier },
+            { Qt::Key_Down, Qt::ControlModifier },
+            { Qt::Key_Delete, Qt::ShiftModifier },
         };
-        for (const auto& [name, tip] : tips)
-            QCOMPARE(l.button(name)->toolTip(), tip);
+        for (const auto& [key, modifiers] : candidates) {
+            QList<std::shared_ptr<QSignalSpy>> spies;
+            for (QAbstractButton* button : buttons)
+                spies << std::make_shared<QSignalSpy>(button, &QAbstractButton::clicked);
+            QTest::keyClick(l.list(), Qt::Key(key), modifiers);
+            // Keyboards label Return "Enter", as the keypad's key is called.
+            const QString name = key == Qt::Key_Return
+                ? QStringLiteral("Enter")
+                : QKeySequence((modifiers & ~Qt::KeypadModifier) | Qt::Key(key)).toString();
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (!spies[i]->isEmpty())
+                    keysOf[buttons[i]] << name;
+            }
+        }
+        QVERIFY(keysOf.size() >= 7);
+        for (auto it = keysOf.cbegin(); it != keysOf.cend(); ++it) {
+            const QString tip = it.key()->toolTip();
+            const QString what = it.key()->objectName() + ": " + tip;
+            const QString opening = it.key()->accessibleName() + " (";
+            QVERIFY2(tip.startsWith(opening) && tip.endsWith(')'), qPrintable(what));
+            const QStringList named = tip.sliced(opening.size()).chopped(1).split(", ");
+            for (const QString& key : it.value())
+                QVERIFY2(named.contains(key), qPrintable(what + " lacks " + key));
+        }
         // The keys without a button are named in the list's tip.
         const QString listTip = l.list()->toolTip();
         for (const char* key : { "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Menu", "Shift+F10" })

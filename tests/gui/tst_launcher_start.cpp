@@ -1,24 +1,12 @@
-#include "launcher/start_report.h"
+#include "launcher/start_messages.h"
 #include "launcher_fixture.h"
+#include "scripts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
-
-namespace {
-
-void makeProgram(const QTemporaryDir& dir, const QString& name)
-{
-    QFile program(dir.filePath(name));
-    program.open(QIODevice::WriteOnly);
-    program.write("#!/bin/sh\n");
-    program.close();
-    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(tarvolin::EarlyEnd)
 
@@ -60,7 +48,7 @@ private slots:
         QTRY_VERIFY(l.list()->hasFocus());
         QCOMPARE(l.settings.syncs, 1); // nothing changed, nothing more written
 
-        // The launcher works as before: Enter starts it again.
+        // The launcher still works: Enter starts it again.
         QTest::keyClick(l.list(), Qt::Key_Return);
         QCOMPARE(l.starter.started.size(), 2);
         QVERIFY(!l.window->isVisible());
@@ -99,7 +87,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        makeProgram(dir, "uae");
+        writeScript(dir, "uae");
         Launcher l({ "Found", "Missing", "Empty" },
             { "uae -0 \"My Disks/a b.adf\" -r <kick>.rom", "nosuchuae -s", "" }, dir.path());
         QCOMPARE(l.txtConfig()->toolTip(), QString()); // nothing selected yet

@@ -1,9 +1,9 @@
-#include "app/list_box.h"
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "launcher/launcher_window.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
+#include "widgets/list_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -137,10 +137,10 @@ void TstWindowLook::bannerIsPaintedOnceAndKept()
 {
     QFETCH(QString, action);
 
-    const int before = bannerPaintCount();
     ShownLauncher l(ScreenMetrics::primary());
-    QCOMPARE(bannerPaintCount(), before + 1);
     const QImage first = bannerBand(*l.window);
+    // The same image, not an equal one drawn again: the drawing runs once, at load.
+    const qint64 drawn = l.window->banner().cacheKey();
 
     LauncherWindow& w = *l.window;
     if (action == "update") {
@@ -173,7 +173,7 @@ void TstWindowLook::bannerIsPaintedOnceAndKept()
     QTest::qWait(20);
 
     QCOMPARE(bannerBand(w), first);
-    QCOMPARE(bannerPaintCount(), before + 1);
+    QCOMPARE(w.banner().cacheKey(), drawn);
 }
 
 void TstWindowLook::launcherCaptionsFitTheirButtons()

@@ -1,6 +1,6 @@
-#include "store/ini_file_store.h"
 #include "fakes.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 
 #include <QDir>
 #include <QFile>

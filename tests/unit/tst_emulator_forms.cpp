@@ -1,7 +1,8 @@
-#include "editor/drop_insertion.h"
+#include "editor/dropped_items.h"
 #include "editor/emulator_forms.h"
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
+#include "scripts.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tarvolin::testing;
 using namespace Qt::StringLiterals;
 using namespace tarvolin;
 
@@ -27,15 +29,6 @@ QString itemLabelled(int list, const QString& label)
             return item;
     }
     qFatal("no item %s", qPrintable(label));
-}
-
-void makeProgram(const QString& path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n");
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 // PATH for the life of a test, restored after it.
@@ -353,11 +346,11 @@ private slots:
         for (const char* sub : { "bin", "later", "launcher" })
             QVERIFY(d.mkdir(QLatin1String(sub)));
         QVERIFY(QFile::link(d.filePath("bin"), d.filePath("link")));
-        makeProgram(d.filePath("bin/emu"));
-        makeProgram(d.filePath("later/emu"));
-        makeProgram(d.filePath("later/other"));
-        makeProgram(d.filePath("launcher/emu2"));
-        makeProgram(d.filePath("bin/emu2"));
+        writeScript(d.filePath("bin/emu"));
+        writeScript(d.filePath("later/emu"));
+        writeScript(d.filePath("later/other"));
+        writeScript(d.filePath("launcher/emu2"));
+        writeScript(d.filePath("bin/emu2"));
         QFile(d.filePath("bin/plain")).open(QIODevice::WriteOnly);
         const SearchPath path({ d.filePath("bin"), d.filePath("later") });
         const QString launcher = d.filePath("launcher");

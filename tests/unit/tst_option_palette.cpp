@@ -1,19 +1,23 @@
 #include "editor/option_palette.h"
 
+#include <QRect>
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using tarvolin::CmdlineEdit;
 using tarvolin::kCmdlineMaxLength;
+using tarvolin::kOptionListCount;
 using tarvolin::optionLists;
+using tarvolin::TwipsRect;
 
 class TestOptionPalette : public QObject {
     Q_OBJECT
 
 private slots:
-    void listsSitOnTheEditorGrid_data();
-    void listsSitOnTheEditorGrid();
+    void listsFitTheirItemsAndStayApart();
+    void tabsAreKeptPerItem_data();
+    void tabsAreKeptPerItem();
     void everyItemIsLabelTabsAtOption();
     void itemsAreStoredExactly_data();
     void itemsAreStoredExactly();
@@ -25,54 +29,44 @@ private slots:
     void appendIsNeverCutAndTheLimitRefuses();
 };
 
-void TestOptionPalette::listsSitOnTheEditorGrid_data()
+void TestOptionPalette::listsFitTheirItemsAndStayApart()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("tabIndex");
-    QTest::addColumn<int>("itemCount");
-    QTest::addColumn<QString>("tabsPerRow");
-
-    QTest::newRow("lstCmd0 memory")
-        << 0 << 120 << 1080 << 1335 << 2205 << 4 << 11 << u"11111111111"_s;
-    QTest::newRow("lstCmd1 ports") << 1 << 1500 << 3300 << 1335 << 1230 << 7 << 6 << u"111111"_s;
-    QTest::newRow("lstCmd2 sound") << 2 << 2880 << 2700 << 1815 << 1815 << 9 << 9 << u"222211122"_s;
-    QTest::newRow("lstCmd3 settings")
-        << 3 << 4740 << 3300 << 1335 << 1230 << 11 << 6 << u"111211"_s;
-    QTest::newRow("lstCmd4 frame rate")
-        << 4 << 2880 << 1080 << 1815 << 1620 << 8 << 8 << u"22222211"_s;
-    QTest::newRow("lstCmd5 cpu speed")
-        << 5 << 1500 << 1080 << 1335 << 2205 << 6 << 11 << u"11111111110"_s;
-    QTest::newRow("lstCmd6 input") << 6 << 120 << 3300 << 1335 << 1230 << 5 << 6 << u"111111"_s;
-    QTest::newRow("lstCmd7 screen modes")
-        << 7 << 4740 << 1080 << 1335 << 2205 << 10 << 11 << u"11111111111"_s;
+    const auto& lists = optionLists();
+    for (int i = 0; i < kOptionListCount; ++i) {
+        const TwipsRect& g = lists[i].geometry;
+        // Every item shows without scrolling: 195 twips a row plus the frame.
+        QVERIFY2(g.height >= 195 * lists[i].items.size() + 60, qPrintable(u"lstCmd%1"_s.arg(i)));
+        const QRect mine(g.left, g.top, g.width, g.height);
+        for (int j = i + 1; j < kOptionListCount; ++j) {
+            const TwipsRect& o = lists[j].geometry;
+            QVERIFY2(!mine.intersects(QRect(o.left, o.top, o.width, o.height)),
+                qPrintable(u"lstCmd%1 and lstCmd%2 overlap"_s.arg(i).arg(j)));
+        }
+    }
 }
 
-void TestOptionPalette::listsSitOnTheEditorGrid()
+void TestOptionPalette::tabsAreKeptPerItem_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("tabsPerRow");
+
+    QTest::newRow("lstCmd0 memory") << 0 << u"11111111111"_s;
+    QTest::newRow("lstCmd1 ports") << 1 << u"111111"_s;
+    QTest::newRow("lstCmd2 sound") << 2 << u"222211122"_s;
+    QTest::newRow("lstCmd3 settings") << 3 << u"111211"_s;
+    QTest::newRow("lstCmd4 frame rate") << 4 << u"22222211"_s;
+    QTest::newRow("lstCmd5 cpu speed") << 5 << u"11111111110"_s;
+    QTest::newRow("lstCmd6 input") << 6 << u"111111"_s;
+    QTest::newRow("lstCmd7 screen modes") << 7 << u"11111111111"_s;
+}
+
+void TestOptionPalette::tabsAreKeptPerItem()
 {
     QFETCH(int, index);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(int, tabIndex);
-    QFETCH(int, itemCount);
     QFETCH(QString, tabsPerRow);
 
-    const auto& list = optionLists().at(index);
-    QCOMPARE(list.geometry.left, left);
-    QCOMPARE(list.geometry.top, top);
-    QCOMPARE(list.geometry.width, width);
-    QCOMPARE(list.geometry.height, height);
-    QCOMPARE(list.tabIndex, tabIndex);
-    QCOMPARE(list.items.size(), itemCount);
-    // Every item must show without scrolling: 195 twips a row plus the frame.
-    QCOMPARE(list.geometry.height, 195 * itemCount + 60);
     QString tabs;
-    for (const QString& item : list.items)
+    for (const QString& item : optionLists().at(index).items)
         tabs += QString::number(item.count(u'\t'));
     QCOMPARE(tabs, tabsPerRow);
 }

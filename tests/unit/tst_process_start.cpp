@@ -1,4 +1,5 @@
 #include "app/process_start.h"
+#include "scripts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,22 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace tarvolin::testing;
 using namespace tarvolin;
 
 namespace {
-
-// A script that writes each of its arguments on a line of its own into a file.
-QString writeRecorder(const QTemporaryDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name);
-    QFile script(path);
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/"
-                 "mark\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
 
 QStringList readMark(const QTemporaryDir& dir)
 {
@@ -122,7 +111,7 @@ private slots:
         garbage.close();
         garbage.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         commandLine.replace("%dir%", dir.path());
-        QProcessStarter starter("/nonexistent");
+        NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(commandLine, kMinimizedFocus);
         QVERIFY(!outcome.started);
         QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
@@ -132,7 +121,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString recorder = writeRecorder(dir, "record");
-        QProcessStarter starter(dir.path());
+        NativeProcessStarter starter(dir.path());
         const StartOutcome outcome
             = starter.start("record -0 \"disk one.adf\" ;|$HOME*", kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));
@@ -153,7 +142,7 @@ private slots:
     void watchTellsHowTheProgramEnded()
     {
         QFETCH(QString, commandLine);
-        QProcessStarter starter("/nonexistent", 8000);
+        NativeProcessStarter starter("/nonexistent", 8000);
         QVERIFY(starter.start(commandLine, kMinimizedFocus).started);
         QElapsedTimer clock;
         clock.start();
@@ -169,7 +158,7 @@ private slots:
 
     void watchLeavesARunningProgramAloneInItsOwnSession()
     {
-        QProcessStarter starter("/nonexistent", 300);
+        NativeProcessStarter starter("/nonexistent", 300);
         const StartOutcome outcome = starter.start("sleep 30", kMinimizedFocus);
         QVERIFY(outcome.started);
         const pid_t pid = pid_t(outcome.pid);
@@ -188,7 +177,7 @@ private slots:
 
     void watchWithNothingStartedHearsNothingEnded()
     {
-        QProcessStarter starter("/nonexistent", 300);
+        NativeProcessStarter starter("/nonexistent", 300);
         std::optional<EarlyEnd> end;
         starter.watch([&end](const EarlyEnd& e) { end = e; });
         QVERIFY(end.has_value());
@@ -218,7 +207,7 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
         const QString log = dir.filePath("cache/Tarvolin/last-start.log");
         QCOMPARE(lastStartLogPath(), log);
-        QProcessStarter starter("/nonexistent", 8000);
+        NativeProcessStarter starter("/nonexistent", 8000);
         QVERIFY(
             starter.start("/bin/sh -c \"echo from an earlier start\"", kMinimizedFocus).started);
         std::optional<EarlyEnd> end;
@@ -246,7 +235,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("not-a-folder")));
-        QProcessStarter starter(dir.path());
+        NativeProcessStarter starter(dir.path());
         writeRecorder(dir, "record");
         QVERIFY(starter.start("/bin/sh -c \"echo lost; exit 1\"", kMinimizedFocus).started);
         std::optional<EarlyEnd> end;

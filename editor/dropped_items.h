@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 
 #include <QChar>
 #include <QDir>

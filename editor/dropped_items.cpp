@@ -1,4 +1,4 @@
-#include "editor/drop_insertion.h"
+#include "editor/dropped_items.h"
 
 #include "editor/emulator_forms.h"
 

@@ -1,4 +1,4 @@
-#include "app/window_hints.h"
+#include "widgets/window_hints.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,5 @@
-#include "launcher/start_report.h"
+#include "launcher/start_messages.h"
+#include "scripts.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,26 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tarvolin::testing;
 using namespace tarvolin;
-
-namespace {
-
-QString makeProgram(const QTemporaryDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name);
-    QFile program(path);
-    program.open(QIODevice::WriteOnly);
-    program.write("#!/bin/sh\n");
-    program.close();
-    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(tarvolin::EarlyEnd)
 
-class TestStartReport : public QObject {
+class TestStartMessages : public QObject {
     Q_OBJECT
 
 private slots:
@@ -66,8 +53,8 @@ private slots:
         QFETCH(QString, preview);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        makeProgram(dir, "uae");
-        makeProgram(dir, "my uae");
+        writeScript(dir, "uae");
+        writeScript(dir, "my uae");
         commandLine.replace("$DIR", dir.path());
         preview.replace("$DIR", dir.path());
         QCOMPARE(startPreview(resolveCommandLine(commandLine, dir.path())), preview);
@@ -85,8 +72,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        makeProgram(dir, "fs-uae");
-        makeProgram(dir, "uae");
+        writeScript(dir, "fs-uae");
+        writeScript(dir, "uae");
         QFile(dir.filePath("Disk 1.adf")).open(QIODevice::WriteOnly);
         const QString disk = dir.filePath("Disk 1.adf");
         const QString args = " -c 1 --chip_memory=1024 \"" + disk + "\" \"--floppy_drive_1=" + disk
@@ -171,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestStartReport)
-#include "tst_start_report.moc"
+QTEST_APPLESS_MAIN(TestStartMessages)
+#include "tst_start_messages.moc"

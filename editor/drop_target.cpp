@@ -1,6 +1,7 @@
-#include "editor/file_drop.h"
+#include "editor/drop_target.h"
 
-#include "editor/drop_insertion.h"
+#include "editor/dropped_items.h"
+#include "widgets/file_drops.h"
 
 #include <QDropEvent>
 #include <QLineEdit>
@@ -21,19 +22,6 @@ QList<DroppedItem> localItems(const QMimeData* data)
             items.append(droppedItem(url.toLocalFile()));
     }
     return items;
-}
-
-// Copy, never Move: a file manager deletes the source of a move once the drop is taken.
-bool takeAsCopy(QDropEvent* event)
-{
-    for (Qt::DropAction action : { Qt::CopyAction, Qt::LinkAction }) {
-        if (event->possibleActions() & action) {
-            event->setDropAction(action);
-            event->accept();
-            return true;
-        }
-    }
-    return false;
 }
 
 class FileDropFilter final : public QObject {

@@ -16,13 +16,6 @@ inline constexpr int kAddFileButtonCount = 6;
 QString folderPrefix(const QString& fileListFolder, const QString& programFolder,
     QChar separator = QDir::separator());
 
-// The prefix of a program file ("&exe", a double-click on a file): empty also when a start
-// would find that very file by its bare name, the first one a lookup on PATH finds, so that
-// "/usr/bin/fs-uae" goes in as "fs-uae". A start looks next to the launcher first, so a file
-// of that name there keeps the folder in front of one found on PATH.
-QString programPrefix(const QString& fileListFolder, const QString& fileName,
-    const QString& programFolder, QChar separator = QDir::separator());
-
 // cmdAddFile(index) in the form given: the option of floppy drive 0..3 or of the ROM, nothing
 // for the program file; then the path (prefix + fileName, quoted when needed) and one space.
 // Classic: "-0 " to "-3 ", "-r "; FS-UAE: "--floppy_drive_0=" to "--floppy_drive_3=",
@@ -30,11 +23,6 @@ QString programPrefix(const QString& fileListFolder, const QString& fileName,
 // and the space.
 QString addFileFragment(int cmdAddFileIndex, const QString& prefix, const QString& fileName,
     EmulatorForm form = EmulatorForm::Classic);
-
-// cmdAddPath on the line given, in its form: classic "-m :" + folder + " ", the whole ":folder"
-// token quoted when the folder needs it, so the volume name typed in front of the ":" ends up
-// inside the quotes; FS-UAE "--hard_drive_N=folder --hard_drive_N_label= ".
-QString addPathFragment(const QString& folder, const QString& cmdline = QString());
 
 // The new text of txtCmdline and where its caret goes.
 struct CmdlineInsertion {

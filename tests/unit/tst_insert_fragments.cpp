@@ -1,4 +1,4 @@
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
 
 #include <QProcess>
@@ -12,7 +12,7 @@ const QChar kBackslash = u'\\';
 const QChar kSlash = u'/';
 } // namespace
 
-class TestFileInsertion : public QObject {
+class TestInsertFragments : public QObject {
     Q_OBJECT
 
 private slots:
@@ -26,7 +26,7 @@ private slots:
     void pathsComeBackAsOneArgument();
 };
 
-void TestFileInsertion::folderPrefixDropsOnlyTheProgramFolder_data()
+void TestInsertFragments::folderPrefixDropsOnlyTheProgramFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("programFolder");
@@ -47,7 +47,7 @@ void TestFileInsertion::folderPrefixDropsOnlyTheProgramFolder_data()
         << u"/opt/UAE"_s << u"/opt/uae"_s << kSlash << u"/opt/UAE/"_s;
 }
 
-void TestFileInsertion::folderPrefixDropsOnlyTheProgramFolder()
+void TestInsertFragments::folderPrefixDropsOnlyTheProgramFolder()
 {
     QFETCH(QString, folder);
     QFETCH(QString, programFolder);
@@ -57,7 +57,7 @@ void TestFileInsertion::folderPrefixDropsOnlyTheProgramFolder()
     QCOMPARE(tarvolin::folderPrefix(folder, programFolder, separator), prefix);
 }
 
-void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd_data()
+void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd_data()
 {
     QTest::addColumn<QString>("cmdline");
     QTest::addColumn<int>("button");
@@ -114,7 +114,7 @@ void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd_data()
         << kBackslash << QString(kCmdlineMaxLength - 6, u'x') + u"-0 disk.adf "_s;
 }
 
-void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd()
+void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd()
 {
     QFETCH(QString, cmdline);
     QFETCH(int, button);
@@ -130,7 +130,7 @@ void TestFileInsertion::addFileAppendsFragmentAndCaretGoesToEnd()
     QCOMPARE(result.caret, expected.size());
 }
 
-void TestFileInsertion::addPathCaretWaitsForVolumeName_data()
+void TestInsertFragments::addPathCaretWaitsForVolumeName_data()
 {
     QTest::addColumn<QString>("cmdline");
     QTest::addColumn<QString>("folder");
@@ -156,7 +156,7 @@ void TestFileInsertion::addPathCaretWaitsForVolumeName_data()
         << QString(kCmdlineMaxLength - 2, u'x') + u"-m WORK:C:\\HD "_s;
 }
 
-void TestFileInsertion::addPathCaretWaitsForVolumeName()
+void TestInsertFragments::addPathCaretWaitsForVolumeName()
 {
     QFETCH(QString, cmdline);
     QFETCH(QString, folder);
@@ -169,7 +169,7 @@ void TestFileInsertion::addPathCaretWaitsForVolumeName()
     QCOMPARE(QString(result.text).insert(result.caret, u"WORK"_s), afterTypingWork);
 }
 
-void TestFileInsertion::pathsComeBackAsOneArgument_data()
+void TestInsertFragments::pathsComeBackAsOneArgument_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("fileName");
@@ -190,7 +190,7 @@ void TestFileInsertion::pathsComeBackAsOneArgument_data()
     QTest::newRow("quote in folder, no file") << u"/tmp/\"x"_s << QString() << kSlash;
 }
 
-void TestFileInsertion::pathsComeBackAsOneArgument()
+void TestInsertFragments::pathsComeBackAsOneArgument()
 {
     QFETCH(QString, folder);
     QFETCH(QString, fileName);
@@ -216,5 +216,5 @@ void TestFileInsertion::pathsComeBackAsOneArgument()
         (QStringList { u"uae"_s, u"-m"_s, u"WORK:"_s + folder, u"-a"_s }));
 }
 
-QTEST_APPLESS_MAIN(TestFileInsertion)
-#include "tst_file_insertion.moc"
+QTEST_APPLESS_MAIN(TestInsertFragments)
+#include "tst_insert_fragments.moc"

@@ -1,4 +1,4 @@
-#include "launcher/start_report.h"
+#include "launcher/start_messages.h"
 
 #include "editor/emulator_forms.h"
 

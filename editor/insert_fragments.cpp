@@ -1,4 +1,4 @@
-#include "editor/file_insertion.h"
+#include "editor/insert_fragments.h"
 
 #include "app/process_start.h"
 #include "editor/option_palette.h"
@@ -21,6 +21,24 @@ QString folderPrefix(const QString& fileListFolder, const QString& programFolder
     return fileListFolder + separator;
 }
 
+QString addFileFragment(
+    int cmdAddFileIndex, const QString& prefix, const QString& fileName, EmulatorForm form)
+{
+    Q_ASSERT(cmdAddFileIndex >= 0 && cmdAddFileIndex < kAddFileButtonCount);
+    const QString path = prefix + fileName;
+    if (cmdAddFileIndex < kFloppyDriveCount)
+        return floppyFragment(form, cmdAddFileIndex, path);
+    if (cmdAddFileIndex == 4)
+        return romFragment(form, path);
+    return programFragment(path);
+}
+
+namespace {
+
+// The prefix of a program file ("&exe", a double-click on a file): empty also when a start
+// would find that very file by its bare name, the first one a lookup on PATH finds, so that
+// "/usr/bin/fs-uae" goes in as "fs-uae". A start looks next to the launcher first, so a file
+// of that name there keeps the folder in front of one found on PATH.
 QString programPrefix(const QString& fileListFolder, const QString& fileName,
     const QString& programFolder, QChar separator)
 {
@@ -37,22 +55,7 @@ QString programPrefix(const QString& fileListFolder, const QString& fileName,
     return prefix;
 }
 
-QString addFileFragment(
-    int cmdAddFileIndex, const QString& prefix, const QString& fileName, EmulatorForm form)
-{
-    Q_ASSERT(cmdAddFileIndex >= 0 && cmdAddFileIndex < kAddFileButtonCount);
-    const QString path = prefix + fileName;
-    if (cmdAddFileIndex < kFloppyDriveCount)
-        return floppyFragment(form, cmdAddFileIndex, path);
-    if (cmdAddFileIndex == 4)
-        return romFragment(form, path);
-    return programFragment(path);
-}
-
-QString addPathFragment(const QString& folder, const QString& cmdline)
-{
-    return pathFragment(emulatorForm(cmdline), cmdline, folder).text;
-}
+} // namespace
 
 CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
     const QString& fileListFolder, const QString& fileName, const QString& programFolder,

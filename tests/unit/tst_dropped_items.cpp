@@ -1,4 +1,4 @@
-#include "editor/drop_insertion.h"
+#include "editor/dropped_items.h"
 #include "editor/option_palette.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ DroppedItem folder(const QString& path)
 
 Q_DECLARE_METATYPE(QList<tarvolin::DroppedItem>)
 
-class TestDropInsertion : public QObject {
+class TestDroppedItems : public QObject {
     Q_OBJECT
 
 private slots:
@@ -166,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestDropInsertion)
-#include "tst_drop_insertion.moc"
+QTEST_APPLESS_MAIN(TestDroppedItems)
+#include "tst_dropped_items.moc"

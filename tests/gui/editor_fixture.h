@@ -1,0 +1,62 @@
+#pragma once
+
+// An editor over an in-memory store, shown and active, for the tests of its window, its tools
+// and its drops.
+
+#include "editor/editor_window.h"
+#include "fakes.h"
+#include "store/config_store.h"
+#include "store/name_list.h"
+#include "widgets/list_box.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace tarvolin::testing {
+
+struct EditorFixture {
+    RecordingStore settings;
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    ConfigStore store { settings };
+    StringNameList names;
+    std::unique_ptr<EditorWindow> window;
+
+    // Configuration i is configNames[i] with the command line lines[i]; the editor opens the
+    // one whose index tag gives.
+    EditorFixture(const QStringList& configNames, const QStringList& lines, const QString& tag,
+        const QString& programFolder)
+        : names(configNames)
+    {
+        store.ConfigCount = qint16(configNames.size());
+        store.CmdLines = lines;
+        store.resizeCmdLines();
+        window = std::make_unique<EditorWindow>(tag, store, names,
+            Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
+        window->show();
+        window->activateWindow(); // access keys work only in the active window
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("editor not active");
+    }
+
+    template <typename T> T* find(const QString& name) const
+    {
+        T* widget = window->findChild<T*>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit* name() const { return find<QLineEdit>("txtName"); }
+    QLineEdit* cmdline() const { return find<QLineEdit>("txtCmdline"); }
+    ListBox* list(int index) const { return find<ListBox>(QStringLiteral("lstCmd%1").arg(index)); }
+    QListView* dir1() const { return find<QListView>("Dir1"); }
+    QListView* file1() const { return find<QListView>("File1"); }
+    QComboBox* drive1() const { return find<QComboBox>("Drive1"); }
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+};
+
+} // namespace tarvolin::testing
