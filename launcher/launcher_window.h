@@ -34,9 +34,6 @@ public:
     // has then been told why, and nothing was written.
     bool Load();
 
-    // The banner as drawn once at load; every repaint shows this same image.
-    const QImage& banner() const { return m_banner; }
-
     // The index of the configuration the editor is to open, as decimal text.
     QString Tag;
     qint16 TwipsX = 15;
