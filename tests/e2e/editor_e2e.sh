@@ -21,24 +21,7 @@ type_text "Disk"
 keys Tab
 type_text "uae "
 
-# Positions inside the window come from its layout in twips, at 15 twips a pixel, from the
-# client area's corner; xwininfo, as xdotool's geometry counts the window manager's frame twice.
-eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ { x = $4 }
-    /Absolute upper-left Y/ { y = $4 } END { print "X=" x " Y=" y }')"
-at() { # left top (twips) -> screen pixels, a few pixels into the control
-    echo $((X + $1 / 15 + ${3:-20})) $((Y + $2 / 15 + ${4:-7}))
-}
-row() { # list-left list-top row: the middle of that row of an option list (13 pixels a row)
-    at "$1" "$2" 20 $((1 + $3 * 13 + 6))
-}
-double_click() {
-    xdotool mousemove --sync $1 $2 click --repeat 2 --delay 80 1
-    sleep 0.3
-}
-click() {
-    xdotool mousemove --sync $1 $2 click 1
-    sleep 0.3
-}
+pointer_origin "$editor"
 
 double_click $(row 2880 1080 0) # lstCmd(4) "Framerate 1"
 double_click $(row 1500 1080 1) # lstCmd(5) "CPU speed 4"

@@ -69,22 +69,7 @@ type_text "Amiga"
 keys Tab
 type_text "fs-uae "
 
-eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ { x = $4 }
-    /Absolute upper-left Y/ { y = $4 } END { print "X=" x " Y=" y }')"
-at() { # left top (twips) -> screen pixels, a few pixels into the control
-    echo $((X + $1 / 15 + ${3:-20})) $((Y + $2 / 15 + ${4:-7}))
-}
-row() { # list-left list-top row: the middle of that row of an option list (13 pixels a row)
-    at "$1" "$2" 20 $((1 + $3 * 13 + 6))
-}
-double_click() {
-    xdotool mousemove --sync $1 $2 click --repeat 2 --delay 80 1
-    sleep 0.3
-}
-click() {
-    xdotool mousemove --sync $1 $2 click 1
-    sleep 0.3
-}
+pointer_origin "$editor"
 
 click $(at 6180 2520 20 8)  # the first file in File1: "Disk 1.adf"
 click $(at 7620 3420 16 10) # "DF&0:"

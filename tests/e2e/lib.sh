@@ -152,3 +152,25 @@ window_shot() { import -window "$1" -frame "$2"; }
 
 # The atoms of a window property, one a line: window_atoms ID _NET_WM_STATE
 window_atoms() { xprop -id "$1" "$2" | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n'; }
+
+# Pointer positions inside a window come from its layout in twips, at 15 twips a pixel, from
+# the client area's corner, which pointer_origin ID reads into X and Y; xwininfo, as xdotool's
+# geometry counts the window manager's frame twice.
+pointer_origin() {
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 }
+        /Absolute upper-left Y/ { y = $4 } END { print "X=" x " Y=" y }')"
+}
+at() { # left top (twips) -> screen pixels, a few pixels into the control
+    echo $((X + $1 / 15 + ${3:-20})) $((Y + $2 / 15 + ${4:-7}))
+}
+row() { # list-left list-top row: the middle of that row of an option list (13 pixels a row)
+    at "$1" "$2" 20 $((1 + $3 * 13 + 6))
+}
+double_click() {
+    xdotool mousemove --sync $1 $2 click --repeat 2 --delay 80 1
+    sleep 0.3
+}
+click() {
+    xdotool mousemove --sync $1 $2 click 1
+    sleep 0.3
+}

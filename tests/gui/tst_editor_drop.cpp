@@ -1,6 +1,7 @@
 #include "editor/option_palette.h"
 #include "editor_fixture.h"
 #include "fakes.h"
+#include "file_manager_drop.h"
 #include "store/config_store.h"
 
 #include <QApplication>
@@ -61,20 +62,12 @@ struct Editor : DiskFolder, EditorFixture {
             data.setUrls(urls);
         if (!text.isNull())
             data.setText(text);
-        const QPoint at = target->rect().center();
-        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(at, actions, &data, Qt::LeftButton, {});
-        drop.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(target, &drop);
-        if (drop.isAccepted() && !text.isNull() && urls.isEmpty())
+        const DropOutcome drop = sendFileManagerDrop(target, data);
+        if (drop.dropped && !text.isNull() && urls.isEmpty())
             return true; // a plain text drop, taken by the box itself
-        if (drop.isAccepted() && drop.dropAction() != Qt::CopyAction)
-            qWarning("a drop was taken as %d, not as a copy", int(drop.dropAction()));
-        return enter.isAccepted() && drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+        if (drop.dropped && drop.action != Qt::CopyAction)
+            qWarning("a drop was taken as %d, not as a copy", int(drop.action));
+        return drop.entered && drop.dropped && drop.action == Qt::CopyAction;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "editor/editor_window.h"
 #include "fakes.h"
+#include "file_manager_drop.h"
 #include "launcher/launcher_window.h"
 #include "launcher/list_commands.h"
 #include "launcher_fixture.h"
@@ -127,21 +128,13 @@ struct FileLauncher {
         }
         return urls;
     }
-    // What a file manager sends: an enter, a move and the drop, proposing a move or a copy.
+    // Taken as a copy, as a file manager's drop must be, so that it keeps its files.
     bool drop(QWidget* target, const QList<QUrl>& urls)
     {
         QMimeData data;
         data.setUrls(urls);
-        const QPoint at = target->rect().center();
-        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(at, actions, &data, Qt::LeftButton, {});
-        drop.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(target, &drop);
-        return enter.isAccepted() && drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+        const DropOutcome drop = sendFileManagerDrop(target, data);
+        return drop.entered && drop.dropped && drop.action == Qt::CopyAction;
     }
 };
 
