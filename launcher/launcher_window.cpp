@@ -533,7 +533,7 @@ bool LauncherWindow::upToDate(int index)
 bool LauncherWindow::save()
 {
     const StoreResult saved = m_store.SaveConfigs(m_names);
-    if (!saved)
+    if (!saved.message.isEmpty())
         m_services.dialogs.error(this, kTitle, saved.message);
     return saved.ok;
 }

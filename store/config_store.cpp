@@ -160,6 +160,8 @@ StoreResult ConfigStore::reloadConfigs(NameList& lstConfigs)
 
 StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
 {
+    // Whether this launcher's change could not be made on what another launcher saved.
+    bool dropped = false;
     // A few rounds: another launcher may save again between this one's reading and writing.
     for (int round = 0; round < 10; ++round) {
         if (!m_seenAny) {
@@ -178,7 +180,8 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
                 return read.result;
             Configs ours { lstConfigs.items(), CmdLines.first(ConfigCount) };
             Configs theirs { read.names, read.cmdLines.first(read.names.size()) };
-            replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount);
+            if (!replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount))
+                dropped = true;
             m_seenNames = std::move(read.names);
             m_seenCmdLines = std::move(read.cmdLines);
             ConfigCount = qint16(theirs.count());
@@ -196,6 +199,17 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
             m_seenAny = true;
             m_seenNames = std::move(section.names);
             m_seenCmdLines = std::move(section.cmdLines);
+            if (dropped) {
+                // Saved, but not what the user did: say so rather than lose it without a word.
+                return { true,
+                    QStringLiteral("Another Tarvolin saved the configurations in %1 while this "
+                                   "one was changing them, and this change no longer fits "
+                                   "what it saved: a configuration it touched was changed, "
+                                   "moved or deleted there. The change was not saved; the "
+                                   "list now shows what the store holds, so make the change "
+                                   "again if you still want it.")
+                        .arg(m_store.location()) };
+            }
             return {};
         case PlatformStore::Written::Changed:
             continue;

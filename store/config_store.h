@@ -27,7 +27,8 @@ QString cmdLine(int index);
 std::optional<std::pair<int, char16_t>> indexOf(QStringView key);
 } // namespace keys
 
-// What a load or a save gives back: nothing, or a message for the user.
+// What a load or a save gives back: nothing, or a message for the user (also with ok, for a
+// save that dropped a change).
 struct StoreResult {
     bool ok = true;
     QString message;
@@ -54,7 +55,7 @@ public:
     // indexes stay as they are. Where another launcher saved since this one last read or
     // wrote the store, the change made since then is made again on what that one saved, and
     // lstConfigs and CmdLines show the result; a change whose configurations are no longer
-    // where they were is dropped.
+    // where they were is dropped, and the result, though saved, carries a message that says so.
     StoreResult SaveConfigs(NameList& lstConfigs);
 
     // Whether another program wrote the store since this one last read or wrote it.

@@ -365,6 +365,30 @@ private slots:
         QCOMPARE(l.stored(), theirs);
     }
 
+    // An edit of a configuration that another launcher deleted while the editor was open
+    // cannot be made on what that one saved: the user is told, and the list shows the file.
+    void editOfAConfigurationDeletedMeanwhileIsReported()
+    {
+        FileLauncher l({ "A", "B" });
+        l.select(0);
+        whenEditorOpens([&l](EditorWindow* editor) {
+            editor->findChild<QLineEdit*>("txtName")->setText("A2");
+            IniFileStore file(l.path);
+            ConfigStore other(file);
+            StringNameList names;
+            QVERIFY(other.LoadConfigs(names));
+            deleteConfig(other, names, 0);
+            QVERIFY(other.SaveConfigs(names));
+        });
+        l.button("cmdChange")->click();
+        l.activate();
+        const Stored theirs { { "B" }, { "b" } };
+        QCOMPARE(l.stored(), theirs);
+        QCOMPARE(l.shown(), theirs);
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        QVERIFY(l.dialogs.errors.front().second.contains("The change was not saved"));
+    }
+
     // The keys act in the whole launcher, not in the open editor, where Ctrl+Z is the text
     // box's own.
     void keysActInTheLauncherOnly()
