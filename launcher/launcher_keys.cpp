@@ -102,8 +102,10 @@ void setLauncherKeyTooltips(QWidget* window)
         { "cmdDown", "Move down (Alt+Down)" },
         { "cmdRun", "Run (Alt+R, Enter)" },
         { "lstConfigs",
-            "Undo (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y), more commands (right click, Menu, "
-            "Shift+F10); drop floppy disk images here to add them as one configuration" },
+            // Three short lines: one long one ran wider than the window.
+            "Undo (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y)\n"
+            "More commands: right click, Menu, Shift+F10\n"
+            "Drop floppy disk images here to add them as one configuration" },
     };
     for (const auto& tip : tips) {
         if (auto* control = window->findChild<QWidget*>(QLatin1String(tip.name)))
