@@ -1,7 +1,5 @@
 #include "editor/file_browser.h"
 
-#include "widgets/list_box.h"
-
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
@@ -283,30 +281,6 @@ void BrowserList::setPlaceholder(const QString& text)
 {
     m_placeholder = text;
     viewport()->update();
-}
-
-void BrowserList::keyPressEvent(QKeyEvent* event)
-{
-    // The row Qt makes current, unselected, on focus is forgotten, so that the first arrow key
-    // selects the first entry instead of moving past it.
-    if (selectionModel() && !selectionModel()->hasSelection() && currentIndex().isValid())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    QListView::keyPressEvent(event);
-}
-
-void BrowserList::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QListView::mouseDoubleClickEvent(event);
-}
-
-QItemSelectionModel::SelectionFlags BrowserList::selectionCommand(
-    const QModelIndex& index, const QEvent* event) const
-{
-    return keepingSelection(selectionModel(), index, QListView::selectionCommand(index, event));
 }
 
 void BrowserList::paintEvent(QPaintEvent* event)

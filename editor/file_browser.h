@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/single_pick_list.h"
+
 #include <QAbstractListModel>
 #include <QFutureWatcher>
 #include <QItemSelectionModel>
@@ -57,21 +59,16 @@ private:
 };
 
 // A list of the browser that can say why it is empty, such as a folder that cannot be read.
-class BrowserList : public QListView {
+class BrowserList : public SinglePickList {
     Q_OBJECT
 
 public:
-    using QListView::QListView;
+    using SinglePickList::SinglePickList;
     void setPlaceholder(const QString& text);
     QString placeholder() const { return m_placeholder; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    // Only the left button's double-click opens a folder or inserts a file.
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(
-        const QModelIndex& index, const QEvent* event) const override;
 
 private:
     QString m_placeholder;

@@ -109,20 +109,8 @@ void ListBoxModel::remove(int row)
     endRemoveRows();
 }
 
-QItemSelectionModel::SelectionFlags keepingSelection(const QItemSelectionModel* selection,
-    const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
-{
-    if (!selection || !selection->hasSelection())
-        return command;
-    if (!index.isValid()
-        || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
-        || (command & QItemSelectionModel::Clear && !(command & QItemSelectionModel::Select)))
-        return QItemSelectionModel::NoUpdate;
-    return command;
-}
-
 ListBox::ListBox(QWidget* parent)
-    : QListView(parent)
+    : SinglePickList(parent)
 {
     setModel(&m_items);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -181,22 +169,6 @@ void ListBox::setPlaceholder(const QString& text)
     viewport()->update();
 }
 
-QItemSelectionModel::SelectionFlags ListBox::selectionCommand(
-    const QModelIndex& index, const QEvent* event) const
-{
-    return keepingSelection(selectionModel(), index, QListView::selectionCommand(index, event));
-}
-
-void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a right or middle double-click is only a press.
-    if (event->button() != Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QListView::mouseDoubleClickEvent(event);
-}
-
 void ListBox::paintEvent(QPaintEvent* event)
 {
     QListView::paintEvent(event);
@@ -208,15 +180,6 @@ void ListBox::paintEvent(QPaintEvent* event)
     painter.setPen(colour);
     painter.drawText(viewport()->rect().adjusted(4, 2, -4, -2),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
-}
-
-void ListBox::keyPressEvent(QKeyEvent* event)
-{
-    // With nothing selected, the row Qt made current on focus is forgotten, so that the first
-    // arrow key selects the first item instead of moving past it.
-    if (!selectionModel()->hasSelection() && currentIndex().isValid())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    QListView::keyPressEvent(event);
 }
 
 } // namespace tarvolin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/name_list.h"
+#include "widgets/single_pick_list.h"
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
@@ -37,16 +38,10 @@ private:
     QList<bool> m_unavailable; // empty, or one for each text
 };
 
-// A single-selection list keeps one selected row once it has one, as the list box of the
-// described platform does: a click on the blank area below the rows, or Ctrl with a click or
-// Space on the selected row, would leave Qt's list with none. Gives the command to use instead.
-QItemSelectionModel::SelectionFlags keepingSelection(const QItemSelectionModel* selection,
-    const QModelIndex& index, QItemSelectionModel::SelectionFlags command);
-
 // A list box whose selection is the one thing that counts: listIndex() is the selected row or
 // -1. Qt makes a row current, unselected, when the list takes the focus; that is not a
 // selection here, so commands that need one do nothing until the user really picks an item.
-class ListBox : public QListView {
+class ListBox : public SinglePickList {
     Q_OBJECT
 
 public:
@@ -82,12 +77,7 @@ signals:
     void dblClick();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    // Only the left button's double-click raises dblClick().
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(
-        const QModelIndex& index, const QEvent* event) const override;
 
 private:
     ListBoxModel m_items;

@@ -1,0 +1,39 @@
+#include "widgets/single_pick_list.h"
+
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace tarvolin {
+
+void SinglePickList::keyPressEvent(QKeyEvent* event)
+{
+    if (selectionModel() && !selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListView::keyPressEvent(event);
+}
+
+void SinglePickList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a right or middle double-click is only a press.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags SinglePickList::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (!selectionModel() || !selectionModel()->hasSelection())
+        return command;
+    if (!index.isValid()
+        || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        || (command & QItemSelectionModel::Clear && !(command & QItemSelectionModel::Select)))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+} // namespace tarvolin
