@@ -307,7 +307,7 @@ void EditorWindow::Load(const QString& tag)
     // shown exactly as typed.
     setWindowTitle(windowTitle()
         + QString(txtName->text()).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
-    const QString& cmdLine = m_store.CmdLines.at(EditIndex);
+    const QString cmdLine = m_store.CmdLines.at(EditIndex).text();
     m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
     txtCmdline->setText(cmdLine);
     txtName->setFocus();

@@ -213,7 +213,7 @@ void LauncherWindow::lstConfigs_Click()
 {
     const int index = lstConfigs->listIndex();
     if (index != -1)
-        txtConfig->setText(m_store.CmdLines.at(index));
+        txtConfig->setText(m_store.CmdLines.at(index).text());
 }
 
 void LauncherWindow::cmdRun_Click()
@@ -222,12 +222,12 @@ void LauncherWindow::cmdRun_Click()
     if (index == -1)
         return;
     const StartOutcome outcome
-        = m_services.starter.start(m_store.CmdLines.at(index), kMinimizedFocus);
+        = m_services.starter.start(m_store.CmdLines.at(index).text(), kMinimizedFocus);
     if (!outcome.started) {
         m_services.dialogs.error(this, kTitle,
             outcome.error
                 + QStringLiteral("\n\nCommand line of \"%1\":\n%2")
-                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index)));
+                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index).text()));
         return;
     }
     // Closing the last window would end the program before the watch below could hold it open.
@@ -235,7 +235,7 @@ void LauncherWindow::cmdRun_Click()
     close();
     // A program that fails at once brings the launcher back on its configuration, to mend it.
     const QString name = lstConfigs->text(index);
-    const QString line = m_store.CmdLines.at(index);
+    const QString line = m_store.CmdLines.at(index).text();
     m_services.starter.watch([self = QPointer(this), index, name, line](const EarlyEnd& end) {
         if (!self || !end.failed())
             return;
@@ -277,7 +277,7 @@ void LauncherWindow::cmdAdd_Click()
     lstConfigs->setListIndex(index);
     showEditor();
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add"),
-        m_names.item(index), m_store.CmdLines.at(index), before, index, true));
+        m_names.item(index), m_store.CmdLines.at(index).text(), before, index, true));
 }
 
 void LauncherWindow::cmdChange_Click()
@@ -286,11 +286,11 @@ void LauncherWindow::cmdChange_Click()
     if (index == -1 || !upToDate(index))
         return;
     const QString oldName = m_names.item(index);
-    const QString oldLine = m_store.CmdLines.at(index);
+    const QString oldLine = m_store.CmdLines.at(index).text();
     Tag = plainStr(index);
     showEditor();
     const QString newName = m_names.item(index);
-    const QString newLine = m_store.CmdLines.at(index);
+    const QString newLine = m_store.CmdLines.at(index).text();
     if (newName == oldName && newLine == oldLine) {
         // Nothing to undo: the history keeps the step before it.
         txtConfig->setText(newLine);
@@ -311,7 +311,7 @@ void LauncherWindow::cmdCopy_Click()
         return;
     }
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Copy"),
-        m_names.item(index), m_store.CmdLines.at(index), index, index, false));
+        m_names.item(index), m_store.CmdLines.at(index).text(), index, index, false));
 }
 
 void LauncherWindow::cmdDelete_Click()
@@ -326,7 +326,7 @@ void LauncherWindow::cmdDelete_Click()
         != kAnswerYes)
         return;
     record(std::make_unique<DeleteStep>(
-        m_store, m_names, stepTarget(), index, m_names.item(index), m_store.CmdLines.at(index)));
+        m_store, m_names, stepTarget(), index, m_names.item(index), m_store.CmdLines.at(index).text()));
 }
 
 void LauncherWindow::cmdUp_Click()
@@ -380,7 +380,7 @@ void LauncherWindow::stepDone(int selection, bool replay)
     save();
     lstConfigs->setListIndex(selection);
     if (selection >= 0)
-        txtConfig->setText(m_store.CmdLines.at(selection));
+        txtConfig->setText(m_store.CmdLines.at(selection).text());
     else if (replay)
         txtConfig->clear(); // an undone Add leaves no line to show
 }
@@ -479,7 +479,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     upToDate(-1);
     const int selected = lstConfigs->listIndex();
     const QString program
-        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
+        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected).text() : QString(),
             !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
     const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
     const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
@@ -526,7 +526,7 @@ bool LauncherWindow::upToDate(int index)
     const bool unchanged = catchUp(m_store, m_names, index);
     const int selected = lstConfigs->listIndex();
     if (selected >= 0 && selected < m_store.ConfigCount)
-        txtConfig->setText(m_store.CmdLines.at(selected));
+        txtConfig->setText(m_store.CmdLines.at(selected).text());
     return unchanged;
 }
 

@@ -54,7 +54,7 @@ bool catchUp(ConfigStore& store, NameList& names, int selected)
         return true;
     const bool hadSelection = selected >= 0 && selected < names.count();
     const QString name = hadSelection ? names.item(selected) : QString();
-    const QString cmdLine = hadSelection ? store.CmdLines.at(selected) : QString();
+    const CmdLine cmdLine = hadSelection ? store.CmdLines.at(selected) : CmdLine();
     if (!store.reloadConfigs(names))
         return true;
     if (selected < 0)
@@ -145,7 +145,7 @@ bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order
     const QStringList oldNames = names.items();
     QStringList newNames;
     newNames.reserve(count);
-    QStringList newLines;
+    CmdLineList newLines;
     newLines.reserve(count + 1);
     for (int from : order) {
         newNames.append(oldNames.at(from));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/cmd_line.h"
+
 #include <QStringList>
 
 namespace tarvolin {
@@ -7,7 +9,7 @@ namespace tarvolin {
 // Configurations by index: names[i] and cmdLines[i] belong together.
 struct Configs {
     QStringList names;
-    QStringList cmdLines;
+    CmdLineList cmdLines;
     int count() const { return int(names.size()); }
     bool same(int index, const Configs& other, int otherIndex) const
     {

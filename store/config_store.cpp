@@ -57,8 +57,7 @@ namespace {
 int configurationsFound(const StoredSection& section)
 {
     int found = 0;
-    auto has
-        = [](const QStringList& texts, int i) { return i < texts.size() && !texts.at(i).isNull(); };
+    auto has = [](const auto& texts, int i) { return i < texts.size() && !texts.at(i).isNull(); };
     while (found < kMaxConfigCount && (has(section.names, found) || has(section.cmdLines, found)))
         ++found;
     return found;

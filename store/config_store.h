@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/cmd_line.h"
 #include "store/name_list.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ public:
 
     qint16 ConfigCount = 0;
     // Slots 0 to ConfigCount; the highest is the spare slot and holds the empty text.
-    QStringList CmdLines;
+    CmdLineList CmdLines;
 
     // Gives CmdLines the slots 0 to ConfigCount, keeping the texts of those that remain.
     void resizeCmdLines();
@@ -69,7 +70,7 @@ private:
     struct Read {
         StoreResult result;
         QStringList names;
-        QStringList cmdLines; // and the spare slot
+        CmdLineList cmdLines; // and the spare slot
     };
     Read readStore();
     void take(Read read, NameList& lstConfigs);
@@ -79,7 +80,7 @@ private:
     // before it did. The command lines may have the spare slot after them.
     bool m_seenAny = false;
     QStringList m_seenNames;
-    QStringList m_seenCmdLines;
+    CmdLineList m_seenCmdLines;
 };
 
 } // namespace tarvolin

@@ -57,16 +57,18 @@ bool IniFileStore::read(StoredSection& section, QString* error)
 {
     // Taken first: a save that lands while the file is read shows as a change afterwards.
     const QByteArray seen = fingerprint(m_path);
-    QFile file(m_path);
+    auto file = std::make_unique<QFile>(m_path);
     StoreFile read;
-    if (file.exists()) {
+    if (file->exists()) {
         const bool folder = QFileInfo(m_path).isDir();
-        const bool whole = !folder && file.open(QIODevice::ReadOnly) && StoreFile::read(file, read);
-        if (!whole) {
+        QString why = folder ? QStringLiteral("it is a folder") : QString();
+        if (!folder && !file->open(QIODevice::ReadOnly))
+            why = file->errorString();
+        else if (!folder && !StoreFile::read(std::move(file), read))
+            why = QStringLiteral("it cannot be read to its end");
+        if (!why.isEmpty()) {
             if (error)
-                *error = QStringLiteral("%1 cannot be read (%2)")
-                             .arg(location(),
-                                 folder ? QStringLiteral("it is a folder") : file.errorString());
+                *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
             return false;
         }
     }

@@ -50,10 +50,15 @@ bool RegistryStore::read(StoredSection& section, QString* error)
         const std::optional<std::pair<int, char16_t>> index = keys::indexOf(key);
         if (!index)
             continue;
-        QStringList& texts = index->second == u'n' ? section.names : section.cmdLines;
-        if (texts.size() <= index->first)
-            texts.resize(index->first + 1);
-        texts[index->first] = text(key);
+        auto put = [&](auto& texts) {
+            if (texts.size() <= index->first)
+                texts.resize(index->first + 1);
+            texts[index->first] = text(key);
+        };
+        if (index->second == u'n')
+            put(section.names);
+        else
+            put(section.cmdLines);
     }
     m_settings->endGroup();
     return true;
@@ -65,7 +70,7 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
     m_settings->setValue(keys::count, section.count.value_or(QStringLiteral("0")));
     for (qsizetype i = 0; i < section.names.size(); ++i) {
         m_settings->setValue(keys::name(int(i)), section.names.at(i));
-        m_settings->setValue(keys::cmdLine(int(i)), section.cmdLines.at(i));
+        m_settings->setValue(keys::cmdLine(int(i)), section.cmdLines.at(i).text());
     }
     m_settings->endGroup();
     m_settings->sync();

@@ -60,7 +60,7 @@ int indexKey(QByteArrayView raw, char16_t& letter)
     return index->first;
 }
 
-void put(QStringList& texts, int index, QString text)
+template <typename List, typename Text> void put(List& texts, int index, Text text)
 {
     if (texts.size() <= index)
         texts.resize(index + 1);
@@ -83,11 +83,12 @@ namespace {
 // Takes the file a line at a time, so that its bytes need never be in memory all at once.
 struct Reader {
     StoreFile& file;
+    QExplicitlySharedDataPointer<ReadFile> source;
     enum { Before, InSection, After } where = Before;
     int lineNumber = 0;
 
-    // line without its end, whole with it.
-    void take(QByteArrayView line, QByteArrayView whole)
+    // line without its end, whole with it; offset is where it starts in the file.
+    void take(QByteArrayView line, QByteArrayView whole, qint64 offset)
     {
         ++lineNumber;
         if (const std::optional<QString> header = headerName(line)) {
@@ -112,9 +113,11 @@ struct Reader {
         const QByteArrayView rawKey = line.first(equals);
         char16_t letter = 0;
         const int index = indexKey(rawKey, letter);
-        if (index >= 0) {
-            put(letter == u'n' ? file.configs.names : file.configs.cmdLines, index,
-                ini::valueText(line.sliced(equals + 1)));
+        if (index >= 0 && letter == u'n') {
+            put(file.configs.names, index, ini::valueText(line.sliced(equals + 1)));
+        } else if (index >= 0) {
+            put(file.configs.cmdLines, index,
+                CmdLine(source, offset + equals + 1, line.size() - equals - 1));
         } else if (ini::keyText(rawKey) == keys::count) {
             file.configs.count = ini::valueText(line.sliced(equals + 1));
             file.configs.countLine = lineNumber;
@@ -132,10 +135,12 @@ struct Reader {
 
 } // namespace
 
-bool StoreFile::read(QIODevice& device, StoreFile& file)
+bool StoreFile::read(std::unique_ptr<QIODevice> opened, StoreFile& file)
 {
     file = {};
-    Reader reader { file };
+    QIODevice& device = *opened;
+    Reader reader { file, QExplicitlySharedDataPointer(new ReadFile(std::move(opened))) };
+    qint64 blockOffset = device.pos(); // where the block's first byte stands in the file
     // One block, read into again and again: the lines are taken where they lie, and only a line
     // that runs past the block's end is moved to its start.
     QByteArray block(64 * 1024, Qt::Uninitialized);
@@ -154,13 +159,20 @@ bool StoreFile::read(QIODevice& device, StoreFile& file)
         for (const char* end; (end = static_cast<const char*>(
                                    std::memchr(data + start, '\n', size_t(filled - start))));
              start = end - data + 1) {
-            reader.take(QByteArrayView(data + start, end), QByteArrayView(data + start, end + 1));
+            reader.take(QByteArrayView(data + start, end), QByteArrayView(data + start, end + 1),
+                blockOffset + start);
         }
         kept = filled - start;
+        blockOffset += start;
         std::memmove(block.data(), data + start, size_t(kept));
     }
     if (kept > 0)
-        reader.take(block.first(kept), block.first(kept));
+        reader.take(block.first(kept), block.first(kept), blockOffset);
+#ifndef Q_OS_UNIX
+    // Elsewhere an open file cannot be renamed over: the texts are read now and it is closed.
+    for (CmdLine& cmdLine : file.configs.cmdLines)
+        cmdLine = cmdLine.text();
+#endif
     // An index more with no key, where the program keeps its spare slot: its list of command
     // lines is then this one, shared, and not a copy.
     file.configs.cmdLines.append(QString());
@@ -175,16 +187,20 @@ struct SectionWriter {
     const StoredSection& kept;
     int highest; // the highest index with a key to write, plus one
 
-    const QString* text(const QStringList& ours, const QStringList& stored, int index) const
+    // The text for index: ours where we write one, else what the file holds there, if any.
+    template <typename List>
+    std::optional<QString> text(const List& ours, const List& stored, int index) const
     {
         if (index < ours.size())
-            return &ours.at(index);
+            return textOf(ours.at(index));
         if (index < stored.size() && !stored.at(index).isNull())
-            return &stored.at(index);
-        return nullptr;
+            return textOf(stored.at(index));
+        return std::nullopt;
     }
+    static QString textOf(const QString& text) { return text; }
+    static QString textOf(const CmdLine& cmdLine) { return cmdLine.text(); }
 
-    void key(int index, char letter, const QString* value)
+    void key(int index, char letter, const std::optional<QString>& value)
     {
         if (!value)
             return;
@@ -245,12 +261,13 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
 
 void StoreFile::wrote(const StoredSection& written)
 {
-    for (const auto& [ours, stored] : { std::pair { &written.names, &configs.names },
-             { &written.cmdLines, &configs.cmdLines } }) {
-        if (stored->size() < ours->size())
-            stored->resize(ours->size());
-        std::copy(ours->begin(), ours->end(), stored->begin());
-    }
+    auto take = [](const auto& ours, auto& stored) {
+        if (stored.size() < ours.size())
+            stored.resize(ours.size());
+        std::copy(ours.begin(), ours.end(), stored.begin());
+    };
+    take(written.names, configs.names);
+    take(written.cmdLines, configs.cmdLines);
     configs.count = written.count;
 }
 

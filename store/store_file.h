@@ -3,9 +3,12 @@
 // The settings file: the section "configs" read straight into its texts by index, and every
 // other line kept as it stands, to be written back unchanged.
 
+#include "store/cmd_line.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -17,7 +20,7 @@ struct StoredSection {
     std::optional<QString> count;
     int countLine = 0; // the count's line in a file; 0 where the store has no lines
     QStringList names;
-    QStringList cmdLines;
+    CmdLineList cmdLines;
 };
 
 struct StoreFile {
@@ -26,8 +29,9 @@ struct StoreFile {
     QByteArray others; // the section's lines that hold no configuration's key and no count
     QByteArray after; // the lines after the section, but for later parts of it
 
-    // Reads the file from device; false when it cannot be read to its end.
-    static bool read(QIODevice& device, StoreFile& file);
+    // Reads the file from device, open for reading, which the command lines then keep as
+    // their places in it; false when it cannot be read to its end.
+    static bool read(std::unique_ptr<QIODevice> device, StoreFile& file);
     // The file with the count and configurations of written in [configs], as QSettings writes
     // that section; the keys of higher indexes keep their texts.
     QByteArray bytes(const StoredSection& written) const;

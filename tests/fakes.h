@@ -29,10 +29,15 @@ public:
             if (key == keys::count) {
                 section.count = it.value();
             } else if (const auto index = keys::indexOf(key)) {
-                QStringList& texts = index->second == u'n' ? section.names : section.cmdLines;
-                if (texts.size() <= index->first)
-                    texts.resize(index->first + 1);
-                texts[index->first] = it.value().isNull() ? QStringLiteral("") : it.value();
+                auto put = [&](auto& texts) {
+                    if (texts.size() <= index->first)
+                        texts.resize(index->first + 1);
+                    texts[index->first] = it.value().isNull() ? QStringLiteral("") : it.value();
+                };
+                if (index->second == u'n')
+                    put(section.names);
+                else
+                    put(section.cmdLines);
             }
         }
         m_seen = m_generation;
@@ -50,7 +55,7 @@ public:
         record(keys::count, *section.count);
         for (qsizetype i = 0; i < section.names.size(); ++i) {
             record(keys::name(int(i)), section.names.at(i));
-            record(keys::cmdLine(int(i)), section.cmdLines.at(i));
+            record(keys::cmdLine(int(i)), section.cmdLines.at(i).text());
         }
         m_seen = m_generation;
         return Written::Yes;

@@ -54,7 +54,7 @@ Loaded load(const QString& path)
     Loaded loaded;
     loaded.result = store.LoadConfigs(names);
     loaded.names = names.names;
-    loaded.cmdLines = store.CmdLines.mid(0, store.ConfigCount);
+    loaded.cmdLines = texts(store.CmdLines.mid(0, store.ConfigCount));
     return loaded;
 }
 
@@ -70,7 +70,7 @@ StoreResult save(const QString& path, const QStringList& names, const QStringLis
     ConfigStore store(settings);
     StringNameList list(names);
     store.ConfigCount = qint16(names.size());
-    store.CmdLines = cmdLines;
+    store.CmdLines = cmdLineList(cmdLines);
     store.CmdLines.append(QString());
     return store.SaveConfigs(list);
 }
@@ -354,7 +354,7 @@ private slots:
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(names.names, (QStringList { "A", "unnamed", "C" }));
-        QCOMPARE(store.CmdLines, (QStringList { "a", "b", "uae.exe", "" }));
+        QCOMPARE(texts(store.CmdLines), (QStringList { "a", "b", "uae.exe", "" }));
         QCOMPARE(addConfig(store, names), 3);
         QVERIFY(store.SaveConfigs(names));
         const QByteArray after = readBytes(path);
@@ -618,7 +618,7 @@ private slots:
         // B's closing save, without a command before it: A's delete stays.
         QVERIFY(b.SaveConfigs(namesB));
         QCOMPARE(namesB.names, (QStringList { "B", "C", "C" }));
-        QCOMPARE(b.CmdLines, (QStringList { "b", "c", "c", "" }));
+        QCOMPARE(texts(b.CmdLines), (QStringList { "b", "c", "c", "" }));
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, (QStringList { "B", "C", "C" }));
         QCOMPARE(loaded.cmdLines, (QStringList { "b", "c", "c" }));
@@ -655,12 +655,12 @@ private slots:
         QVERIFY(b.LoadConfigs(namesB));
         QVERIFY(catchUp(a, namesA, 1));
         namesA.setItem(1, "B edited"); // what the editor writes back when it closes
-        a.CmdLines[1] = "b edited";
+        a.CmdLines[1] = QStringLiteral("b edited");
         if (other == "add") {
             QCOMPARE(addConfig(b, namesB), 3);
         } else if (other == "edit 0") {
             namesB.setItem(0, "A2");
-            b.CmdLines[0] = "a2";
+            b.CmdLines[0] = QStringLiteral("a2");
         } else if (other == "delete 1") {
             deleteConfig(b, namesB, 1);
         } else {
@@ -669,7 +669,7 @@ private slots:
         QVERIFY(b.SaveConfigs(namesB));
         QVERIFY(a.SaveConfigs(namesA));
         QCOMPARE(namesA.names, names);
-        QCOMPARE(a.CmdLines, cmdLines + QStringList { QString() });
+        QCOMPARE(texts(a.CmdLines), cmdLines + QStringList { QString() });
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, names);
         QCOMPARE(loaded.cmdLines, cmdLines);
@@ -692,7 +692,7 @@ private slots:
         const QByteArray saved = readBytes(path);
         QVERIFY(!catchUp(a, namesA, 2));
         QCOMPARE(namesA.names, (QStringList { "A", "C", "B" }));
-        QCOMPARE(a.CmdLines, (QStringList { "a", "c", "b", "" }));
+        QCOMPARE(texts(a.CmdLines), (QStringList { "a", "c", "b", "" }));
         QCOMPARE(readBytes(path), saved);
         // The configuration that did not move is still there for a command.
         QVERIFY(catchUp(a, namesA, 0));

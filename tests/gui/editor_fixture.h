@@ -33,7 +33,7 @@ struct EditorFixture {
         : names(configNames)
     {
         store.ConfigCount = qint16(configNames.size());
-        store.CmdLines = lines;
+        store.CmdLines = cmdLineList(lines);
         store.resizeCmdLines();
         window = std::make_unique<EditorWindow>(tag, store, names,
             Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });

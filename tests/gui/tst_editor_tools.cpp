@@ -356,7 +356,7 @@ private slots:
         clickRow(list, list->model()->index(1, 0));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!e.window->isVisible());
-        QCOMPARE(e.store.CmdLines[0], QString("uae "));
+        QCOMPARE(e.store.CmdLines[0].text(), QString("uae "));
     }
 
     void browserStartsAtTheCurrentFolder()

@@ -204,7 +204,7 @@ void TstWindowLook::editorLabelsShowTheirWholeCaption()
     RecordingStarter starter;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = { "uae", "" };
+    store.CmdLines = cmdLineList({ "uae", "" });
     StringNameList names { { "Workbench 1.3" } };
     EditorWindow editor(
         "0", store, names, Services { starter, dialogs, ScreenMetrics::primary(), "/" });
@@ -288,7 +288,7 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     RecordingStore settings;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = { "uae", "" };
+    store.CmdLines = cmdLineList({ "uae", "" });
     StringNameList names { { "A" } };
     EditorWindow editor("0", store, names,
         Services { l.starter, l.dialogs, ScreenMetrics::primary(), "/" }, l.window.get());

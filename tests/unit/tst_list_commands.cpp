@@ -36,7 +36,7 @@ private slots:
         Fixture f({ "A" });
         QCOMPARE(addConfig(f.store, f.names), 1);
         QCOMPARE(f.names.names, (QStringList { "A", "unnamed" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "a", "", "" }));
+        QCOMPARE(texts(f.store.CmdLines), (QStringList { "a", "", "" }));
         QCOMPARE(f.store.ConfigCount, 2);
     }
 
@@ -45,7 +45,7 @@ private slots:
         Fixture f({ "A", "B", "C" });
         QCOMPARE(copyConfig(f.store, f.names, 1), 3);
         QCOMPARE(f.names.names, (QStringList { "A", "B", "C", "B" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "a", "b", "c", "b", "" }));
+        QCOMPARE(texts(f.store.CmdLines), (QStringList { "a", "b", "c", "b", "" }));
     }
 
     void fullListRefusesAddAndCopy()
@@ -80,7 +80,7 @@ private slots:
         Fixture f({ "A", "B", "C" });
         deleteConfig(f.store, f.names, index);
         QTEST(f.names.names, "names");
-        QTEST(f.store.CmdLines, "lines");
+        QTEST(texts(f.store.CmdLines), "lines");
         QTEST(selectionAfterDelete(index, f.store.ConfigCount), "selected");
     }
 
@@ -89,7 +89,7 @@ private slots:
         Fixture f({ "A" });
         deleteConfig(f.store, f.names, 0);
         QCOMPARE(f.store.ConfigCount, 0);
-        QCOMPARE(f.store.CmdLines, QStringList { QString() });
+        QCOMPARE(texts(f.store.CmdLines), QStringList { QString() });
         QCOMPARE(selectionAfterDelete(0, 0), -1);
     }
 
@@ -98,7 +98,7 @@ private slots:
         Fixture f({ "A", "B", "C" });
         swapConfigs(f.store, f.names, 0, 1);
         QCOMPARE(f.names.names, (QStringList { "B", "A", "C" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "b", "a", "c", "" }));
+        QCOMPARE(texts(f.store.CmdLines), (QStringList { "b", "a", "c", "" }));
     }
 
     // What undoing a Delete needs: the configuration back at its place, the spare slot empty.
@@ -114,11 +114,11 @@ private slots:
         QFETCH(int, index);
         Fixture f({ "A", "B", "C" });
         const QStringList names = f.names.names;
-        const QStringList lines = f.store.CmdLines;
+        const QStringList lines = texts(f.store.CmdLines);
         deleteConfig(f.store, f.names, index);
         QVERIFY(insertConfig(f.store, f.names, index, names[index], lines[index]));
         QCOMPARE(f.names.names, names);
-        QCOMPARE(f.store.CmdLines, lines);
+        QCOMPARE(texts(f.store.CmdLines), lines);
         QCOMPARE(f.store.ConfigCount, 3);
         QVERIFY(!insertConfig(f.store, f.names, 5, "X", "x"));
         QCOMPARE(f.store.ConfigCount, 3);
@@ -131,8 +131,7 @@ private slots:
         QCOMPARE(order, (QList<int> { 4, 1, 3, 2, 5, 0 }));
         QVERIFY(reorderConfigs(f.store, f.names, order));
         QCOMPARE(f.names.names, (QStringList { "a", "b", "B", "Disk 2", "disk 2", "Disk 10" }));
-        QCOMPARE(
-            f.store.CmdLines, (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
+        QCOMPARE(texts(f.store.CmdLines), (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
         QVERIFY(isIdentityOrder(sortByNameOrder(f.names))); // sorting again changes nothing
         QVERIFY(isSortedByName(f.names));
         QVERIFY(reorderConfigs(f.store, f.names, inverseOrder(order)));
@@ -148,7 +147,7 @@ private slots:
             { QList<int> { 0, 1 }, QList<int> { 0, 0, 1 }, QList<int> { 0, 1, 3 } })
             QVERIFY(!reorderConfigs(f.store, f.names, bad));
         QCOMPARE(f.names.names, (QStringList { "A", "B", "C" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "a", "b", "c", "" }));
+        QCOMPARE(texts(f.store.CmdLines), (QStringList { "a", "b", "c", "" }));
     }
 };
 
