@@ -325,8 +325,8 @@ void LauncherWindow::cmdDelete_Click()
             this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
         != kAnswerYes)
         return;
-    record(std::make_unique<DeleteStep>(
-        m_store, m_names, stepTarget(), index, m_names.item(index), m_store.CmdLines.at(index).text()));
+    record(std::make_unique<DeleteStep>(m_store, m_names, stepTarget(), index, m_names.item(index),
+        m_store.CmdLines.at(index).text()));
 }
 
 void LauncherWindow::cmdUp_Click()

@@ -2,41 +2,72 @@
 
 #include "store/ini_value.h"
 
+#include <algorithm>
+
 namespace tarvolin {
+
+namespace {
+
+class HeldText final : public TextSource {
+public:
+    explicit HeldText(const QString& text)
+        : m_text(text)
+    {
+    }
+    QString text(qint64, qsizetype) const override { return m_text; }
+    void appendValue(QByteArray& out, qint64, qsizetype) const override
+    {
+        ini::appendValue(out, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
 
 ReadFile::ReadFile(std::unique_ptr<QIODevice> device)
     : m_device(std::move(device))
 {
 }
 
-QByteArray ReadFile::bytes(qint64 offset, qsizetype length) const
+QByteArrayView ReadFile::bytes(qint64 offset, qsizetype length) const
 {
-    if (!m_device->seek(offset))
-        return {};
-    return m_device->read(length);
+    const qint64 end = offset + length;
+    if (offset < m_windowStart || end > m_windowStart + m_window.size()) {
+        // A file cut short since gives what is left of the value.
+        m_window = m_device->seek(offset) ? m_device->read(std::max<qsizetype>(length, 64 * 1024))
+                                          : QByteArray();
+        m_windowStart = offset;
+    }
+    const qsizetype from = qsizetype(offset - m_windowStart);
+    return QByteArrayView(m_window).sliced(from, std::min(length, m_window.size() - from));
 }
 
-QString CmdLine::text() const
+QString ReadFile::text(qint64 offset, qsizetype length) const
 {
-    if (const auto* place = std::get_if<Place>(&m_value))
-        return ini::valueText(place->file->bytes(place->offset, place->length));
-    return std::get<QString>(m_value);
+    return ini::valueText(bytes(offset, length));
 }
 
-bool CmdLine::isNull() const
+void ReadFile::appendValue(QByteArray& out, qint64 offset, qsizetype length) const
 {
-    const auto* text = std::get_if<QString>(&m_value);
-    return text && text->isNull();
+    const QByteArrayView raw = bytes(offset, length);
+    if (ini::isWrittenForm(raw))
+        out += raw;
+    else
+        ini::appendValue(out, ini::valueText(raw));
+}
+
+CmdLine::CmdLine(const QString& text)
+{
+    if (!text.isNull())
+        m_source = QExplicitlySharedDataPointer<const TextSource>(new HeldText(text));
 }
 
 bool operator==(const CmdLine& a, const CmdLine& b)
 {
-    const auto* placeA = std::get_if<CmdLine::Place>(&a.m_value);
-    const auto* placeB = std::get_if<CmdLine::Place>(&b.m_value);
-    if (placeA && placeB && placeA->file == placeB->file && placeA->offset == placeB->offset)
+    if (a.m_source == b.m_source && a.m_offset == b.m_offset && a.m_length == b.m_length)
         return true;
-    if (!placeA && !placeB)
-        return std::get<QString>(a.m_value) == std::get<QString>(b.m_value);
     return a.text() == b.text();
 }
 

@@ -13,48 +13,65 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <variant>
 
 namespace tarvolin {
 
+// Where command lines come from: a file read earlier, or a text held in memory.
+class TextSource : public QSharedData {
+public:
+    virtual ~TextSource() = default;
+    virtual QString text(qint64 offset, qsizetype length) const = 0;
+    // Appends the text as the settings file writes it.
+    virtual void appendValue(QByteArray& out, qint64 offset, qsizetype length) const = 0;
+};
+
 // A settings file as it was read, kept open: a later save renames a new file over its name,
 // and the bytes read here stay those that were read.
-class ReadFile : public QSharedData {
+class ReadFile final : public TextSource {
 public:
     explicit ReadFile(std::unique_ptr<QIODevice> device);
-    // The bytes from offset on, length of them; fewer where the device has fewer.
-    QByteArray bytes(qint64 offset, qsizetype length) const;
+    // The value whose bytes (after "=" to the line's end) stand at offset, length of them.
+    QString text(qint64 offset, qsizetype length) const override;
+    // The bytes as they stand where they are already in the written form: a save of a large
+    // store then copies most of its values.
+    void appendValue(QByteArray& out, qint64 offset, qsizetype length) const override;
 
 private:
+    QByteArrayView bytes(qint64 offset, qsizetype length) const;
+
     std::unique_ptr<QIODevice> m_device;
+    // The last bytes read, from m_windowStart on: a save reads the values in the order the
+    // file holds them, a block at a time.
+    mutable QByteArray m_window;
+    mutable qint64 m_windowStart = 0;
 };
 
 class CmdLine {
 public:
     // No text: an index with no key.
     CmdLine() = default;
-    CmdLine(const QString& text)
-        : m_value(text)
-    {
-    }
-    // The value whose bytes (after "=" to the line's end) stand at offset in file.
-    CmdLine(QExplicitlySharedDataPointer<ReadFile> file, qint64 offset, qsizetype length)
-        : m_value(Place { std::move(file), offset, length })
+    CmdLine(const QString& text);
+    CmdLine(QExplicitlySharedDataPointer<const TextSource> source, qint64 offset, qsizetype length)
+        : m_source(std::move(source))
+        , m_offset(offset)
+        , m_length(length)
     {
     }
 
-    QString text() const;
-    bool isNull() const;
+    QString text() const { return m_source ? m_source->text(m_offset, m_length) : QString(); }
+    bool isNull() const { return !m_source; }
+    void appendValue(QByteArray& out) const
+    {
+        if (m_source)
+            m_source->appendValue(out, m_offset, m_length);
+    }
     // The same text: without reading the file where both are the same place in it.
     friend bool operator==(const CmdLine& a, const CmdLine& b);
 
 private:
-    struct Place {
-        QExplicitlySharedDataPointer<ReadFile> file;
-        qint64 offset = 0;
-        qsizetype length = 0;
-    };
-    std::variant<QString, Place> m_value;
+    QExplicitlySharedDataPointer<const TextSource> m_source;
+    qint64 m_offset = 0;
+    qsizetype m_length = 0;
 };
 
 // By index, as ConfigStore::CmdLines holds them.
@@ -64,3 +81,6 @@ QStringList texts(const CmdLineList& cmdLines);
 CmdLineList cmdLineList(const QStringList& texts);
 
 } // namespace tarvolin
+
+// Moved as its bytes when a list grows, as QString is: no copy of a large list then.
+Q_DECLARE_TYPEINFO(tarvolin::CmdLine, Q_RELOCATABLE_TYPE);

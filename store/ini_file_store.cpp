@@ -62,7 +62,8 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     if (file->exists()) {
         const bool folder = QFileInfo(m_path).isDir();
         QString why = folder ? QStringLiteral("it is a folder") : QString();
-        if (!folder && !file->open(QIODevice::ReadOnly))
+        // Unbuffered: the reader and the command lines read blocks of their own.
+        if (!folder && !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             why = file->errorString();
         else if (!folder && !StoreFile::read(std::move(file), read))
             why = QStringLiteral("it cannot be read to its end");

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <cstring>
+#include <type_traits>
 
 namespace tarvolin {
 
@@ -83,7 +84,7 @@ namespace {
 // Takes the file a line at a time, so that its bytes need never be in memory all at once.
 struct Reader {
     StoreFile& file;
-    QExplicitlySharedDataPointer<ReadFile> source;
+    QExplicitlySharedDataPointer<const TextSource> source;
     enum { Before, InSection, After } where = Before;
     int lineNumber = 0;
 
@@ -139,7 +140,8 @@ bool StoreFile::read(std::unique_ptr<QIODevice> opened, StoreFile& file)
 {
     file = {};
     QIODevice& device = *opened;
-    Reader reader { file, QExplicitlySharedDataPointer(new ReadFile(std::move(opened))) };
+    Reader reader { file,
+        QExplicitlySharedDataPointer<const TextSource>(new ReadFile(std::move(opened))) };
     qint64 blockOffset = device.pos(); // where the block's first byte stands in the file
     // One block, read into again and again: the lines are taken where they lie, and only a line
     // that runs past the block's end is moved to its start.
@@ -187,20 +189,18 @@ struct SectionWriter {
     const StoredSection& kept;
     int highest; // the highest index with a key to write, plus one
 
-    // The text for index: ours where we write one, else what the file holds there, if any.
+    // Ours where we write one, else what the file holds at index, if anything.
     template <typename List>
-    std::optional<QString> text(const List& ours, const List& stored, int index) const
+    static const typename List::value_type* at(const List& ours, const List& stored, int index)
     {
         if (index < ours.size())
-            return textOf(ours.at(index));
+            return &ours.at(index);
         if (index < stored.size() && !stored.at(index).isNull())
-            return textOf(stored.at(index));
-        return std::nullopt;
+            return &stored.at(index);
+        return nullptr;
     }
-    static QString textOf(const QString& text) { return text; }
-    static QString textOf(const CmdLine& cmdLine) { return cmdLine.text(); }
 
-    void key(int index, char letter, const std::optional<QString>& value)
+    template <typename Text> void key(int index, char letter, const Text* value)
     {
         if (!value)
             return;
@@ -208,7 +208,10 @@ struct SectionWriter {
         out += QByteArray::number(index);
         out += letter;
         out += '=';
-        ini::appendValue(out, *value);
+        if constexpr (std::is_same_v<Text, CmdLine>)
+            value->appendValue(out);
+        else
+            ini::appendValue(out, *value);
         out += '\n';
     }
 
@@ -224,8 +227,8 @@ struct SectionWriter {
                 indexAndLonger(int(longer));
             }
         }
-        key(index, 'c', text(written.cmdLines, kept.cmdLines, index));
-        key(index, 'n', text(written.names, kept.names, index));
+        key(index, 'c', at(written.cmdLines, kept.cmdLines, index));
+        key(index, 'n', at(written.names, kept.names, index));
     }
 };
 

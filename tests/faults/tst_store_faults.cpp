@@ -75,6 +75,18 @@ StoreResult save(const QString& path, const QStringList& names, const QStringLis
     return store.SaveConfigs(list);
 }
 
+// Loads the store and saves it again unchanged, its command lines still where the file holds
+// them.
+StoreResult resave(const QString& path)
+{
+    IniFileStore settings(path);
+    ConfigStore store(settings);
+    StringNameList names;
+    if (const StoreResult loaded = store.LoadConfigs(names); !loaded)
+        return loaded;
+    return store.SaveConfigs(names);
+}
+
 bool chattr(const char* flag, const QString& path)
 {
     return QProcess::execute(QStringLiteral("chattr"), { QLatin1String(flag), path }) == 0;
@@ -126,14 +138,19 @@ private slots:
             settings.setValue(" 0c", value + QStringLiteral(" cmd"));
         }
         QCOMPARE(readBytes(ours), readBytes(qts));
+        // Saved again from what was read, where the command line is copied as it stands.
+        const QByteArray qtBytes = readBytes(qts);
+        QVERIFY(resave(qts));
+        QCOMPARE(readBytes(qts), qtBytes);
         const Loaded loaded = load(qts);
         QVERIFY2(loaded.result, qPrintable(loaded.result.message));
         QCOMPARE(loaded.names, QStringList { value });
         QCOMPARE(loaded.cmdLines, QStringList { value + QStringLiteral(" cmd") });
     }
 
-    // A name edited by hand: what QSettings reads, or the text as written where QSettings
-    // would read something other than one text or drop part of it. Nothing is refused.
+    // A name or command line edited by hand: what QSettings reads, or the text as written
+    // where QSettings would read something other than one text or drop part of it. Nothing is
+    // refused.
     void handEditedValues_data()
     {
         QTest::addColumn<QByteArray>("raw");
@@ -186,15 +203,20 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
         const QByteArray file
-            = "[configs]\nAnzahl=2\n%200n=" + raw + "\n%200c=uae\n%201n=B\n%201c=b\n";
+            = "[configs]\nAnzahl=2\n%200n=" + raw + "\n%200c=uae\n%201n=B\n%201c=" + raw + "\n";
         writeBytes(path, file);
         const QVariant qt = settingsValue(path, " 0n");
         QCOMPARE(qt.typeId() == QMetaType::QString && qt.toString() == expected, asQSettings);
         const Loaded loaded = load(path);
         QVERIFY2(loaded.result, qPrintable(loaded.result.message));
         QCOMPARE(loaded.names, (QStringList { expected, "B" }));
-        QCOMPARE(loaded.cmdLines, (QStringList { "uae", "b" }));
+        QCOMPARE(loaded.cmdLines, (QStringList { "uae", expected }));
         QCOMPARE(readBytes(path), file);
+        // Saved from where the file holds it, the command line is written as QSettings reads it.
+        QVERIFY(resave(path));
+        QCOMPARE(settingsValue(path, " 1c").toString(), expected);
+        QCOMPARE(load(path).cmdLines, (QStringList { "uae", expected }));
+        writeBytes(path, file);
         // Saved and read again, it is still the same text, and QSettings now reads it so too.
         QVERIFY(save(path, loaded.names, loaded.cmdLines));
         QCOMPARE(load(path).names, loaded.names);

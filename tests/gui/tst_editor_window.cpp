@@ -159,7 +159,8 @@ private slots:
         QTest::keyClick(e.cmdline(), Qt::Key_Enter);
         QTRY_VERIFY(!e.window->isVisible());
         QCOMPARE(e.names.item(2), name);
-        QCOMPARE(e.store.CmdLines[2].text().size(), lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
+        QCOMPARE(e.store.CmdLines[2].text().size(),
+            lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
     }
 };
 
