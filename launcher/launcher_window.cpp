@@ -211,15 +211,15 @@ bool LauncherWindow::Load()
 
 void LauncherWindow::lstConfigs_Click()
 {
-    const int index = lstConfigs->listIndex();
-    if (index != -1)
-        txtConfig->setText(m_store.CmdLines.at(index).text());
+    // Shows the selected line, from the store as it is now: a line is read from the file when
+    // it is shown, and another program may have written the file meanwhile.
+    upToDate(-1);
 }
 
 void LauncherWindow::cmdRun_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1)
+    if (index == -1 || !upToDate(index))
         return;
     const StartOutcome outcome
         = m_services.starter.start(m_store.CmdLines.at(index).text(), kMinimizedFocus);

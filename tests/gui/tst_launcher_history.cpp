@@ -365,6 +365,35 @@ private slots:
         QCOMPARE(l.stored(), theirs);
     }
 
+    // A command line is read from the file when it is shown or started. Rewritten in place
+    // (same file, other bytes where the lines stood), the store is read again first: what
+    // shows and starts is the file's line, never bytes from where the old one stood.
+    void storeRewrittenInPlaceIsReadAgainFirst()
+    {
+        FileLauncher l({ "A", "B" }, { "uae -a", "uae -b" });
+        l.select(1);
+        QCOMPARE(l.preview(), QString("uae -b"));
+        auto rewrite = [&l](const QByteArray& bytes) {
+            QFile file(l.path);
+            QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate)); // the same inode
+            QVERIFY(file.write(bytes) == bytes.size());
+        };
+        rewrite("[configs]\nAnzahl=2\n%200c=fs-uae --chip_memory=1024\n%200n=A\n"
+                "%201c=uae -b -f 2\n%201n=B\n");
+        l.select(0);
+        QCOMPARE(l.preview(), QString("fs-uae --chip_memory=1024"));
+        l.select(1);
+        QCOMPARE(l.preview(), QString("uae -b -f 2"));
+
+        rewrite("[configs]\nAnzahl=2\n%200c=uae -a\n%200n=A\n%201c=uae -b -f 3 -s 1\n%201n=B\n");
+        l.button("cmdRun")->click();
+        const QStringList fileLines { "uae -a", "uae -b -f 3 -s 1" };
+        for (const auto& started : std::as_const(l.starter.started))
+            QVERIFY2(fileLines.contains(started.first), qPrintable(started.first));
+        QCOMPARE(l.shown(), (Stored { { "A", "B" }, fileLines }));
+        QCOMPARE(l.preview(), QString("uae -b -f 3 -s 1"));
+    }
+
     // An edit of a configuration that another launcher deleted while the editor was open
     // cannot be made on what that one saved: the user is told, and the list shows the file.
     void editOfAConfigurationDeletedMeanwhileIsReported()
