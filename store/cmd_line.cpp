@@ -31,8 +31,33 @@ ReadFile::ReadFile(std::unique_ptr<QIODevice> device)
 {
 }
 
+namespace {
+ReadFile::WholeFiles* g_wholeFiles = nullptr;
+}
+
+ReadFile::WholeFiles::WholeFiles()
+    : m_outer(g_wholeFiles)
+{
+    g_wholeFiles = this;
+}
+
+ReadFile::WholeFiles::~WholeFiles()
+{
+    g_wholeFiles = m_outer;
+}
+
 QByteArrayView ReadFile::bytes(qint64 offset, qsizetype length) const
 {
+    if (g_wholeFiles) {
+        auto whole = g_wholeFiles->m_bytes.find(this);
+        if (whole == g_wholeFiles->m_bytes.end())
+            whole = g_wholeFiles->m_bytes.insert(
+                this, m_device->seek(0) ? m_device->readAll() : QByteArray());
+        const QByteArrayView all(*whole);
+        if (offset >= all.size())
+            return {};
+        return all.sliced(qsizetype(offset), std::min<qsizetype>(length, all.size() - offset));
+    }
     const qint64 end = offset + length;
     if (offset < m_windowStart || end > m_windowStart + m_window.size()) {
         // A file cut short since gives what is left of the value.

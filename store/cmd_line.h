@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QExplicitlySharedDataPointer>
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QSharedData>
@@ -35,6 +36,21 @@ public:
     // The bytes as they stand where they are already in the written form: a save of a large
     // store then copies most of its values.
     void appendValue(QByteArray& out, qint64 offset, qsizetype length) const override;
+
+    // While one is alive, values are read from the whole files, each read once: a save reads
+    // every value in the order of their keys, which after a sort is no order in the file.
+    class WholeFiles {
+    public:
+        WholeFiles();
+        ~WholeFiles();
+        WholeFiles(const WholeFiles&) = delete;
+        WholeFiles& operator=(const WholeFiles&) = delete;
+
+    private:
+        friend class ReadFile;
+        QHash<const ReadFile*, QByteArray> m_bytes;
+        WholeFiles* m_outer;
+    };
 
 private:
     QByteArrayView bytes(qint64 offset, qsizetype length) const;

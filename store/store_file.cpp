@@ -236,6 +236,7 @@ struct SectionWriter {
 
 QByteArray StoreFile::bytes(const StoredSection& written) const
 {
+    const ReadFile::WholeFiles wholeFiles;
     QByteArray out;
     const qsizetype highest = std::max({ written.names.size(), written.cmdLines.size(),
         configs.names.size(), configs.cmdLines.size() });
