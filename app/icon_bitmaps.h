@@ -5,9 +5,9 @@
 namespace tarvolin {
 
 // One bitmap of the program's icon: size x size pixels, row by row from the top, each
-// 0xAARRGGBB with its colour not premultiplied by its alpha, as QImage::Format_ARGB32 and the
-// X11 window icon hold them. Kept plain rather than as PNG, so that a window takes its icon
-// without decoding anything.
+// 0xAARRGGBB with its colour premultiplied by its alpha (QImage::Format_ARGB32_Premultiplied),
+// as the toolkit keeps a pixmap decoded from the PNG. Kept plain rather than as PNG, so that a
+// window takes its icon without decoding anything.
 struct IconBitmap {
     int size;
     const quint32* pixels;

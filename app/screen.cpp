@@ -59,10 +59,10 @@ QIcon programIcon()
 {
     QIcon icon;
     for (const IconBitmap& bitmap : iconBitmaps) {
-        // The image reads the pixels where they are, and the pixmap keeps their format, so the
-        // icon copies and converts nothing; the X11 window icon wants that format too.
+        // The image reads the pixels where they are, and the pixmap keeps them in the format
+        // it would have converted them to, so the icon holds no copy of them.
         const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels), bitmap.size, bitmap.size,
-            bitmap.size * qsizetype(sizeof(quint32)), QImage::Format_ARGB32);
+            bitmap.size * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
         icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;

@@ -56,7 +56,9 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::StrongFocus);
-    if (QFontDatabase::hasFamily(QStringLiteral("Marlett"))) {
+    // One look-up for both buttons: each asks the system's font configuration anew.
+    static const bool haveMarlett = QFontDatabase::hasFamily(QStringLiteral("Marlett"));
+    if (haveMarlett) {
         QFont marlett(QStringLiteral("Marlett"));
         marlett.setPointSizeF(9.75);
         button->setFont(marlett);
@@ -196,9 +198,10 @@ bool LauncherWindow::Load()
 {
     TwipsX = roundToInt16(m_services.screen.twipsPerPixelX);
     TwipsY = roundToInt16(m_services.screen.twipsPerPixelY);
-    m_banner = renderBanner(size(), TwipsX, TwipsY, m_services.screen.twipsPerPixelX,
-        m_services.screen.twipsPerPixelY, devicePixelRatioF(), Qt::transparent,
-        palette().color(QPalette::WindowText));
+    // The banner stands in the band above the list; the rest of the window never shows it.
+    m_banner = renderBanner(QSize(width(), lstConfigs->y()), TwipsX, TwipsY,
+        m_services.screen.twipsPerPixelX, m_services.screen.twipsPerPixelY, devicePixelRatioF(),
+        Qt::transparent, palette().color(QPalette::WindowText));
     setWindowTitle(windowTitle() + QLatin1Char('v') + plainStr(versionMajor()) + QLatin1Char('.')
         + plainStr(versionMinor()));
     const StoreResult loaded = m_store.LoadConfigs(m_names);

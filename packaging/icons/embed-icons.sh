@@ -17,11 +17,16 @@ sizes="16 22 24 32 48 64 128 256"
     for size in $sizes; do
         echo
         echo "const quint32 pixels$size[] = {"
-        # RGBA bytes in, 0xAARRGGBB words out, eight to a line.
+        # RGBA bytes in, 0xAARRGGBB words out, eight to a line, each colour multiplied by the
+        # alpha and rounded as the toolkit does it.
         convert "$here/hicolor/${size}x${size}/apps/tarvolin.png" -depth 8 RGBA:- \
-            | od -An -v -tx1 | tr -s ' \n' '\n\n' | grep . \
-            | awk '{ b[n++ % 4] = $1 }
-                n % 4 == 0 { w[m++] = "0x" b[3] b[0] b[1] b[2] }
+            | od -An -v -tu1 | tr -s ' \n' '\n\n' | grep . \
+            | awk 'function pm(c, a) { c = c * a; return int((c + int(c / 256) + 128) / 256) }
+                { b[n++ % 4] = $1 }
+                n % 4 == 0 {
+                    a = b[3]
+                    w[m++] = sprintf("0x%02x%02x%02x%02x", a, pm(b[0], a), pm(b[1], a), pm(b[2], a))
+                }
                 END { for (i = 0; i < m; i += 8) {
                         line = "   "
                         for (j = i; j < i + 8 && j < m; j++) line = line " " w[j] ","

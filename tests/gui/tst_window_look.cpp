@@ -314,8 +314,8 @@ void TstWindowLook::iconIsTheInstalledBitmaps()
         const QImage carried = icon.pixmap(QSize(size, size), 1.0).toImage();
         QCOMPARE(carried.size(), QSize(size, size));
         // Run packaging/icons/embed-icons.sh after changing the PNGs.
-        QVERIFY2(carried.convertToFormat(QImage::Format_ARGB32)
-                == installed.convertToFormat(QImage::Format_ARGB32),
+        QCOMPARE(carried.format(), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(carried == installed.convertToFormat(QImage::Format_ARGB32_Premultiplied),
             qPrintable(png));
     }
 }
