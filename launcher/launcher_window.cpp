@@ -56,8 +56,11 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::StrongFocus);
-    // One look-up for both buttons: each asks the system's font configuration anew.
-    static const bool haveMarlett = QFontDatabase::hasFamily(QStringLiteral("Marlett"));
+    // Only a face of that name has the arrowheads, so the installed families are looked up
+    // without the aliases the system's font configuration would resolve the name through
+    // (which would cost a pass over its rules); once, for both buttons.
+    static const bool haveMarlett
+        = QFontDatabase::families().contains(QStringLiteral("Marlett"), Qt::CaseInsensitive);
     if (haveMarlett) {
         QFont marlett(QStringLiteral("Marlett"));
         marlett.setPointSizeF(9.75);
