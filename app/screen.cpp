@@ -1,5 +1,7 @@
 #include "app/screen.h"
 
+#include "app/icon_bitmaps.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -53,28 +55,16 @@ int versionMinor()
     return TARVOLIN_VERSION_MINOR;
 }
 
-namespace {
-
-// The bitmaps, so the icon needs no SVG support at run time.
-QList<QImage> decodeIconImages()
-{
-    QList<QImage> images;
-    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
-        const QImage image(QStringLiteral(":/icons/tarvolin-%1.png").arg(size));
-        if (!image.isNull())
-            images.append(image);
-    }
-    return images;
-}
-
-} // namespace
-
 QIcon programIcon()
 {
     QIcon icon;
-    // Each bitmap becomes its pixmap in place, never held twice.
-    for (QImage& image : decodeIconImages())
-        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    for (const IconBitmap& bitmap : iconBitmaps) {
+        // The image reads the pixels where they are, and the pixmap keeps them in the format
+        // it would have converted them to, so the icon holds no copy of them.
+        const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels), bitmap.size, bitmap.size,
+            bitmap.size * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
+    }
     return icon;
 }
 

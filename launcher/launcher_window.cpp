@@ -56,7 +56,12 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::StrongFocus);
-    if (QFontDatabase::hasFamily(QStringLiteral("Marlett"))) {
+    // Only a face of that name has the arrowheads, so the installed families are looked up
+    // without the aliases the system's font configuration would resolve the name through
+    // (which would cost a pass over its rules); once, for both buttons.
+    static const bool haveMarlett
+        = QFontDatabase::families().contains(QStringLiteral("Marlett"), Qt::CaseInsensitive);
+    if (haveMarlett) {
         QFont marlett(QStringLiteral("Marlett"));
         marlett.setPointSizeF(9.75);
         button->setFont(marlett);
@@ -196,9 +201,10 @@ bool LauncherWindow::Load()
 {
     TwipsX = roundToInt16(m_services.screen.twipsPerPixelX);
     TwipsY = roundToInt16(m_services.screen.twipsPerPixelY);
-    m_banner = renderBanner(size(), TwipsX, TwipsY, m_services.screen.twipsPerPixelX,
-        m_services.screen.twipsPerPixelY, devicePixelRatioF(), Qt::transparent,
-        palette().color(QPalette::WindowText));
+    // The banner stands in the band above the list; the rest of the window never shows it.
+    m_banner = renderBanner(QSize(width(), lstConfigs->y()), TwipsX, TwipsY,
+        m_services.screen.twipsPerPixelX, m_services.screen.twipsPerPixelY, devicePixelRatioF(),
+        Qt::transparent, palette().color(QPalette::WindowText));
     setWindowTitle(windowTitle() + QLatin1Char('v') + plainStr(versionMajor()) + QLatin1Char('.')
         + plainStr(versionMinor()));
     const StoreResult loaded = m_store.LoadConfigs(m_names);

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Renders the hicolor PNGs and the Windows icon from tarvolin.svg; run it again after changing
-# the drawing.
+# Renders the hicolor PNGs, the Windows icon and the windows' plain bitmaps from tarvolin.svg;
+# run it again after changing the drawing.
 # Needs rsvg-convert (Debian: librsvg2-bin), or ImageMagick's convert as a fallback, and
 # ImageMagick for the Windows icon.
 set -eu
@@ -23,3 +23,6 @@ convert "$here"/hicolor/16x16/apps/tarvolin.png "$here"/hicolor/24x24/apps/tarvo
     "$here"/hicolor/32x32/apps/tarvolin.png "$here"/hicolor/48x48/apps/tarvolin.png \
     "$here"/hicolor/64x64/apps/tarvolin.png "$here"/hicolor/256x256/apps/tarvolin.png \
     "$here/../windows/tarvolin.ico"
+
+# The same bitmaps as plain pixels for the windows.
+"$here/embed-icons.sh"

@@ -78,6 +78,7 @@ private slots:
     void editorLabelsShowTheirWholeCaption();
     void windowsFollowTheScreenScale();
     void framesAreFixedWithoutMaximizeButton();
+    void iconIsTheInstalledBitmaps();
     void messageBoxesCarryTheIconAndFitTheirTitle();
 };
 
@@ -298,6 +299,25 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     QVERIFY(!(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
     QCOMPARE(editor.minimumSize(), editor.maximumSize());
     QCOMPARE(editor.windowIcon().availableSizes(), sizes);
+}
+
+// The windows carry the bitmaps as plain pixels; they must stay those the desktop installs.
+void TstWindowLook::iconIsTheInstalledBitmaps()
+{
+    const QIcon icon = programIcon();
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
+        const QString png
+            = QStringLiteral(TARVOLIN_SOURCE_DIR "/packaging/icons/hicolor/%1x%1/apps/tarvolin.png")
+                  .arg(size);
+        const QImage installed(png);
+        QVERIFY2(!installed.isNull(), qPrintable(png));
+        const QImage carried = icon.pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(carried.size(), QSize(size, size));
+        // Run packaging/icons/embed-icons.sh after changing the PNGs.
+        QCOMPARE(carried.format(), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(carried == installed.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            qPrintable(png));
+    }
 }
 
 // Both kinds of box the program shows, as the real service shows them.
