@@ -283,7 +283,7 @@ void LauncherWindow::cmdAdd_Click()
     lstConfigs->setListIndex(index);
     showEditor();
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add"),
-        m_names.item(index), m_store.CmdLines.at(index).text(), before, index, true));
+        m_names.item(index), m_store.CmdLines.at(index).text(), before, -1, true));
 }
 
 void LauncherWindow::cmdChange_Click()
@@ -381,9 +381,10 @@ void LauncherWindow::record(std::unique_ptr<ListStep> step)
     m_history.push(step.release()); // does the step, and so saves
 }
 
-void LauncherWindow::stepDone(int selection, bool replay)
+void LauncherWindow::stepDone(const std::function<int()>& selectionAfterSave, bool replay)
 {
     save();
+    const int selection = selectionAfterSave();
     lstConfigs->setListIndex(selection);
     if (selection >= 0)
         txtConfig->setText(m_store.CmdLines.at(selection).text());

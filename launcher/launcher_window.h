@@ -79,7 +79,7 @@ private:
     // taken as done), saved and put on the history.
     void record(std::unique_ptr<ListStep> step);
     // After a step or its undo: the save, then the selection and the preview.
-    void stepDone(int selection, bool replay) override;
+    void stepDone(const std::function<int()>& selection, bool replay) override;
     ListStepTarget& stepTarget() { return *this; }
     void addDiskSet(const QList<QUrl>& urls);
     void tellListFull(const QString& what);

@@ -23,13 +23,13 @@ void ListStep::redo()
         m_pending = false;
     else
         apply();
-    m_target.stepDone(doneSelection(), replay);
+    m_target.stepDone([this] { return doneSelection(); }, replay);
 }
 
 void ListStep::undo()
 {
     revert();
-    m_target.stepDone(undoneSelection(), true);
+    m_target.stepDone([this] { return undoneSelection(); }, true);
 }
 
 AppendStep::AppendStep(ConfigStore& store, NameList& names, ListStepTarget& target,

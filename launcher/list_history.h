@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QUndoCommand>
+#include <functional>
 
 namespace tarvolin {
 
@@ -14,9 +15,11 @@ class NameList;
 class ListStepTarget {
 public:
     virtual ~ListStepTarget() = default;
-    // selection is the configuration to select, -1 for none. replay is false when the command
-    // itself has just run, true for an undo or a redo.
-    virtual void stepDone(int selection, bool replay) = 0;
+    // Saves, then selects the configuration selection gives, -1 for none: asked only after the
+    // save, which may have made the change again on what another launcher saved, where an
+    // appended configuration lands after theirs. replay is false when the command itself has
+    // just run, true for an undo or a redo.
+    virtual void stepDone(const std::function<int()>& selection, bool replay) = 0;
 };
 
 // One list command as a step that can be undone and done again. Each restores the names and

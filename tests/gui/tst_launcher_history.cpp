@@ -418,6 +418,32 @@ private slots:
         QVERIFY(l.dialogs.errors.front().second.contains("The change was not saved"));
     }
 
+    // An Add whose editor was open while another launcher added one of its own: both are kept,
+    // and the one this launcher added is selected after the other's.
+    void addWhileAnotherLauncherAddedSelectsOurs()
+    {
+        FileLauncher l({ "A", "B" });
+        l.select(0);
+        whenEditorOpens([&l](EditorWindow* editor) {
+            editor->findChild<QLineEdit*>("txtName")->setText("Mine");
+            editor->findChild<QLineEdit*>("txtCmdline")->setText("uae -f 2");
+            IniFileStore file(l.path);
+            ConfigStore other(file);
+            StringNameList names;
+            QVERIFY(other.LoadConfigs(names));
+            QVERIFY(appendConfig(other, names, "Theirs", "fs-uae") == 2);
+            QVERIFY(other.SaveConfigs(names));
+        });
+        l.button("cmdAdd")->click();
+        l.activate();
+        const Stored both { { "A", "B", "Theirs", "Mine" }, { "a", "b", "fs-uae", "uae -f 2" } };
+        QCOMPARE(l.stored(), both);
+        QCOMPARE(l.shown(), both);
+        QCOMPARE(l.list()->listIndex(), 3);
+        QCOMPARE(l.preview(), QString("uae -f 2"));
+        QVERIFY(l.dialogs.errors.isEmpty());
+    }
+
     // The keys act in the whole launcher, not in the open editor, where Ctrl+Z is the text
     // box's own.
     void keysActInTheLauncherOnly()
