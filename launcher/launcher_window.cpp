@@ -299,7 +299,7 @@ void LauncherWindow::cmdChange_Click()
     const QString newLine = m_store.CmdLines.at(index).text();
     if (newName == oldName && newLine == oldLine) {
         // Nothing to undo: the history keeps the step before it.
-        txtConfig->setText(newLine);
+        showLine(newLine);
         save();
         return;
     }
@@ -387,7 +387,7 @@ void LauncherWindow::stepDone(const std::function<int()>& selectionAfterSave, bo
     const int selection = selectionAfterSave();
     lstConfigs->setListIndex(selection);
     if (selection >= 0)
-        txtConfig->setText(m_store.CmdLines.at(selection).text());
+        showLine(m_store.CmdLines.at(selection).text());
     else if (replay)
         txtConfig->clear(); // an undone Add leaves no line to show
 }
@@ -533,8 +533,15 @@ bool LauncherWindow::upToDate(int index)
     const bool unchanged = catchUp(m_store, m_names, index);
     const int selected = lstConfigs->listIndex();
     if (selected >= 0 && selected < m_store.ConfigCount)
-        txtConfig->setText(m_store.CmdLines.at(selected).text());
+        showLine(m_store.CmdLines.at(selected).text());
     return unchanged;
+}
+
+void LauncherWindow::showLine(const QString& line)
+{
+    txtConfig->setText(line);
+    // From its start: the program and its options say more than the last disk's path.
+    txtConfig->setCursorPosition(0);
 }
 
 bool LauncherWindow::save()

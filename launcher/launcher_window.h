@@ -74,6 +74,7 @@ private:
     // another launcher saved meanwhile; false when the command must do nothing.
     bool upToDate(int index);
     // SaveConfigs, and the user is told when it fails.
+    void showLine(const QString& line);
     bool save();
     // Every change of the list goes through here: the step is done (or, for Add and Edit,
     // taken as done), saved and put on the history.

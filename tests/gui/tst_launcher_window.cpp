@@ -63,6 +63,16 @@ private slots:
         QCOMPARE(l.preview(), QString("c"));
     }
 
+    // A line longer than the box shows from its start: the program and its options.
+    void longLinePreviewShowsItsStart()
+    {
+        const QString line = QStringLiteral("fs-uae --chip_memory=1024 ") + QString(300, u'x');
+        Launcher l({ "A" }, { line });
+        l.select(0);
+        QCOMPARE(l.preview(), line);
+        QCOMPARE(l.txtConfig()->cursorPosition(), 0);
+    }
+
     void doubleClickStartsMinimizedSavesAndCloses()
     {
         Launcher l;
