@@ -1,5 +1,6 @@
 #include "launcher/banner.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
@@ -121,9 +122,33 @@ void QPainterBannerCanvas::line(QPointF fromTwips, QPointF toTwips, quint32 colo
     m_painter.drawLine(toPixels(fromTwips), toPixels(toTwips));
 }
 
+namespace {
+
+// The face itself where it is installed, else the first installed face made to its measures,
+// in the order the system's font configuration prefers them: asking the font configuration
+// for a stand-in sorts every installed face, at every start.
+QString installedFace(const QString& family)
+{
+    static const QStringList arialStandIns { QStringLiteral("Liberation Sans"),
+        QStringLiteral("Arimo"), QStringLiteral("Albany AMT"), QStringLiteral("Albany"),
+        QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"),
+        QStringLiteral("TeX Gyre Heros"), QStringLiteral("Helvetica") };
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive)
+        || family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0)
+        return family;
+    for (const QString& standIn : arialStandIns) {
+        if (installed.contains(standIn, Qt::CaseInsensitive))
+            return standIn;
+    }
+    return family;
+}
+
+} // namespace
+
 void QPainterBannerCanvas::setFontName(const QString& name)
 {
-    m_font.setFamily(name);
+    m_font.setFamily(installedFace(name));
 }
 
 void QPainterBannerCanvas::setFontItalic(bool italic)
