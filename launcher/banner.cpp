@@ -1,6 +1,7 @@
 #include "launcher/banner.h"
 
-#include <QFontDatabase>
+#include "widgets/fonts.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
@@ -133,12 +134,11 @@ QString installedFace(const QString& family)
         QStringLiteral("Arimo"), QStringLiteral("Albany AMT"), QStringLiteral("Albany"),
         QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"),
         QStringLiteral("TeX Gyre Heros"), QStringLiteral("Helvetica") };
-    const QStringList installed = QFontDatabase::families();
-    if (installed.contains(family, Qt::CaseInsensitive)
-        || family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0)
+    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0
+        || isInstalledFamily(family))
         return family;
     for (const QString& standIn : arialStandIns) {
-        if (installed.contains(standIn, Qt::CaseInsensitive))
+        if (isInstalledFamily(standIn))
             return standIn;
     }
     return family;

@@ -12,12 +12,12 @@
 #include "store/config_store.h"
 #include "widgets/accessible_names.h"
 #include "widgets/file_drops.h"
+#include "widgets/fonts.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoopLocker>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -56,11 +56,8 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::StrongFocus);
-    // Only a face of that name has the arrowheads, so the installed families are looked up
-    // without the aliases the system's font configuration would resolve the name through
-    // (which would cost a pass over its rules); once, for both buttons.
-    static const bool haveMarlett
-        = QFontDatabase::families().contains(QStringLiteral("Marlett"), Qt::CaseInsensitive);
+    // Only a face of that name has the arrowheads; looked up once, for both buttons.
+    static const bool haveMarlett = isInstalledFamily(QStringLiteral("Marlett"));
     if (haveMarlett) {
         QFont marlett(QStringLiteral("Marlett"));
         marlett.setPointSizeF(9.75);

@@ -1,5 +1,6 @@
 #include "widgets/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <cmath>
@@ -36,6 +37,17 @@ QFont fittingFont(const QFont& preferred, const QList<FitText>& texts, const QPa
             return narrow;
     }
     return narrow;
+}
+
+bool isInstalledFamily(const QString& family)
+{
+    const QString withFoundry = family + QStringLiteral(" [");
+    for (const QString& installed : QFontDatabase::families()) {
+        if (installed.compare(family, Qt::CaseInsensitive) == 0
+            || installed.startsWith(withFoundry, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 } // namespace tarvolin

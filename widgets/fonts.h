@@ -24,4 +24,10 @@ struct FitText {
 QFont fittingFont(const QFont& preferred, const QList<FitText>& texts,
     const QPaintDevice* device = nullptr, double minimumPoints = 7.0);
 
+// Whether a face of that family is installed, looked up among the installed families alone:
+// without the aliases the system's font configuration would resolve the name through, which
+// costs a pass over its rules. A family several foundries make is listed once for each, as
+// "Family [foundry]".
+bool isInstalledFamily(const QString& family);
+
 } // namespace tarvolin
