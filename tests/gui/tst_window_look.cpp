@@ -11,9 +11,11 @@
 #include "launcher/launcher_window.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
+#include "widgets/fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,6 +72,19 @@ class TstWindowLook : public QObject {
     Q_OBJECT
 
 private slots:
+    // The banner's Arial stand-in and the arrows' Marlett are looked for among the installed
+    // families, which list a family several foundries make once for each, as "Name [foundry]".
+    void installedFamiliesAreFoundWithOrWithoutTheirFoundry()
+    {
+        const QStringList families = QFontDatabase::families();
+        QVERIFY(!families.isEmpty());
+        for (const QString& family : families)
+            QVERIFY2(
+                isInstalledFamily(family.section(QStringLiteral(" ["), 0, 0)), qPrintable(family));
+        QVERIFY(!isInstalledFamily(QStringLiteral("No Such Face")));
+        QVERIFY(!isInstalledFamily(families.first().left(2)));
+    }
+
     void launcherShowsTheBanner_data();
     void launcherShowsTheBanner();
     void bannerStaysAsDrawn_data();
