@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace tarvolin {
@@ -183,6 +184,19 @@ bool StoreFile::read(std::unique_ptr<QIODevice> opened, StoreFile& file)
 
 namespace {
 
+// The index's decimal digits: a save writes 65,534 of them, and QByteArray::number makes a
+// new array for each.
+void appendDigits(QByteArray& out, int index)
+{
+    char digits[12];
+    char* first = std::end(digits);
+    do {
+        *--first = char('0' + index % 10);
+        index /= 10;
+    } while (index > 0);
+    out.append(first, std::end(digits) - first);
+}
+
 struct SectionWriter {
     QByteArray& out;
     const StoredSection& written;
@@ -205,7 +219,7 @@ struct SectionWriter {
         if (!value)
             return;
         out += "%20";
-        out += QByteArray::number(index);
+        appendDigits(out, index);
         out += letter;
         out += '=';
         if constexpr (std::is_same_v<Text, CmdLine>)
