@@ -24,5 +24,3 @@ convert "$here"/hicolor/16x16/apps/tarvolin.png "$here"/hicolor/24x24/apps/tarvo
     "$here"/hicolor/64x64/apps/tarvolin.png "$here"/hicolor/256x256/apps/tarvolin.png \
     "$here/../windows/tarvolin.ico"
 
-# The same bitmaps as plain pixels for the windows.
-"$here/embed-icons.sh"

@@ -328,7 +328,7 @@ void TstWindowLook::iconIsTheInstalledBitmaps()
         QVERIFY2(!installed.isNull(), qPrintable(png));
         const QImage carried = icon.pixmap(QSize(size, size), 1.0).toImage();
         QCOMPARE(carried.size(), QSize(size, size));
-        // Run packaging/icons/embed-icons.sh after changing the PNGs.
+        // The build writes the pixels from these PNGs (packaging/icons/embed_icons.cpp).
         QCOMPARE(carried.format(), QImage::Format_ARGB32_Premultiplied);
         QVERIFY2(carried == installed.convertToFormat(QImage::Format_ARGB32_Premultiplied),
             qPrintable(png));
