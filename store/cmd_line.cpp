@@ -46,27 +46,20 @@ ReadFile::WholeFiles::~WholeFiles()
     g_wholeFiles = m_outer;
 }
 
-QByteArrayView ReadFile::bytes(qint64 offset, qsizetype length) const
+QByteArray ReadFile::bytes(qint64 offset, qsizetype length) const
 {
-    if (g_wholeFiles) {
-        auto whole = g_wholeFiles->m_bytes.find(this);
-        if (whole == g_wholeFiles->m_bytes.end())
-            whole = g_wholeFiles->m_bytes.insert(
-                this, m_device->seek(0) ? m_device->readAll() : QByteArray());
-        const QByteArrayView all(*whole);
-        if (offset >= all.size())
-            return {};
-        return all.sliced(qsizetype(offset), std::min<qsizetype>(length, all.size() - offset));
-    }
-    const qint64 end = offset + length;
-    if (offset < m_windowStart || end > m_windowStart + m_window.size()) {
-        // A file cut short since gives what is left of the value.
-        m_window = m_device->seek(offset) ? m_device->read(std::max<qsizetype>(length, 64 * 1024))
-                                          : QByteArray();
-        m_windowStart = offset;
-    }
-    const qsizetype from = qsizetype(offset - m_windowStart);
-    return QByteArrayView(m_window).sliced(from, std::min(length, m_window.size() - from));
+    // A file cut short since gives what is left of the value.
+    if (!g_wholeFiles)
+        return m_device->seek(offset) ? m_device->read(length) : QByteArray();
+    auto whole = g_wholeFiles->m_bytes.find(this);
+    if (whole == g_wholeFiles->m_bytes.end())
+        whole = g_wholeFiles->m_bytes.insert(
+            this, m_device->seek(0) ? m_device->readAll() : QByteArray());
+    if (offset >= whole->size())
+        return {};
+    // Not a copy: the whole file outlives the value's use.
+    return QByteArray::fromRawData(whole->constData() + offset,
+        std::min<qsizetype>(length, whole->size() - qsizetype(offset)));
 }
 
 QString ReadFile::text(qint64 offset, qsizetype length) const
@@ -76,7 +69,7 @@ QString ReadFile::text(qint64 offset, qsizetype length) const
 
 void ReadFile::appendValue(QByteArray& out, qint64 offset, qsizetype length) const
 {
-    const QByteArrayView raw = bytes(offset, length);
+    const QByteArray raw = bytes(offset, length);
     if (ini::isWrittenForm(raw))
         out += raw;
     else

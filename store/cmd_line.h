@@ -53,13 +53,9 @@ public:
     };
 
 private:
-    QByteArrayView bytes(qint64 offset, qsizetype length) const;
+    QByteArray bytes(qint64 offset, qsizetype length) const;
 
     std::unique_ptr<QIODevice> m_device;
-    // The last bytes read, from m_windowStart on: a save reads the values in the order the
-    // file holds them, a block at a time.
-    mutable QByteArray m_window;
-    mutable qint64 m_windowStart = 0;
 };
 
 class CmdLine {
