@@ -90,6 +90,16 @@ struct FileLauncher {
             qFatal("cannot read the store back");
         return { names.names, texts(fresh.CmdLines.mid(0, fresh.ConfigCount)) };
     }
+    // Another launcher on the same file reads it, makes change and saves.
+    void otherLauncherSaves(const std::function<void(ConfigStore&, StringNameList&)>& change) const
+    {
+        IniFileStore file(path);
+        ConfigStore other(file);
+        StringNameList names;
+        QVERIFY(other.LoadConfigs(names));
+        change(other, names);
+        QVERIFY(other.SaveConfigs(names));
+    }
     // After the modal editor the window manager gives the launcher the focus back; the
     // offscreen platform has none.
     void activate()
@@ -348,14 +358,9 @@ private slots:
         l.select(1);
         QTest::keyClick(l.list(), Qt::Key_Up, Qt::AltModifier);
         QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
-        {
-            IniFileStore file(l.path);
-            ConfigStore other(file);
-            StringNameList names;
-            QVERIFY(other.LoadConfigs(names));
+        l.otherLauncherSaves([](ConfigStore& other, StringNameList& names) {
             QCOMPARE(addConfig(other, names), 2);
-            QVERIFY(other.SaveConfigs(names));
-        }
+        });
         const Stored theirs = l.stored();
         QCOMPARE(theirs.names, (QStringList { "B", "A", "unnamed" }));
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
@@ -402,12 +407,8 @@ private slots:
         l.select(0);
         whenEditorOpens([&l](EditorWindow* editor) {
             editor->findChild<QLineEdit*>("txtName")->setText("A2");
-            IniFileStore file(l.path);
-            ConfigStore other(file);
-            StringNameList names;
-            QVERIFY(other.LoadConfigs(names));
-            deleteConfig(other, names, 0);
-            QVERIFY(other.SaveConfigs(names));
+            l.otherLauncherSaves(
+                [](ConfigStore& other, StringNameList& names) { deleteConfig(other, names, 0); });
         });
         l.button("cmdChange")->click();
         l.activate();
@@ -427,12 +428,9 @@ private slots:
         whenEditorOpens([&l](EditorWindow* editor) {
             editor->findChild<QLineEdit*>("txtName")->setText("Mine");
             editor->findChild<QLineEdit*>("txtCmdline")->setText("uae -f 2");
-            IniFileStore file(l.path);
-            ConfigStore other(file);
-            StringNameList names;
-            QVERIFY(other.LoadConfigs(names));
-            QVERIFY(appendConfig(other, names, "Theirs", "fs-uae") == 2);
-            QVERIFY(other.SaveConfigs(names));
+            l.otherLauncherSaves([](ConfigStore& other, StringNameList& names) {
+                QVERIFY(appendConfig(other, names, "Theirs", "fs-uae") == 2);
+            });
         });
         l.button("cmdAdd")->click();
         l.activate();
