@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tarvolin::testing {
@@ -37,6 +38,15 @@ inline QString writeRecorder(const QString& path)
 inline QString writeRecorder(const QTemporaryDir& dir, const QString& name)
 {
     return writeRecorder(dir.filePath(name));
+}
+
+// The arguments a recorder in folder was started with, one a line.
+inline QStringList recordedArguments(const QString& folder)
+{
+    QFile mark(folder + QStringLiteral("/mark"));
+    if (!mark.open(QIODevice::ReadOnly))
+        return { QStringLiteral("<no mark>") };
+    return QString::fromUtf8(mark.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace tarvolin::testing

@@ -612,13 +612,7 @@ private slots:
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QFile mark(folder + "/mark");
         QTRY_VERIFY(mark.exists() && mark.size() > 0);
-        QTRY_COMPARE(
-            [&] {
-                mark.open(QIODevice::ReadOnly);
-                const QString text = QString::fromUtf8(mark.readAll());
-                mark.close();
-                return text.split(u'\n', Qt::SkipEmptyParts);
-            }(),
+        QTRY_COMPARE(recordedArguments(folder),
             (QStringList { "-0", folder + "/a  b.adf", "-r", folder + "/kick.rom", "-m",
                 "WORK:" + folder, "-w", "4" }));
     }
@@ -654,13 +648,7 @@ private slots:
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QFile mark(folder + "/mark");
         QTRY_VERIFY(mark.exists() && mark.size() > 0);
-        QTRY_COMPARE(
-            [&] {
-                mark.open(QIODevice::ReadOnly);
-                const QString text = QString::fromUtf8(mark.readAll());
-                mark.close();
-                return text.split(u'\n', Qt::SkipEmptyParts);
-            }(),
+        QTRY_COMPARE(recordedArguments(folder),
             (QStringList { "--floppy_drive_0=" + folder + "/1.adf",
                 "--floppy_drive_1=" + folder + "/2.adf", "--hard_drive_0=" + folder,
                 "--hard_drive_0_label=WORK", "--chip_memory=1024", "--uae_sound_output=normal",

@@ -16,18 +16,6 @@
 using namespace tarvolin::testing;
 using namespace tarvolin;
 
-namespace {
-
-QStringList readMark(const QTemporaryDir& dir)
-{
-    QFile mark(dir.filePath("mark"));
-    if (!mark.open(QIODevice::ReadOnly))
-        return { QStringLiteral("<no mark>") };
-    return QString::fromUtf8(mark.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-} // namespace
-
 class TestProcessStart : public QObject {
     Q_OBJECT
 
@@ -125,7 +113,8 @@ private slots:
         const StartOutcome outcome
             = starter.start("record -0 \"disk one.adf\" ;|$HOME*", kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));
-        QTRY_COMPARE(readMark(dir), (QStringList { "-0", "disk one.adf", ";|$HOME*" }));
+        QTRY_COMPARE(
+            recordedArguments(dir.path()), (QStringList { "-0", "disk one.adf", ";|$HOME*" }));
     }
 
     void watchTellsHowTheProgramEnded_data()
@@ -244,7 +233,7 @@ private slots:
         QVERIFY(end->failed());
         QCOMPARE(end->logFile, QString());
         QVERIFY(starter.start("record went ahead", kMinimizedFocus).started);
-        QTRY_COMPARE(readMark(dir), (QStringList { "went", "ahead" }));
+        QTRY_COMPARE(recordedArguments(dir.path()), (QStringList { "went", "ahead" }));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
     }
 
