@@ -99,7 +99,8 @@ QString fileNameOf(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-// Whether a file is a floppy disk image by its name: .adf .adz .dms .ipf .fdi, any case.
+} // namespace
+
 bool isDiskImage(const QString& fileName)
 {
     for (const char* suffix : kDiskSuffixes) {
@@ -109,15 +110,10 @@ bool isDiskImage(const QString& fileName)
     return false;
 }
 
-// A disk's name as a game's name: without its extension, its disk marker ("(Disk 1 of 3)",
-// "Disk1", "Disk B", "-1", "_2") and the bracketed groups at its end ("(1991)(Rainbow Arts)",
-// "[cr Skid Row]"). Empty when nothing is left.
 QString gameTitle(const QString& fileName)
 {
     return cleanTitle(withoutExtension(fileName));
 }
-
-} // namespace
 
 QString diskSetName(const QStringList& fileNames)
 {

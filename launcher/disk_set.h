@@ -11,6 +11,14 @@
 
 namespace tarvolin {
 
+// Whether a file is a floppy disk image by its name: .adf .adz .dms .ipf .fdi, any case.
+bool isDiskImage(const QString& fileName);
+
+// A disk's name as a game's name: without its extension, its disk marker ("(Disk 1 of 3)",
+// "Disk1", "Disk B", "-1", "_2") and the bracketed groups at its end ("(1991)(Rainbow Arts)",
+// "[cr Skid Row]"). Empty when nothing is left.
+QString gameTitle(const QString& fileName);
+
 // The name of a game given the file names of its disks, without folders: the part the titles
 // of all of them share (compared without regard to case, as written in the first disk, and
 // ending where a word ends). With no such part it is "unnamed"; a single disk whose title is

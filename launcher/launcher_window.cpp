@@ -5,6 +5,7 @@
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "launcher/banner.h"
+#include "launcher/collection_drop.h"
 #include "launcher/disk_set.h"
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
@@ -475,17 +476,73 @@ void LauncherWindow::dropEvent(QDropEvent* event)
     // The drop comes from another program's window; the message and the new configuration are
     // to be seen at once.
     activateWindow();
-    addDiskSet(urls);
+    if (!isCollectionDrop(urls)) {
+        addDiskSet(urls);
+        return;
+    }
+    if (m_collectionDrop)
+        return; // one collection at a time
+    m_collectionDrop = new CollectionDrop(urls, this);
+    connect(m_collectionDrop, &CollectionDrop::found, this, [this](const CollectionFinds& finds) {
+        m_collectionDrop->deleteLater();
+        addCollection(finds);
+    });
+    connect(m_collectionDrop, &CollectionDrop::cancelled, m_collectionDrop, &QObject::deleteLater);
+    m_collectionDrop->start();
+}
+
+QString LauncherWindow::dropProgram() const
+{
+    const int selected = lstConfigs->listIndex();
+    return diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected).text() : QString(),
+        !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
+}
+
+void LauncherWindow::addCollection(const CollectionFinds& finds)
+{
+    upToDate(-1);
+    QSet<QString> listed;
+    for (int i = 0; i < m_store.ConfigCount; ++i)
+        listed.insert(m_store.CmdLines.at(i).text());
+    CollectionImport import
+        = importCollection(finds, dropProgram(), m_services.programFolder, listed);
+    const qsizetype room = kMaxConfigCount - m_store.ConfigCount;
+    for (qsizetype i = room; i < import.configs.size(); ++i)
+        import.leftOut.append(import.configs.at(i).name + QStringLiteral(": the list is full"));
+    QStringList names;
+    QStringList lines;
+    for (const NamedLine& config : import.configs.mid(0, room)) {
+        names.append(config.name);
+        lines.append(config.cmdLine);
+    }
+    if (!names.isEmpty()) {
+        record(std::make_unique<ImportStep>(m_store, m_names, stepTarget(),
+            QStringLiteral("Add collection"), names, lines, lstConfigs->listIndex()));
+    }
+    // The new configurations are in the list; the message says what of the drop is not.
+    QStringList notes;
+    if (names.isEmpty()) {
+        notes << QStringLiteral("Tarvolin found no game to add: it takes floppy disk images "
+                                "(.adf .adz .dms .ipf .fdi) and FS-UAE configuration files "
+                                "(.fs-uae).");
+    } else if (!import.leftOut.isEmpty() || import.alreadyListed > 0) {
+        notes << QStringLiteral("Tarvolin added %1 configurations.").arg(names.size());
+    }
+    if (import.alreadyListed > 0) {
+        notes << QStringLiteral("%1 of the games found were already in the list.")
+                     .arg(import.alreadyListed);
+    }
+    if (!import.leftOut.isEmpty())
+        notes << QStringLiteral("Left out:\n\n%1").arg(nameList(import.leftOut));
+    if (!notes.isEmpty())
+        m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
 }
 
 void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
 {
     upToDate(-1);
     const int selected = lstConfigs->listIndex();
-    const QString program
-        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected).text() : QString(),
-            !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
-    const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
+    const DiskSetDrop drop = diskSetFromDrop(urls, dropProgram(), m_services.programFolder);
     const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
     if (drop.isEmpty()) {
         m_services.dialogs.error(this, kTitle,

@@ -5,6 +5,7 @@
 #include "widgets/list_box.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QUndoStack>
 #include <QUrl>
 #include <QWidget>
@@ -19,7 +20,9 @@ class QPushButton;
 
 namespace tarvolin {
 
+class CollectionDrop;
 class ConfigStore;
+struct CollectionFinds;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
 // commands and the launch.
@@ -60,7 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Shows the banner drawn at load; the drawing itself never runs again.
     void paintEvent(QPaintEvent* event) override;
-    // Disk images dropped from a file manager become one configuration.
+    // Disk images dropped from a file manager become one configuration; folders and FS-UAE
+    // configuration files, a configuration a game.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -82,13 +86,16 @@ private:
     // After a step or its undo: the save, then the selection and the preview.
     void stepDone(const std::function<int()>& selection, bool replay) override;
     ListStepTarget& stepTarget() { return *this; }
+    QString dropProgram() const;
     void addDiskSet(const QList<QUrl>& urls);
+    void addCollection(const CollectionFinds& finds);
     void tellListFull(const QString& what);
 
     QUndoStack m_history;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     bool m_menuOpen = false;
+    QPointer<CollectionDrop> m_collectionDrop; // the walk of a dropped collection, while it runs
 
     ConfigStore& m_store;
     Services m_services;

@@ -78,6 +78,30 @@ int appendConfig(ConfigStore& store, NameList& names, const QString& name, const
     return store.ConfigCount - 1;
 }
 
+int appendConfigs(
+    ConfigStore& store, NameList& names, const QStringList& newNames, const QStringList& cmdLines)
+{
+    const int first = store.ConfigCount;
+    if (newNames.size() != cmdLines.size() || newNames.size() > kMaxConfigCount - first)
+        return -1;
+    store.ConfigCount = static_cast<qint16>(first + newNames.size());
+    store.resizeCmdLines();
+    for (qsizetype i = 0; i < cmdLines.size(); ++i)
+        store.CmdLines[first + i] = cmdLines.at(i);
+    names.appendItems(newNames);
+    return first;
+}
+
+void removeLastConfigs(ConfigStore& store, NameList& names, int count)
+{
+    count = std::min(count, int(store.ConfigCount));
+    for (int i = 0; i < count; ++i)
+        names.removeItem(names.count() - 1);
+    store.ConfigCount = static_cast<qint16>(store.ConfigCount - count);
+    store.resizeCmdLines();
+    store.CmdLines[store.ConfigCount] = QString(); // the spare slot
+}
+
 bool insertConfig(
     ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine)
 {

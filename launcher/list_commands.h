@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tarvolin {
 
@@ -29,6 +30,12 @@ void swapConfigs(ConfigStore& store, NameList& names, int first, int second);
 
 // Appends a configuration with this name and command line. Gives its index, or -1 when full.
 int appendConfig(ConfigStore& store, NameList& names, const QString& name, const QString& cmdLine);
+// Appends configurations with these names and command lines (as many of each) at once. Gives
+// the index of the first, or -1, changing nothing, when they do not all fit.
+int appendConfigs(
+    ConfigStore& store, NameList& names, const QStringList& newNames, const QStringList& cmdLines);
+// Removes the last count configurations.
+void removeLastConfigs(ConfigStore& store, NameList& names, int count);
 // Puts a configuration back at index (0 to the count); those from index on move up one slot.
 // Gives false, changing nothing, when the list is full or index is out of range.
 bool insertConfig(

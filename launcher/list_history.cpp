@@ -186,4 +186,34 @@ int ReorderStep::undoneSelection() const
     return m_selected;
 }
 
+ImportStep::ImportStep(ConfigStore& store, NameList& names, ListStepTarget& target,
+    const QString& text, QStringList newNames, QStringList cmdLines, int selectBefore)
+    : ListStep(store, names, target, text, false)
+    , m_newNames(std::move(newNames))
+    , m_cmdLines(std::move(cmdLines))
+    , m_selectBefore(selectBefore)
+{
+}
+
+void ImportStep::apply()
+{
+    m_first = appendConfigs(m_store, m_names, m_newNames, m_cmdLines);
+}
+
+void ImportStep::revert()
+{
+    if (m_first >= 0)
+        removeLastConfigs(m_store, m_names, int(m_newNames.size()));
+}
+
+int ImportStep::doneSelection() const
+{
+    return m_first;
+}
+
+int ImportStep::undoneSelection() const
+{
+    return m_selectBefore < m_store.ConfigCount ? m_selectBefore : -1;
+}
+
 } // namespace tarvolin

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUndoCommand>
 #include <functional>
 
@@ -131,6 +132,23 @@ private:
     QList<int> m_order;
     QList<int> m_inverse;
     int m_selected;
+};
+
+// A dropped collection: many configurations appended at the end in one step.
+class ImportStep final : public ListStep {
+public:
+    ImportStep(ConfigStore& store, NameList& names, ListStepTarget& target, const QString& text,
+        QStringList newNames, QStringList cmdLines, int selectBefore);
+
+private:
+    void apply() override;
+    void revert() override;
+    int doneSelection() const override;
+    int undoneSelection() const override;
+    QStringList m_newNames;
+    QStringList m_cmdLines;
+    int m_first = -1;
+    int m_selectBefore;
 };
 
 } // namespace tarvolin

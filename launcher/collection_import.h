@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QChar>
+#include <QDir>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace tarvolin {
+
+// What a walk of a drop found: paths with "/" separators.
+struct CollectionFinds {
+    QStringList images; // floppy disk images
+    QStringList fsUaeFiles; // FS-UAE configuration files
+    QStringList leftOut; // what is neither, or could not be looked into, each with why
+};
+
+// Whether a drop is a collection: a folder or an FS-UAE configuration file is among its local
+// files. Any other drop is one game's disks.
+bool isCollectionDrop(const QList<QUrl>& urls);
+
+// Looks through dropped files and folders, the folders' subfolders too, a few at a time so
+// that a window can keep answering between the steps. Links to folders are not followed, so
+// the walk never leaves what was dropped and never goes round in a circle.
+class CollectionWalk {
+public:
+    explicit CollectionWalk(const QList<QUrl>& urls);
+
+    // Lists folders until about budgetMs have passed, at least one. Gives false once every
+    // folder has been looked through.
+    bool step(int budgetMs);
+    bool done() const { return m_folders.isEmpty(); }
+    int foldersSeen() const { return m_foldersSeen; }
+    const CollectionFinds& finds() const { return m_finds; }
+
+private:
+    struct Folder {
+        QString path;
+        QString shownAs; // the path from the dropped folder's parent on, for messages
+        int depth;
+    };
+    void take(const QString& path, const QString& shownAs, bool isDir, bool isLink, int depth);
+
+    QList<Folder> m_folders;
+    int m_foldersSeen = 0;
+    CollectionFinds m_finds;
+};
+
+// One game: its name and its disks in disk order.
+struct CollectionGame {
+    QString name;
+    QStringList disks;
+};
+
+// The disk images as games. Images of one folder whose names give the same game title (letter
+// case aside) are one game; images whose title is empty ("Disk1.adf") are the game of their
+// folder, named after it. Where one disk of a game comes more than once, told apart only by
+// their bracketed tags (TOSEC's "[a]", "[cr Skid Row]"), each set of tags is a game of its own,
+// named with its tags, and the disks that come once are in each of them. Games in name order,
+// numbers by value.
+QList<CollectionGame> groupGames(QStringList imagePaths);
+
+struct NamedLine {
+    QString name;
+    QString cmdLine;
+};
+
+// What a drop of a collection adds, in the order to append it.
+struct CollectionImport {
+    QList<NamedLine> configs;
+    QStringList leftOut; // what the finds left out, then disks no drive takes
+    int alreadyListed = 0; // games whose command line the list already holds
+};
+
+// Every game as the disk-set drop writes it for program, and every FS-UAE configuration file as
+// "fs-uae PATH" named after the file; all in name order. Command lines in listedLines, or twice
+// in the drop, are added once at most.
+CollectionImport importCollection(const CollectionFinds& finds, const QString& program,
+    const QString& programFolder, const QSet<QString>& listedLines,
+    QChar separator = QDir::separator());
+
+} // namespace tarvolin

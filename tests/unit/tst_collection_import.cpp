@@ -1,0 +1,263 @@
+#include "launcher/collection_import.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvolin;
+
+namespace {
+
+// Games as "Name = first disk + second disk", the disks by file name.
+QStringList described(const QList<CollectionGame>& games)
+{
+    QStringList result;
+    for (const CollectionGame& game : games) {
+        QStringList disks;
+        for (const QString& disk : game.disks)
+            disks.append(disk.mid(disk.lastIndexOf(u'/') + 1));
+        result.append(game.name + " = " + disks.join(" + "));
+    }
+    return result;
+}
+
+void makeFile(const QString& path)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+CollectionFinds walked(const QList<QUrl>& urls)
+{
+    CollectionWalk walk(urls);
+    while (walk.step(1)) { }
+    return walk.finds();
+}
+
+} // namespace
+
+class TestCollectionImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Names as TOSEC sets, scene releases and hand-named backups have them, each row a folder
+    // (or two) of a collection.
+    void gamesFromNames_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("games");
+        QTest::newRow("one disk, TOSEC flags")
+            << QStringList { "Another World (1991)(Delphine)[cr Skid Row].adf" }
+            << QStringList { "Another World = Another World (1991)(Delphine)[cr Skid Row].adf" };
+        QStringList eleven;
+        QStringList elevenInOrder;
+        for (int disk : { 10, 2, 11, 1, 3, 4, 5, 6, 7, 8, 9 })
+            eleven << QString("Monkey Island 2 - LeChuck's Revenge (1992)(LucasArts)(Disk %1 of "
+                              "11).adf")
+                          .arg(disk);
+        for (int disk = 1; disk <= 11; ++disk)
+            elevenInOrder << QString("Monkey Island 2 - LeChuck's Revenge (1992)(LucasArts)(Disk "
+                                     "%1 of 11).adf")
+                                 .arg(disk);
+        QTest::newRow("eleven disks, numbers by value")
+            << eleven
+            << QStringList { "Monkey Island 2 - LeChuck's Revenge = " + elevenInOrder.join(" + ") };
+        QTest::newRow("a crack tag on one disk only")
+            << QStringList { "Pinball Dreams (1992)(21st Century)(Disk 2 of 2).adf",
+                   "Pinball Dreams (1992)(21st Century)(Disk 1 of 2)[cr Skid Row].adf" }
+            << QStringList { "Pinball Dreams = Pinball Dreams (1992)(21st Century)(Disk 1 of "
+                             "2)[cr Skid Row].adf + Pinball Dreams (1992)(21st Century)(Disk 2 "
+                             "of 2).adf" };
+        QTest::newRow("a trained first disk beside the plain one")
+            << QStringList { "Turrican II (1991)(Rainbow Arts)(Disk 1 of 2).adf",
+                   "Turrican II (1991)(Rainbow Arts)(Disk 1 of 2)[t +2].adf",
+                   "Turrican II (1991)(Rainbow Arts)(Disk 2 of 2).adf" }
+            << QStringList {
+                   "Turrican II = Turrican II (1991)(Rainbow Arts)(Disk 1 of 2).adf + Turrican "
+                   "II (1991)(Rainbow Arts)(Disk 2 of 2).adf",
+                   "Turrican II [t +2] = Turrican II (1991)(Rainbow Arts)(Disk 1 of 2)[t "
+                   "+2].adf + Turrican II (1991)(Rainbow Arts)(Disk 2 of 2).adf",
+               };
+        QTest::newRow("two cracks of both disks")
+            << QStringList { "Lotus III (1992)(Gremlin)(Disk 1 of 2)[cr Fairlight].adf",
+                   "Lotus III (1992)(Gremlin)(Disk 2 of 2)[cr Fairlight].adf",
+                   "Lotus III (1992)(Gremlin)(Disk 1 of 2)[cr Skid Row].adf",
+                   "Lotus III (1992)(Gremlin)(Disk 2 of 2)[cr Skid Row].adf" }
+            << QStringList {
+                   "Lotus III [cr Fairlight] = Lotus III (1992)(Gremlin)(Disk 1 of 2)[cr "
+                   "Fairlight].adf + Lotus III (1992)(Gremlin)(Disk 2 of 2)[cr Fairlight].adf",
+                   "Lotus III [cr Skid Row] = Lotus III (1992)(Gremlin)(Disk 1 of 2)[cr Skid "
+                   "Row].adf + Lotus III (1992)(Gremlin)(Disk 2 of 2)[cr Skid Row].adf",
+               };
+        QTest::newRow("Disk A and Disk B") << QStringList { "Zool Disk B.dms",
+            "Zool Disk A.dms" } << QStringList { "Zool = Zool Disk A.dms + Zool Disk B.dms" };
+        QTest::newRow("scene names")
+            << QStringList { "Banshee_Disk2.adf", "Banshee_Disk1.adf" }
+            << QStringList { "Banshee = Banshee_Disk1.adf + Banshee_Disk2.adf" };
+        QTest::newRow("letter case and extensions mixed")
+            << QStringList { "SPEEDBALL 2 (Disk 1 of 2).ADF", "speedball 2 (disk 2 of 2).adz" }
+            << QStringList {
+                   "SPEEDBALL 2 = SPEEDBALL 2 (Disk 1 of 2).ADF + speedball 2 (disk 2 of 2).adz"
+               };
+        QTest::newRow("names that share nothing, numbers by value")
+            << QStringList { "Xenon 2.ipf", "Lemmings 10.adf", "Lemmings 2.adf", "F-16.adf" }
+            << QStringList { "F-16 = F-16.adf", "Lemmings 2 = Lemmings 2.adf",
+                   "Lemmings 10 = Lemmings 10.adf", "Xenon 2 = Xenon 2.ipf" };
+        QTest::newRow("disks named only by number take their folder's name") << QStringList {
+            "Lotus Turbo Challenge/Disk2.adf", "Lotus Turbo Challenge/Disk1.adf", "Elite/disk-1.adf"
+        } << QStringList { "Elite = disk-1.adf", "Lotus Turbo Challenge = Disk1.adf + Disk2.adf" };
+        QTest::newRow("the same name in two folders")
+            << QStringList { "US/Xenon 2 (Disk 1 of 2).adf", "EU/Xenon 2 (Disk 1 of 2).adf",
+                   "EU/Xenon 2 (Disk 2 of 2).adf" }
+            << QStringList { "Xenon 2 = Xenon 2 (Disk 1 of 2).adf + Xenon 2 (Disk 2 of 2).adf",
+                   "Xenon 2 = Xenon 2 (Disk 1 of 2).adf" };
+    }
+    void gamesFromNames()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, games);
+        QStringList paths;
+        for (const QString& file : files)
+            paths << "/home/me/Amiga/" + file;
+        QCOMPARE(described(groupGames(paths)), games);
+    }
+
+    // A collection on disk: subfolders, an FS-UAE configuration beside images, what is neither,
+    // a link out of it and a folder too deep.
+    void walkFindsTheCollection()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString games = root.filePath("Games");
+        makeFile(games + "/Action/Turrican II (Disk 1 of 2).adf");
+        makeFile(games + "/Action/Turrican II (Disk 2 of 2).adf");
+        makeFile(games + "/Action/Turrican II.nfo");
+        makeFile(games + "/Action/.DS_Store");
+        makeFile(games + "/Sports/Kick Off 2.fs-uae");
+        makeFile(games + "/Sports/Kick Off 2.ADF");
+        makeFile(root.filePath("Elsewhere/Outside.adf"));
+        QVERIFY(QFile::link(root.filePath("Elsewhere"), games + "/Link"));
+        QString deep = games;
+        for (int level = 1; level <= 9; ++level)
+            deep += QString("/%1").arg(level);
+        makeFile(deep + "/Buried.adf");
+
+        const CollectionFinds finds = walked({ QUrl::fromLocalFile(games) });
+        QStringList images = finds.images;
+        images.sort();
+        QCOMPARE(images,
+            QStringList({ games + "/Action/Turrican II (Disk 1 of 2).adf",
+                games + "/Action/Turrican II (Disk 2 of 2).adf",
+                games + "/Sports/Kick Off 2.ADF" }));
+        QCOMPARE(finds.fsUaeFiles, QStringList { games + "/Sports/Kick Off 2.fs-uae" });
+        QStringList leftOut = finds.leftOut;
+        leftOut.sort();
+        QCOMPARE(leftOut,
+            QStringList({ "Games/1/2/3/4/5/6/7/8/9/: more than 8 folders deep",
+                "Games/Action/Turrican II.nfo: no disk image or FS-UAE configuration",
+                "Games/Link/: a link to a folder, not followed" }));
+    }
+
+    void importWritesOneLineAGame()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString games = root.filePath("My Games");
+        makeFile(games + "/Zool Disk B.adf");
+        makeFile(games + "/Zool Disk A.adf");
+        makeFile(games + "/Kick Off 2.fs-uae");
+        makeFile(games + "/Elite.adf");
+        const QString g = QDir::toNativeSeparators(games);
+
+        const CollectionImport import
+            = importCollection(walked({ QUrl::fromLocalFile(games) }), "uae", "/opt/uae", {}, '/');
+        QCOMPARE(import.configs.size(), 3);
+        QCOMPARE(import.configs[0].name, "Elite");
+        QCOMPARE(import.configs[0].cmdLine, "uae -0 \"" + g + "/Elite.adf\" ");
+        QCOMPARE(import.configs[1].name, "Kick Off 2");
+        QCOMPARE(import.configs[1].cmdLine, "fs-uae \"" + g + "/Kick Off 2.fs-uae\"");
+        QCOMPARE(import.configs[2].name, "Zool");
+        QCOMPARE(import.configs[2].cmdLine,
+            "uae -0 \"" + g + "/Zool Disk A.adf\" -1 \"" + g + "/Zool Disk B.adf\" ");
+        QVERIFY(import.leftOut.isEmpty());
+
+        // An fs-uae line has the disks in fs-uae's form.
+        const CollectionImport fsUae = importCollection(
+            walked({ QUrl::fromLocalFile(games) }), "fs-uae", "/opt/uae", {}, '/');
+        QVERIFY2(fsUae.configs[2].cmdLine.startsWith(
+                     "fs-uae --floppy_drive_0=\"" + g + "/Zool Disk A.adf\" "),
+            qPrintable(fsUae.configs[2].cmdLine));
+    }
+
+    // A path the start's split would change is escaped inside the quotes.
+    void fsUaePathKeepsItsCharacters_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("blank") << "Kick Off.fs-uae"
+                               << "Kick Off.fs-uae";
+        QTest::newRow("double quote") << "The \"Best\".fs-uae"
+                                      << "The \\\"Best\\\".fs-uae";
+        QTest::newRow("dollar and backslash") << "a$b\\c.fs-uae"
+                                              << "a\\$b\\\\c.fs-uae";
+    }
+    void fsUaePathKeepsItsCharacters()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, written);
+        CollectionFinds finds;
+        finds.fsUaeFiles = QStringList { "/c/" + fileName };
+        const CollectionImport import = importCollection(finds, "uae", "/opt/uae", {}, '/');
+        QCOMPARE(import.configs.size(), 1);
+        QCOMPARE(import.configs[0].cmdLine, "fs-uae \"/c/" + written + "\"");
+    }
+
+    // A folder dropped again, or beside its own subfolder, adds nothing twice.
+    void gamesAlreadyListedAreNotAddedAgain()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        makeFile(root.filePath("A/Lemmings.adf"));
+        makeFile(root.filePath("A/B/Xenon 2.adf"));
+        const QList<QUrl> both = { QUrl::fromLocalFile(root.filePath("A")),
+            QUrl::fromLocalFile(root.filePath("A/B")) };
+        const CollectionImport first = importCollection(walked(both), "uae", "/opt/uae", {}, '/');
+        QCOMPARE(first.configs.size(), 2);
+        QCOMPARE(first.alreadyListed, 0);
+
+        const QSet<QString> listed { first.configs[0].cmdLine };
+        const CollectionImport again
+            = importCollection(walked(both), "uae", "/opt/uae", listed, '/');
+        QCOMPARE(again.configs.size(), 1);
+        QCOMPARE(again.configs[0].name, "Xenon 2");
+        QCOMPARE(again.alreadyListed, 1);
+    }
+
+    void dropKinds_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<bool>("collection");
+        QTest::newRow("disks alone") << QStringList { "A/Lemmings.adf" } << false;
+        QTest::newRow("a folder") << QStringList { "A" } << true;
+        QTest::newRow("an FS-UAE configuration") << QStringList { "Kick Off 2.FS-UAE" } << true;
+        QTest::newRow("a disk and a folder") << QStringList { "A/Lemmings.adf", "A" } << true;
+    }
+    void dropKinds()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, collection);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        makeFile(root.filePath("A/Lemmings.adf"));
+        makeFile(root.filePath("Kick Off 2.FS-UAE"));
+        QList<QUrl> urls;
+        for (const QString& name : dropped)
+            urls << QUrl::fromLocalFile(root.filePath(name));
+        QCOMPARE(isCollectionDrop(urls), collection);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCollectionImport)
+#include "tst_collection_import.moc"
