@@ -4,6 +4,7 @@
 #include "editor/editor_window.h"
 #include "fakes.h"
 #include "file_manager_drop.h"
+#include "launcher/collection_drop.h"
 #include "launcher/launcher_window.h"
 #include "launcher/list_commands.h"
 #include "launcher_fixture.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +227,13 @@ private slots:
         QTest::newRow("Drop of disks")
             << "drop" << abc << 1 << QStringList { "A", "B", "C", "Game" }
             << QStringList { "a", "b", "c", "b -0 %1/Game_Disk1.adf -1 %1/Game_Disk2.adf " } << 3;
+        QTest::newRow("Drop of a collection")
+            << "collection" << abc << 1
+            << QStringList { "A", "B", "C", "Elite", "Kick Off 2", "Zool" }
+            << QStringList { "a", "b", "c", "b -0 %1/Sub/Elite.adf ",
+                   "fs-uae \"%1/Kick Off 2.fs-uae\"",
+                   "b -0 \"%1/Zool Disk A.adf\" -1 \"%1/Zool Disk B.adf\" " }
+            << 3;
     }
     void everyCommandUndoesAndRedoes()
     {
@@ -259,6 +269,14 @@ private slots:
             QVERIFY(l.drop(l.list()->viewport(),
                 l.makeFiles({ "disks/Game_Disk2.adf", "disks/Game_Disk1.adf" })));
             lines.last() = lines.last().arg(l.file("disks"));
+        } else if (command == "collection") {
+            l.makeFiles({ "Games/Zool Disk B.adf", "Games/Zool Disk A.adf", "Games/Sub/Elite.adf",
+                "Games/Kick Off 2.fs-uae" });
+            QVERIFY(l.drop(l.list()->viewport(), { QUrl::fromLocalFile(l.file("Games")) }));
+            // The folder is walked once the drop has been answered.
+            QTRY_VERIFY(l.list()->count() > start.size());
+            for (qsizetype i = start.size(); i < lines.size(); ++i)
+                lines[i] = lines[i].arg(l.file("Games"));
         }
         QFETCH(QStringList, names);
         const Stored after { names, lines };
@@ -566,6 +584,65 @@ private slots:
         const QString message = l.dialogs.errors.front().second;
         QVERIFY2(message.contains("Ork (Disk 5 of 5).adf") && message.contains("Ork.nfo"),
             qPrintable(message));
+    }
+
+    // A collection is saved once, at the end of its walk; what was left out is one message,
+    // and the games already in the list are not added again.
+    void collectionDropSavesOnceAndSaysWhatWasLeftOut()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString games = dir.filePath("Games");
+        for (const QString& name :
+            QStringList { "Lemmings.adf", "Xenon 2/Xenon 2 (Disk 1 of 2).adf",
+                "Xenon 2/Xenon 2 (Disk 2 of 2).adf", "Xenon 2/readme.txt" }) {
+            QVERIFY(QDir().mkpath(QFileInfo(games + "/" + name).path()));
+            QFile file(games + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Launcher l({ "Lemmings" }, { "uae -0 " + games + "/Lemmings.adf " });
+        l.select(0);
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(games) });
+        QVERIFY(sendFileManagerDrop(l.window.get(), data).dropped);
+        QVERIFY(l.dialogs.errors.isEmpty()); // not while the drop is being answered
+        QTRY_COMPARE(l.names(), (QStringList { "Lemmings", "Xenon 2" }));
+        QCOMPARE(l.settings.syncs, 1);
+        QCOMPARE(l.list()->listIndex(), 1);
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        const QString message = l.dialogs.errors.front().second;
+        QVERIFY2(message.contains("Games/Xenon 2/readme.txt")
+                && message.contains("1 of the games found were already in the list"),
+            qPrintable(message));
+
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.names(), QStringList { "Lemmings" });
+        QCOMPARE(l.settings.syncs, 2);
+    }
+
+    // The walk of a large drop shows its progress; Cancel ends it, and nothing is found.
+    void collectionWalkCanBeCancelled()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(QDir().mkpath(dir.filePath(QString("Games/%1").arg(i))));
+        QWidget window;
+        window.show();
+        CollectionDrop walk({ QUrl::fromLocalFile(dir.filePath("Games")) }, &window, 0);
+        QSignalSpy found(&walk, &CollectionDrop::found);
+        QSignalSpy cancelled(&walk, &CollectionDrop::cancelled);
+        walk.start();
+        QProgressDialog* progress = nullptr;
+        QTRY_VERIFY(
+            (progress = window.findChild<QProgressDialog*>("dlgImport")) && progress->isVisible());
+        QTRY_VERIFY(progress->labelText().contains("folders"));
+        auto* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        cancel->click();
+        QCOMPARE(cancelled.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(found.size(), 0);
     }
 };
 
