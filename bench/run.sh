@@ -43,6 +43,7 @@ if [ -z "${BENCH_BASELINE:-}" ]; then
     [ -n "$xvfb" ] && "$build_dir/bench/bench_startup"
     "$build_dir/bench/bench_store"
     (cd "$build_dir" && ./bench/bench_editor)
+    (cd "$build_dir" && ./bench/bench_import)
     exit 0
 fi
 for round in $(seq "${BENCH_ROUNDS:-2}"); do
