@@ -191,6 +191,11 @@ QString romFragment(EmulatorForm form, const QString& path)
     return QLatin1String(table(form).romOption) + quoteArgument(path) + u' ';
 }
 
+QString swapListFragment(int image, const QString& path)
+{
+    return u"--floppy_image_%1="_s.arg(image) + quoteArgument(path) + u' ';
+}
+
 QString programFragment(const QString& path)
 {
     return quoteArgument(path) + u' ';

@@ -39,6 +39,8 @@ QString quoteArgument(const QString& argument);
 // "--kickstart_file=PATH ". The program file: "PATH " in both.
 QString floppyFragment(EmulatorForm form, int drive, const QString& path);
 QString romFragment(EmulatorForm form, const QString& path);
+// Entry 0..19 of fs-uae's swap list: "--floppy_image_N=PATH ".
+QString swapListFragment(int image, const QString& path);
 QString programFragment(const QString& path);
 
 // The folder fragment of "Add Path" and where in it the caret waits for the volume's name.
@@ -58,6 +60,7 @@ QString hardFileFragment(const QString& cmdline, const QString& path);
 
 inline constexpr int kFloppyDriveCount = 4;
 inline constexpr int kFsUaeHardDriveCount = 10;
+inline constexpr int kFsUaeSwapListSize = 20;
 
 // The lowest floppy drive 0..3 that no argument of the line uses yet, in either form ("-1" as a
 // whole argument, or an argument starting "--floppy_drive_1="); 0 when all four are taken.

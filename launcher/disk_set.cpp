@@ -184,6 +184,28 @@ QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound)
     return fsUaeFound ? QStringLiteral("fs-uae") : QStringLiteral("uae");
 }
 
+int diskSetCapacity(EmulatorForm form)
+{
+    return form == EmulatorForm::FsUae ? kFsUaeSwapListSize : kFloppyDriveCount;
+}
+
+QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form)
+{
+    const QStringList disks = diskPaths.mid(0, diskSetCapacity(form));
+    if (disks.isEmpty())
+        return {};
+    if (form == EmulatorForm::Classic || disks.size() == 1) {
+        QString text;
+        for (int drive = 0; drive < disks.size(); ++drive)
+            text += floppyFragment(form, drive, disks.at(drive));
+        return text;
+    }
+    QString text = floppyFragment(form, 0, disks.front());
+    for (int image = 0; image < disks.size(); ++image)
+        text += swapListFragment(image, disks.at(image));
+    return text;
+}
+
 DiskSetDrop diskSetFromDrop(
     const QList<QUrl>& urls, const QString& program, const QString& programFolder, QChar separator)
 {
@@ -204,24 +226,26 @@ DiskSetDrop diskSetFromDrop(
     if (disks.isEmpty())
         return drop;
     disks = inDiskOrder(disks);
-    for (qsizetype i = kFloppyDriveCount; i < disks.size(); ++i)
-        drop.leftOut.append(fileNameOf(QDir::fromNativeSeparators(disks.at(i))));
-    disks = disks.mid(0, kFloppyDriveCount);
-    // The DF buttons' fragments, in the form of the program, but without the editor's length
-    // limit for typing: four long paths must not lose the last disk's name.
-    QStringList names;
-    QString line = program + QLatin1Char(' ');
+    const QString line = program + QLatin1Char(' ');
     const EmulatorForm form = emulatorForm(line);
-    for (int drive = 0; drive < disks.size(); ++drive) {
-        const QFileInfo info(QDir::fromNativeSeparators(disks.at(drive)));
+    const int capacity = diskSetCapacity(form);
+    for (qsizetype i = capacity; i < disks.size(); ++i)
+        drop.leftOut.append(fileNameOf(QDir::fromNativeSeparators(disks.at(i))));
+    disks = disks.mid(0, capacity);
+    // Written as the DF buttons write a file, but without the editor's length limit for typing:
+    // long paths must not lose the last disk's name.
+    QStringList names;
+    QStringList written;
+    for (const QString& disk : disks) {
+        const QFileInfo info(QDir::fromNativeSeparators(disk));
         names.append(info.fileName());
-        const QString prefix
-            = folderPrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator);
-        line += addFileFragment(drive, prefix, info.fileName(), form);
+        written.append(
+            folderPrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
+            + info.fileName());
     }
+    drop.cmdLine = line + diskSetArguments(written, form);
     drop.disks = disks;
     drop.name = diskSetName(names);
-    drop.cmdLine = line;
     return drop;
 }
 

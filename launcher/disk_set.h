@@ -33,20 +33,31 @@ QStringList inDiskOrder(QStringList paths);
 struct DiskSetDrop {
     QString name;
     QString cmdLine;
-    QStringList disks; // the paths on DF0: onwards, in native separators
-    QStringList leftOut; // disks beyond the fourth, by file name
+    QStringList disks; // the paths put in, in disk order, in native separators
+    QStringList leftOut; // disks beyond what the form takes, by file name
     QStringList refused; // what is no disk image, by file or folder name
     bool isEmpty() const { return disks.isEmpty(); }
 };
+
+// How many disks of a set a line of the form takes: the four drives DF0: to DF3: on classic
+// lines; fs-uae's swap list (swapped from its F12 menu) on fs-uae lines.
+int diskSetCapacity(EmulatorForm form);
+
+// The arguments that put a game's disks in, in the order given, each path written as it
+// stands (quoted where needed) and each argument followed by one space. Classic: "-0 PATH "
+// to "-3 PATH ". FS-UAE: the first disk in DF0: and every disk in the swap list,
+// "--floppy_drive_0=PATH --floppy_image_0=PATH --floppy_image_1=PATH2 ..."; a single disk
+// needs no swap list. Disks beyond diskSetCapacity(form) are not written.
+QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form);
 
 // The program word the new configuration starts with: the first word of the selected
 // configuration's command line as the start would split it (quoted again where needed), else
 // fs-uae when it is on PATH (fsUaeFound), else "uae".
 QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound);
 
-// The configuration made from dropped URLs: the disk images in drive order, the first four on
-// DF0: to DF3: after program, each written as the editor's DF buttons write it for the program
-// (classic "-0 PATH ", fs-uae "--floppy_drive_0=PATH "), however long the paths are.
+// The configuration made from dropped URLs: program, then the disk images in disk order as
+// diskSetArguments() writes them for the program's form, each path as the editor's DF buttons
+// write it, however long the paths are.
 DiskSetDrop diskSetFromDrop(const QList<QUrl>& urls, const QString& program,
     const QString& programFolder, QChar separator = QDir::separator());
 

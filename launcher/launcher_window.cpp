@@ -560,9 +560,9 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     // The new configuration is in the list; the message says what of the drop is not in it.
     QStringList notes;
     if (!drop.leftOut.isEmpty()) {
-        notes << QStringLiteral("Tarvolin added \"%1\", with its first four disks in the drives "
-                                "DF0: to DF3:, and left out:\n\n%2")
-                     .arg(drop.name, nameList(drop.leftOut));
+        notes << QStringLiteral("Tarvolin added \"%1\" with its first %2 disks, as many as "
+                                "the line's emulator takes, and left out:\n\n%3")
+                     .arg(drop.name, QString::number(drop.disks.size()), nameList(drop.leftOut));
     } else if (!drop.refused.isEmpty()) {
         notes << QStringLiteral("Tarvolin added \"%1\" with %2.")
                      .arg(drop.name,
