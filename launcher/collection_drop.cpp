@@ -14,7 +14,8 @@ constexpr int kStepMs = 15;
 } // namespace
 
 CollectionDrop::CollectionDrop(const QList<QUrl>& urls, QWidget* window, int showAfterMs)
-    : m_walk(urls)
+    : QObject(window)
+    , m_walk(urls)
     , m_window(window)
     , m_showAfterMs(showAfterMs)
 {

@@ -13,7 +13,8 @@ namespace tarvolin {
 
 // Walks a dropped collection in short steps from the event loop, so that the window keeps
 // answering while thousands of files are looked through. Once the walk has taken showAfterMs,
-// a progress dialog on the window says how far it got and offers to cancel.
+// a progress dialog on the window says how far it got and offers to cancel. It is a child of
+// the window, and ends with it.
 class CollectionDrop : public QObject {
     Q_OBJECT
 
