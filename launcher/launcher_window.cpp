@@ -521,16 +521,25 @@ void LauncherWindow::addCollection(const CollectionFinds& finds)
     }
     // The new configurations are in the list; the message says what of the drop is not.
     QStringList notes;
-    if (names.isEmpty()) {
+    if (names.isEmpty() && !import.configs.isEmpty()) {
+        notes << QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
+                                "keep; nothing was added.")
+                     .arg(kMaxConfigCount);
+    } else if (names.isEmpty() && import.alreadyListed > 0) {
+        notes << QStringLiteral("Every game found is already in the list; nothing was added.");
+    } else if (names.isEmpty()) {
         notes << QStringLiteral("Tarvolin found no game to add: it takes floppy disk images "
                                 "(.adf .adz .dms .ipf .fdi) and FS-UAE configuration files "
                                 "(.fs-uae).");
     } else if (!import.leftOut.isEmpty() || import.alreadyListed > 0) {
-        notes << QStringLiteral("Tarvolin added %1 configurations.").arg(names.size());
-    }
-    if (import.alreadyListed > 0) {
-        notes << QStringLiteral("%1 of the games found were already in the list.")
-                     .arg(import.alreadyListed);
+        notes << (names.size() == 1
+                ? QStringLiteral("Tarvolin added one configuration.")
+                : QStringLiteral("Tarvolin added %1 configurations.").arg(names.size()));
+        if (import.alreadyListed > 0) {
+            notes << QStringLiteral("Already in the list, and not added again: %1 of the games "
+                                    "found.")
+                         .arg(import.alreadyListed);
+        }
     }
     if (!import.leftOut.isEmpty())
         notes << QStringLiteral("Left out:\n\n%1").arg(nameList(import.leftOut));

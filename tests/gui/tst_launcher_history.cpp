@@ -626,7 +626,8 @@ private slots:
         QCOMPARE(l.dialogs.errors.size(), 1);
         const QString message = l.dialogs.errors.front().second;
         QVERIFY2(message.contains("Games/Xenon 2/readme.txt")
-                && message.contains("1 of the games found were already in the list"),
+                && message.contains("Tarvolin added one configuration.")
+                && message.contains("Already in the list, and not added again: 1 of the games"),
             qPrintable(message));
 
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
