@@ -635,6 +635,52 @@ private slots:
         QCOMPARE(l.settings.syncs, 2);
     }
 
+    // A drop that adds nothing saves nothing and says why; one that takes everything says
+    // nothing.
+    void collectionDropMessages_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no disk image") << QStringList { "Extras/readme.txt" } << QStringList {}
+                                       << "Tarvolin found no game to add";
+        QTest::newRow("every game already listed")
+            << QStringList { "Start.adf" } << QStringList {}
+            << "Every game found is already in the list; nothing was added.";
+        QTest::newRow("everything taken")
+            << QStringList { "Zool Disk 1.adf", "Zool Disk 2.adf", "Lemmings.adf" }
+            << QStringList { "Lemmings", "Zool" } << "";
+    }
+    void collectionDropMessages()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, added);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString games = dir.filePath("Games");
+        for (const QString& name : files) {
+            QVERIFY(QDir().mkpath(QFileInfo(games + "/" + name).path()));
+            QFile file(games + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Launcher l({ "Start" }, { "uae -0 " + games + "/Start.adf " });
+        l.select(0);
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(games) });
+        QVERIFY(sendFileManagerDrop(l.window.get(), data).dropped);
+        QTRY_VERIFY(!message.isEmpty() ? !l.dialogs.errors.isEmpty() : l.settings.syncs > 0);
+        QCOMPARE(l.names(), QStringList { "Start" } + added);
+        QCOMPARE(l.settings.syncs, added.isEmpty() ? 0 : 1);
+        if (message.isEmpty()) {
+            QVERIFY(l.dialogs.errors.isEmpty());
+        } else {
+            QCOMPARE(l.dialogs.errors.size(), 1);
+            QVERIFY2(l.dialogs.errors.front().second.contains(message),
+                qPrintable(l.dialogs.errors.front().second));
+        }
+    }
+
     // The walk of a large drop shows its progress; Cancel ends it, and nothing is found.
     void collectionWalkCanBeCancelled()
     {
