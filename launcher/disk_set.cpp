@@ -13,8 +13,6 @@ namespace tarvolin {
 
 namespace {
 
-const char* const kDiskSuffixes[] = { ".adf", ".adz", ".dms", ".ipf", ".fdi" };
-
 QString withoutExtension(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -97,16 +95,6 @@ bool splitsWord(QChar before, QChar after)
 QString fileNameOf(const QString& path)
 {
     return QFileInfo(path).fileName();
-}
-
-// Whether a file is a floppy disk image by its name: .adf .adz .dms .ipf .fdi, any case.
-bool isDiskImage(const QString& fileName)
-{
-    for (const char* suffix : kDiskSuffixes) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
 }
 
 // A disk's name as a game's name: without its extension, its disk marker ("(Disk 1 of 3)",
@@ -221,7 +209,7 @@ DiskSetDrop diskSetFromDrop(
             continue;
         }
         const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
-        if (!info.isDir() && isDiskImage(info.fileName()))
+        if (!info.isDir() && isFloppyImage(info.fileName()))
             disks.append(QDir::toNativeSeparators(info.absoluteFilePath()));
         else
             drop.refused.append(
@@ -244,7 +232,7 @@ DiskSetDrop diskSetFromDrop(
         const QFileInfo info(QDir::fromNativeSeparators(disk));
         names.append(info.fileName());
         written.append(
-            folderPrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
+            filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
             + info.fileName());
     }
     drop.cmdLine = line + diskSetArguments(written, form);
