@@ -1,21 +1,13 @@
 #include "editor/dropped_items.h"
 
 #include "editor/emulator_forms.h"
+#include "editor/option_palette.h"
 
 #include <QFileInfo>
 
 namespace tarvolin {
 
 namespace {
-
-bool isFloppyImage(const QString& fileName)
-{
-    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf", ".fdi", ".hdf" }) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
 
 bool isHardFile(const QString& fileName)
 {
@@ -28,12 +20,20 @@ bool isRomImage(const QString& fileName)
         || fileName.contains(QLatin1String("kick"), Qt::CaseInsensitive);
 }
 
+bool isProgram(const DroppedItem& item, QChar separator)
+{
+    return QFileInfo(QDir::fromNativeSeparators(item.folder + separator + item.fileName))
+        .isExecutable();
+}
+
 } // namespace
 
 int addFileIndexForDrop(const QString& fileName, const QString& cmdline)
 {
     if (isFloppyImage(fileName))
         return lowestFreeFloppy(cmdline);
+    if (isHardFile(fileName))
+        return -1;
     if (isRomImage(fileName))
         return 4;
     return 5;
@@ -54,15 +54,23 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     for (const DroppedItem& item : items) {
         if (item.isFolder) {
             result = insertPath(result.text, item.folder);
-        } else if (isHardFile(item.fileName) && emulatorForm(result.text) == EmulatorForm::FsUae) {
-            // fs-uae mounts a hard-disk image as a hard drive; as a floppy it would not boot.
-            const QString path
-                = folderPrefix(item.folder, programFolder, separator) + item.fileName;
-            result.text += hardFileFragment(result.text, path);
+        } else if (isHardFile(item.fileName)) {
+            // fs-uae mounts a hard-disk image as a hard drive; as a floppy it would not boot, and
+            // the classic options have no hard-disk image.
+            if (emulatorForm(result.text) != EmulatorForm::FsUae)
+                continue;
+            const QString path = filePrefix(item.folder, programFolder, separator) + item.fileName;
+            result.text = appendToCmdline(result.text, hardFileFragment(result.text, path));
+            result.caret = result.text.size();
+        } else if (const int index = addFileIndexForDrop(item.fileName, result.text);
+                   index == 5 && !isProgram(item, separator)) {
+            // A file that cannot be started is no program: it goes in as an argument.
+            const QString path = filePrefix(item.folder, programFolder, separator) + item.fileName;
+            result.text = appendToCmdline(result.text, programFragment(path));
             result.caret = result.text.size();
         } else {
-            result = insertFile(result.text, addFileIndexForDrop(item.fileName, result.text),
-                item.folder, item.fileName, programFolder, separator);
+            result = insertFile(
+                result.text, index, item.folder, item.fileName, programFolder, separator);
         }
     }
     return result;

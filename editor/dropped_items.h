@@ -10,9 +10,10 @@
 namespace tarvolin {
 
 // The cmdAddFile index a dropped file goes in as, given the command line it is added to: a
-// floppy image (.adf .adz .dms .ipf .fdi .hdf, any case) the lowest drive DF0:..DF3: that no
+// floppy image (isFloppyImage()) the lowest drive DF0:..DF3: that no
 // argument of the line uses yet in either form (DF0: when all four are), a ROM image (.rom in any
-// case, or a name that holds "kick" in any case) 4, anything else 5 ("&exe"). fileName is the
+// case, or a name that holds "kick" in any case) 4, a hard-disk image (.hdf) -1 (no button
+// takes it), anything else 5 ("&exe"). fileName is the
 // name without its folder.
 int addFileIndexForDrop(const QString& fileName, const QString& cmdline);
 
@@ -27,8 +28,9 @@ struct DroppedItem {
 DroppedItem droppedItem(const QString& localPath);
 
 // Appends each item in turn as its button would (a folder as "Add Path"), each file with its
-// own folder as the file list's folder, so each in the form of the line's program. The caret goes
-// where the last item's button puts it.
+// own folder as the file list's folder, so each in the form of the line's program. A hard-disk
+// image (.hdf) is mounted as a hard drive on an fs-uae line and left out on a classic one. The
+// caret goes where the last item's button puts it.
 CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
     const QString& programFolder, QChar separator = QDir::separator());
 

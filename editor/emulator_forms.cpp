@@ -26,10 +26,9 @@ const FormTable& table(EmulatorForm form)
 }
 
 // A palette entry of the FS-UAE form: list and classic option text, and what fs-uae takes for
-// it; nullptr where it has no option of that meaning. Measured with fs-uae 3.1.66: 256 KB slow
-// and 16 MB fast memory are refused by it as unsupported sizes. The sound modes name their
-// channels, mono or stereo, as the classic entries mean them; so no entry's options stand
-// inside another's, and the textual toggle takes out exactly what it put in.
+// it; nullptr where it has no option of that meaning. Each was measured in fs-uae 3.1.66's log,
+// received and applied. The sound modes name their channels, mono or stereo, as the classic
+// entries mean them. An entry of several options is placed and taken out as one.
 struct FsUaeEntry {
     int list;
     const char* classic;
@@ -44,7 +43,7 @@ constexpr std::array kFsUaePalette {
     FsUaeEntry { 0, "-F 2", "--fast_memory=2048" },
     FsUaeEntry { 0, "-F 4", "--fast_memory=4096" },
     FsUaeEntry { 0, "-F 8", "--fast_memory=8192" },
-    FsUaeEntry { 0, "-F 16", nullptr },
+    FsUaeEntry { 0, "-F 16", "--zorro_iii_memory=16384" },
     FsUaeEntry { 0, "-s 1", nullptr },
     FsUaeEntry { 0, "-s 2", "--slow_memory=512" },
     FsUaeEntry { 0, "-s 4", "--slow_memory=1024" },
@@ -71,9 +70,45 @@ constexpr std::array kFsUaePalette {
     FsUaeEntry { 4, "-f 5", "--uae_gfx_framerate=5" },
     FsUaeEntry { 4, "-f 6", "--uae_gfx_framerate=6" },
     FsUaeEntry { 4, "-W", "--fullscreen=0" },
+    FsUaeEntry { 6, "-J M0", "--joystick_port_0=mouse --joystick_port_1=joystick" },
+    // The keypad as joystick 1, as the classic "a" layout is.
+    FsUaeEntry { 6, "-J Ma",
+        "--joystick_port_0=mouse --joystick_port_1=nothing --joystick_port_1_mode=joystick "
+        "--keyboard_key_kp8=action_joy_1_up --keyboard_key_kp2=action_joy_1_down "
+        "--keyboard_key_kp4=action_joy_1_left --keyboard_key_kp6=action_joy_1_right "
+        "--keyboard_key_kp0=action_joy_1_fire_button" },
+    FsUaeEntry { 6, "-J Mb", "--joystick_port_0=mouse --joystick_port_1=keyboard" },
+    FsUaeEntry { 6, "-J 01", "--joystick_port_0=joystick --joystick_port_1=\"joystick #2\"" },
+    FsUaeEntry { 6, "-J 0b", "--joystick_port_0=joystick --joystick_port_1=keyboard" },
+    // The keypad as joystick 0 and T, B, F, H with left Alt as joystick 1; left Alt is
+    // fs-uae's own modifier key unless another is named.
+    FsUaeEntry { 6, "-J ac",
+        "--joystick_port_0=nothing --joystick_port_0_mode=joystick --joystick_port_1=nothing "
+        "--joystick_port_1_mode=joystick "
+        "--keyboard_key_kp8=action_joy_0_up --keyboard_key_kp2=action_joy_0_down "
+        "--keyboard_key_kp4=action_joy_0_left --keyboard_key_kp6=action_joy_0_right "
+        "--keyboard_key_kp0=action_joy_0_fire_button "
+        "--keyboard_key_t=action_joy_1_up --keyboard_key_b=action_joy_1_down "
+        "--keyboard_key_f=action_joy_1_left --keyboard_key_h=action_joy_1_right "
+        "--keyboard_key_lalt=action_joy_1_fire_button "
+        "--modifier_key=key_rsuper" },
+    // The "l" modes are low resolution without doubled lines; the "d" modes double them.
+    FsUaeEntry { 7, "-O 320:240:xyl",
+        "--window_width=320 --window_height=240 --low_resolution=1 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 320:256:xyl",
+        "--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 640:240:xy", "--window_width=640 --window_height=240 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 640:256:xy", "--window_width=640 --window_height=256 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 640:400:xyd", "--window_width=640 --window_height=400 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 640:440:xyd", "--window_width=640 --window_height=440 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 640:480:xyd", "--window_width=640 --window_height=480 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 640:512:xyd", "--window_width=640 --window_height=512 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 712:536:xyd", "--window_width=712 --window_height=536 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 768:576:xyd", "--window_width=768 --window_height=576 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 800:600:d", "--window_width=800 --window_height=600 --line_doubling=1" },
 };
-// Every entry not in the table (the other special settings, "-g", the CPU speeds, the input
-// devices and the screen modes) has no fs-uae option either.
+// Every entry not in the table (the other special settings, "-g", the CPU speeds) has no
+// fs-uae option; the CPU speed list gives its place to the Amiga model on fs-uae lines.
 
 // The characters on which QProcess::splitCommand splits or which it consumes.
 bool needsQuoting(const QString& argument)
@@ -99,15 +134,6 @@ bool usesHardDrive(const QString& word, int drive)
     return word.startsWith(stem + u'=') || word.startsWith(stem + u"_label="_s);
 }
 
-bool isFsUaeDiskImage(const QString& path)
-{
-    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf" }) {
-        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 namespace {
@@ -122,12 +148,6 @@ QString normalizedProgram(QString word)
 }
 
 } // namespace
-
-QString programWord(const QString& cmdline)
-{
-    const QStringList words = QProcess::splitCommand(cmdline);
-    return words.isEmpty() ? QString() : normalizedProgram(words.front());
-}
 
 EmulatorForm emulatorForm(const QString& cmdline)
 {
@@ -147,7 +167,8 @@ namespace {
 // 256k slow memory and a sound mode). No trailing space.
 std::optional<QString> formOption(EmulatorForm form, int list, const QString& classicOption)
 {
-    if (form == EmulatorForm::Classic)
+    // The entries of the fs-uae form's own lists (the Amiga model) carry its option already.
+    if (form == EmulatorForm::Classic || classicOption.startsWith(u"--"_s))
         return classicOption;
     for (const FsUaeEntry& entry : kFsUaePalette) {
         if (entry.list == list && classicOption == QLatin1String(entry.classic)) {
@@ -170,6 +191,26 @@ std::optional<QString> formFragment(EmulatorForm form, int list, const QString& 
     if (!option)
         return std::nullopt;
     return *option + u' ';
+}
+
+QList<FormCounterpart> formCounterparts()
+{
+    QList<FormCounterpart> counterparts;
+    for (const FsUaeEntry& entry : kFsUaePalette) {
+        if (entry.fsUae)
+            counterparts.append(
+                { entry.list, QLatin1String(entry.classic), QLatin1String(entry.fsUae) });
+    }
+    return counterparts;
+}
+
+bool isFloppyImage(const QString& fileName)
+{
+    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf", ".fdi" }) {
+        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QString quoteArgument(const QString& argument)
@@ -257,7 +298,7 @@ QStringList fsUaeIgnoredArguments(
             reasons.append(u"fs-uae ignores it: neither an option nor an existing file"_s);
         } else if (argument.endsWith(u".fs-uae"_s, Qt::CaseInsensitive)) {
             reasons.append(QString());
-        } else if (isFsUaeDiskImage(argument)) {
+        } else if (isFloppyImage(argument)) {
             reasons.append(QString());
             if (lastImage >= 0)
                 reasons[lastImage] = u"fs-uae ignores it: a later disk image takes DF0:"_s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,11 +15,6 @@ namespace tarvolin {
 // argument without a word, so classic options would vanish on its lines.
 enum class EmulatorForm { Classic, FsUae };
 
-// The first word of the line, split as a start splits it, without its folder ("/" or "\"), in
-// lower case and without a trailing ".exe": "/usr/bin/FS-UAE" and "fs-uae.exe" give "fs-uae".
-// Empty for an empty line.
-QString programWord(const QString& cmdline);
-
 // The form that the tools write on this line: FS-UAE when its program is fs-uae, classic for
 // every other program and for an empty line.
 EmulatorForm emulatorForm(const QString& cmdline);
@@ -29,6 +25,19 @@ EmulatorForm programForm(const QString& program);
 // The fragment a double-click on an item toggles in that form: the option above and one
 // space; none for a comment item or an entry the form has no option for.
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);
+
+// A palette entry that has an option in both forms: the classic option text and the fs-uae
+// options (one or more, parted by a blank) that mean the same.
+struct FormCounterpart {
+    int list;
+    QString classic;
+    QString fsUae;
+};
+QList<FormCounterpart> formCounterparts();
+
+// Whether a file is a floppy disk image by its name (.adf .adz .dms .ipf .fdi, any case): the
+// one list the drops, the disk sets and the preview go by.
+bool isFloppyImage(const QString& fileName);
 
 // The argument quoted when it holds white space or a double quote, so that the start's split
 // gives it back as one word; inner double quotes are written as three.

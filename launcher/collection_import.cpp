@@ -1,5 +1,6 @@
 #include "launcher/collection_import.h"
 
+#include "editor/emulator_forms.h"
 #include "launcher/disk_set.h"
 #include "launcher/natural_order.h"
 #include "store/config_store.h"
@@ -188,7 +189,7 @@ void CollectionWalk::take(
         return;
     }
     const QString name = fileNameOf(path);
-    if (isDiskImage(name))
+    if (isFloppyImage(name))
         m_finds.images.append(path);
     else if (isFsUaeConfig(name))
         m_finds.fsUaeFiles.append(path);

@@ -13,8 +13,6 @@ namespace tarvolin {
 
 namespace {
 
-const char* const kDiskSuffixes[] = { ".adf", ".adz", ".dms", ".ipf", ".fdi" };
-
 QString withoutExtension(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -100,15 +98,6 @@ QString fileNameOf(const QString& path)
 }
 
 } // namespace
-
-bool isDiskImage(const QString& fileName)
-{
-    for (const char* suffix : kDiskSuffixes) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
 
 QString gameTitle(const QString& fileName)
 {
@@ -217,7 +206,7 @@ DiskSetDrop diskSetFromDrop(
             continue;
         }
         const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
-        if (!info.isDir() && isDiskImage(info.fileName()))
+        if (!info.isDir() && isFloppyImage(info.fileName()))
             disks.append(QDir::toNativeSeparators(info.absoluteFilePath()));
         else
             drop.refused.append(
@@ -240,7 +229,7 @@ DiskSetDrop diskSetFromDrop(
         const QFileInfo info(QDir::fromNativeSeparators(disk));
         names.append(info.fileName());
         written.append(
-            folderPrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
+            filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
             + info.fileName());
     }
     drop.cmdLine = line + diskSetArguments(written, form);

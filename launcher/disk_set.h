@@ -11,9 +11,6 @@
 
 namespace tarvolin {
 
-// Whether a file is a floppy disk image by its name: .adf .adz .dms .ipf .fdi, any case.
-bool isDiskImage(const QString& fileName);
-
 // A disk's name as a game's name: without its extension, its disk marker ("(Disk 1 of 3)",
 // "Disk1", "Disk B", "-1", "_2") and the bracketed groups at its end ("(1991)(Rainbow Arts)",
 // "[cr Skid Row]"). Empty when nothing is left.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A configuration for the real fs-uae built with the editor as a user would: the line typed as
-# "fs-uae ", two floppies from a folder whose name has spaces, that folder as a hard drive with
-# its label typed at the caret, chip memory and sound from the lists. Started from the
+# A configuration for the real fs-uae built with the editor as a user would: a floppy added
+# first and "fs-uae " typed in front of it afterwards, a second floppy from a folder whose name
+# has spaces, that folder as a hard drive with its label typed at the caret, chip memory chosen
+# twice, sound and the Amiga model from the lists. Started from the
 # launcher; fs-uae's own log then tells what reached it. The emulator is ended by its process
 # id however the test ends.
 # Usage: fsuae_e2e.sh path/to/tarvolin [screenshot-folder]
@@ -67,25 +68,30 @@ keys alt+a
 editor=$(wait_window "^Tarvolin - change Config unnamed$")
 type_text "Amiga"
 keys Tab
-type_text "fs-uae "
 
 pointer_origin "$editor"
 
+# The first disk on a line without a program is written in the classic form; the program typed
+# in front makes it an fs-uae line, and the disk follows.
 click $(at 6180 2520 20 8)  # the first file in File1: "Disk 1.adf"
 click $(at 7620 3420 16 10) # "DF&0:"
+keys Home
+type_text "fs-uae "
 click $(at 6180 2520 20 8)
 keys Down                   # "Disk 2.adf"
 click $(at 8160 3420 16 10) # "DF&1:"
 click $(at 7620 2580 30 10) # "Add &Path": the caret waits after "label="
 type_text "WORK"
 double_click $(row 120 1080 1)  # lstCmd(0) "1 MB ChipRAM"
+double_click $(row 120 1080 2)  # lstCmd(0) "2 MB ChipRAM": takes the place of 1 MB
 double_click $(row 2880 2700 2) # lstCmd(2) "Sound acc. 2"
-double_click $(row 1500 1080 1) # lstCmd(5) "CPU speed 4": greyed, changes nothing
+double_click $(row 1500 1080 4) # lstCmd(5), the Amiga model list: "A1200"
+double_click $(row 4740 3300 0) # lstCmd(3) "No HD&Fastmem": greyed, changes nothing
 [ -n "$SHOTS" ] && screenshot "$SHOTS/editor-fs-uae.png"
 
 expected="fs-uae --floppy_drive_0=\"$DISKS/Disk 1.adf\" --floppy_drive_1=\"$DISKS/Disk 2.adf\""
-expected+=" --hard_drive_0=\"$DISKS\" --hard_drive_0_label=WORK --chip_memory=1024"
-expected+=" --uae_sound_output=normal --uae_sound_channels=mono "
+expected+=" --hard_drive_0=\"$DISKS\" --hard_drive_0_label=WORK --chip_memory=2048"
+expected+=" --uae_sound_output=normal --uae_sound_channels=mono --amiga_model=A1200 "
 keys Return
 wait_gone "change Config"
 expect_stored "%200n" Amiga
@@ -117,9 +123,10 @@ floppy_drive_0 = $DISKS/Disk 1.adf
 floppy_drive_1 = $DISKS/Disk 2.adf
 hard_drive_0 = $DISKS
 hard_drive_0_label = WORK
-chip_memory = 1024
+chip_memory = 2048
 uae_sound_output = normal
 uae_sound_channels = mono
+amiga_model = A1200
 WANTED
 diff -u "$E2E_TMP/wanted.txt" "$E2E_TMP/read.txt" >&2 || fail "fs-uae read other options"
 sed 's/^/fs-uae read: /' "$E2E_TMP/read.txt"
@@ -129,7 +136,7 @@ expect_log() { grep -qxF "$1" "$LOG" || fail "fs-uae's log has no line '$1'"; }
 expect_log "set option \"floppy0\" to \"$DISKS/Disk 1.adf\" (result: 1)"
 expect_log "set option \"floppy1\" to \"$DISKS/Disk 2.adf\" (result: 1)"
 expect_log "set option \"uaehf0\" to \"dir,rw,DH0:WORK:$DISKS,0\" (result: 1)"
-expect_log "set option \"chipmem_size\" to \"2\" (result: 1)"
+expect_log "set option \"chipmem_size\" to \"4\" (result: 1)"
 expect_log "set option \"sound_output\" to \"normal\" (result: 1)"
 expect_log "set option \"sound_channels\" to \"mono\" (result: 1)"
 # No Kickstart file: fs-uae boots its own replacement ROM.

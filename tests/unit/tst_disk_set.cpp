@@ -199,10 +199,11 @@ private slots:
         QVERIFY(fsUae.leftOut.isEmpty());
         QCOMPARE(fsUae.disks.size(), 6);
 
-        // Next to the program, a disk goes in by its bare name, as the DF buttons write it.
+        // Next to Tarvolin a disk keeps its folder too, as the DF buttons write it: the
+        // emulator does not start in Tarvolin's folder.
         const DiskSetDrop near
             = diskSetFromDrop({ urls[3] }, "uae", root.filePath("My Games"), QChar('/'));
-        QCOMPARE(near.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
+        QCOMPARE(near.cmdLine, QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" ").arg(folder));
         QCOMPARE(near.name, QString("Ork"));
 
         const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae", QChar('/'));

@@ -52,9 +52,9 @@ private slots:
         QTest::newRow("dms") << u"d.dms"_s << QString() << 0;
         QTest::newRow("ipf") << u"d.ipf"_s << QString() << 0;
         QTest::newRow("fdi") << u"d.fdi"_s << QString() << 0;
-        QTest::newRow("hdf") << u"work.hdf"_s << QString() << 0;
+        QTest::newRow("hdf is no floppy") << u"work.hdf"_s << QString() << -1;
         QTest::newRow("upper case ADF") << u"DISK.ADF"_s << u"uae -0 a "_s << 1;
-        QTest::newRow("mixed case Hdf") << u"Work.Hdf"_s << QString() << 0;
+        QTest::newRow("mixed case Hdf") << u"Work.Hdf"_s << QString() << -1;
         QTest::newRow("adf only in the middle") << u"disk.adf.gz"_s << QString() << 5;
         QTest::newRow("rom") << u"a500.rom"_s << QString() << 4;
         QTest::newRow("upper case ROM") << u"A500.ROM"_s << QString() << 4;
@@ -85,9 +85,12 @@ private slots:
             << u"uae "_s
             << QList { file(u"/home/ann/adf"_s, u"a.adf"_s), file(u"/home/ann/adf"_s, u"b.adf"_s) }
             << kSlash << u"uae -0 /home/ann/adf/a.adf -1 /home/ann/adf/b.adf "_s << -1;
-        QTest::newRow("file next to the program goes bare")
+        QTest::newRow("next to Tarvolin a file keeps its folder; no program, no program word")
             << QString() << QList { file(unixProgram, u"uae"_s), file(unixProgram, u"kick.rom"_s) }
-            << kSlash << u"uae -r kick.rom "_s << -1;
+            << kSlash << u"/opt/uae/uae -r /opt/uae/kick.rom "_s << -1;
+        QTest::newRow("classic: a hard-disk image is left out")
+            << u"uae "_s << QList { file(u"/x"_s, u"w.hdf"_s), file(u"/x"_s, u"a.adf"_s) } << kSlash
+            << u"uae -0 /x/a.adf "_s << -1;
         QTest::newRow("file at the root") << u"uae "_s << QList { file(u"/"_s, u"w.adf"_s) }
                                           << kSlash << u"uae -0 /w.adf "_s << -1;
         QTest::newRow("space in the folder is quoted")

@@ -54,39 +54,33 @@ private slots:
     void formFollowsTheProgramWord_data()
     {
         QTest::addColumn<QString>("cmdline");
-        QTest::addColumn<QString>("word");
         QTest::addColumn<EmulatorForm>("form");
 
         const auto fs = EmulatorForm::FsUae;
         const auto classic = EmulatorForm::Classic;
-        QTest::newRow("fs-uae") << u"fs-uae --chip_memory=512"_s << u"fs-uae"_s << fs;
-        QTest::newRow("bare fs-uae") << u"fs-uae"_s << u"fs-uae"_s << fs;
-        QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << u"fs-uae"_s << fs;
-        QTest::newRow("exe") << u"fs-uae.exe -x"_s << u"fs-uae"_s << fs;
-        QTest::newRow("windows folder, EXE")
-            << u"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE "_s << u"fs-uae"_s << fs;
+        QTest::newRow("fs-uae") << u"fs-uae --chip_memory=512"_s << fs;
+        QTest::newRow("bare fs-uae") << u"fs-uae"_s << fs;
+        QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << fs;
+        QTest::newRow("exe") << u"fs-uae.exe -x"_s << fs;
+        QTest::newRow("windows folder, EXE") << u"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE "_s << fs;
         QTest::newRow("quoted path with spaces")
-            << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << u"fs-uae"_s << fs;
-        QTest::newRow("leading spaces") << u"   fs-uae "_s << u"fs-uae"_s << fs;
-        QTest::newRow("uae") << u"uae -c 1"_s << u"uae"_s << classic;
-        QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << u"winuae"_s << classic;
-        QTest::newRow("empty") << QString() << QString() << classic;
-        QTest::newRow("only spaces") << u"   "_s << QString() << classic;
+            << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << fs;
+        QTest::newRow("leading spaces") << u"   fs-uae "_s << fs;
+        QTest::newRow("uae") << u"uae -c 1"_s << classic;
+        QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << classic;
+        QTest::newRow("empty") << QString() << classic;
+        QTest::newRow("only spaces") << u"   "_s << classic;
         QTest::newRow("quoted path with spaces, other program")
-            << u"\"/opt/fs-uae things/uae\" -c 1"_s << u"uae"_s << classic;
-        QTest::newRow("fs-uae only in a folder") << u"/opt/fs-uae/uae "_s << u"uae"_s << classic;
-        QTest::newRow("fs-uae as an argument") << u"uae fs-uae"_s << u"uae"_s << classic;
-        QTest::newRow("the launcher of fs-uae")
-            << u"fs-uae-launcher "_s << u"fs-uae-launcher"_s << classic;
-        QTest::newRow("exe not at the end")
-            << u"fs-uae.exe.bak"_s << u"fs-uae.exe.bak"_s << classic;
-        QTest::newRow("glued to the first option")
-            << u"fs-uae--chip_memory=512 "_s << u"fs-uae--chip_memory=512"_s << classic;
+            << u"\"/opt/fs-uae things/uae\" -c 1"_s << classic;
+        QTest::newRow("fs-uae only in a folder") << u"/opt/fs-uae/uae "_s << classic;
+        QTest::newRow("fs-uae as an argument") << u"uae fs-uae"_s << classic;
+        QTest::newRow("the launcher of fs-uae") << u"fs-uae-launcher "_s << classic;
+        QTest::newRow("exe not at the end") << u"fs-uae.exe.bak"_s << classic;
+        QTest::newRow("glued to the first option") << u"fs-uae--chip_memory=512 "_s << classic;
     }
     void formFollowsTheProgramWord()
     {
         QFETCH(QString, cmdline);
-        QTEST(programWord(cmdline), "word");
         QTEST(emulatorForm(cmdline), "form");
         QTEST(programForm(QProcess::splitCommand(cmdline).value(0)), "form");
     }
@@ -102,7 +96,7 @@ private slots:
         QTest::newRow("2 MB chip") << 0 << u"2 MB ChipRAM"_s << u"--chip_memory=2048 "_s;
         QTest::newRow("1 MB fast") << 0 << u"1 MB FastRAM"_s << u"--fast_memory=1024 "_s;
         QTest::newRow("8 MB fast") << 0 << u"8 MB FastRAM"_s << u"--fast_memory=8192 "_s;
-        QTest::newRow("16 MB fast") << 0 << u"16 MB FastRAM"_s << QString();
+        QTest::newRow("16 MB fast") << 0 << u"16 MB FastRAM"_s << u"--zorro_iii_memory=16384 "_s;
         QTest::newRow("256k slow") << 0 << u"256k SlowRAM"_s << QString();
         QTest::newRow("512k slow") << 0 << u"512k SlowRAM"_s << u"--slow_memory=512 "_s;
         QTest::newRow("1 MB slow") << 0 << u"1 MB SlowRAM"_s << u"--slow_memory=1024 "_s;
@@ -131,8 +125,26 @@ private slots:
         QTest::newRow("gfx replacement") << 4 << u"Use GFX-Replacement"_s << QString();
         QTest::newRow("CPU speed") << 5 << u"CPU speed 4"_s << QString();
         QTest::newRow("comment") << 5 << u"(default=4)"_s << QString();
-        QTest::newRow("input") << 6 << u"Joy0+Joy1"_s << QString();
-        QTest::newRow("screen mode") << 7 << u"800:600:d"_s << QString();
+        QTest::newRow("two joysticks")
+            << 6 << u"Joy0+Joy1"_s
+            << u"--joystick_port_0=joystick --joystick_port_1=\"joystick #2\" "_s;
+        QTest::newRow("mouse and keyboard")
+            << 6 << u"Mouse+KeyB"_s << u"--joystick_port_0=mouse --joystick_port_1=keyboard "_s;
+        QTest::newRow("keypad as joystick 1")
+            << 6 << u"Mouse+KeyA"_s
+            << u"--joystick_port_0=mouse --joystick_port_1=nothing --joystick_port_1_mode=joystick "
+               "--keyboard_key_kp8=action_joy_1_up --keyboard_key_kp2=action_joy_1_down "
+               "--keyboard_key_kp4=action_joy_1_left --keyboard_key_kp6=action_joy_1_right "
+               "--keyboard_key_kp0=action_joy_1_fire_button "_s;
+        QTest::newRow("low resolution")
+            << 7 << u"320:256:xyl"_s
+            << u"--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0 "_s;
+        QTest::newRow("640x240, single lines")
+            << 7 << u"640:240:xy"_s
+            << u"--window_width=640 --window_height=240 --line_doubling=0 "_s;
+        QTest::newRow("doubled lines")
+            << 7 << u"800:600:d"_s
+            << u"--window_width=800 --window_height=600 --line_doubling=1 "_s;
     }
     void fsUaeFragmentsOfThePalette()
     {
@@ -178,11 +190,9 @@ private slots:
         QString line = u"fs-uae "_s;
         line = applyEdit(line, *toggleItem(line, 2, stereo));
         line = applyEdit(line, *toggleItem(line, 2, mono));
-        QCOMPARE(line,
-            u"fs-uae --uae_sound_output=normal --uae_sound_channels=stereo "
-            "--uae_sound_output=normal --uae_sound_channels=mono "_s);
-        line = applyEdit(line, *toggleItem(line, 2, stereo));
         QCOMPARE(line, u"fs-uae --uae_sound_output=normal --uae_sound_channels=mono "_s);
+        line = applyEdit(line, *toggleItem(line, 2, mono));
+        QCOMPARE(line, u"fs-uae "_s);
         // 256k slow memory has no fs-uae option, and no longer shares the sound's text.
         QVERIFY(!toggleItem(line, 0, itemLabelled(0, u"256k SlowRAM"_s)));
         QVERIFY(!toggleItem(u"fs-uae "_s, 5, itemLabelled(5, u"(default=4)"_s)));
@@ -215,15 +225,11 @@ private slots:
         QTest::newRow("ROM") << fs << 4 << u"/roms"_s << u"kick 3.1.rom"_s
                              << u"--kickstart_file=\"/roms/kick 3.1.rom\" "_s
                              << QStringList { u"--kickstart_file=/roms/kick 3.1.rom"_s };
-        QTest::newRow("next to the program: bare")
-            << fs << 0 << u"/opt/uae"_s << u"a.adf"_s << u"--floppy_drive_0=a.adf "_s
-            << QStringList { u"--floppy_drive_0=a.adf"_s };
-        QTest::newRow("no file selected")
-            << fs << 2 << u"/opt/uae"_s << QString() << u"--floppy_drive_2= "_s
-            << QStringList { u"--floppy_drive_2="_s };
-        QTest::newRow("program: no option in either form")
-            << fs << 5 << u"/nonexistent"_s << u"x"_s << u"/nonexistent/x "_s
-            << QStringList { u"/nonexistent/x"_s };
+        QTest::newRow("next to Tarvolin: with its folder")
+            << fs << 0 << u"/opt/uae"_s << u"a.adf"_s << u"--floppy_drive_0=/opt/uae/a.adf "_s
+            << QStringList { u"--floppy_drive_0=/opt/uae/a.adf"_s };
+        QTest::newRow("no file selected: nothing")
+            << fs << 2 << u"/opt/uae"_s << QString() << QString() << QStringList {};
         QTest::newRow("classic line stays classic")
             << u"uae "_s << 3 << u"/home/me/My Games"_s << u"a.adf"_s
             << u"-3 \"/home/me/My Games/a.adf\" "_s
