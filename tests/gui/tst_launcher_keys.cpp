@@ -251,7 +251,8 @@ private slots:
         }
         // The keys without a button are named in the list's tip.
         const QString listTip = l.list()->toolTip();
-        for (const char* key : { "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Menu", "Shift+F10" })
+        for (const char* key :
+            { "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Menu", "Shift+F10", "Home", "End" })
             QVERIFY2(listTip.contains(key), qPrintable(listTip));
     }
 };
