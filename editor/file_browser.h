@@ -81,9 +81,9 @@ private:
 
 // The drive, folder and file lists of the editor and their wiring: a change of drive opens
 // that drive in the folder list, and a change of folder lists its files. It opens where
-// setDir1Path() first tells it, and never changes the process's current folder. Folders are read in
-// a worker thread, so a folder of tens of thousands of files, or a slow drive, never holds the
-// window up.
+// setDir1Path() first tells it, and never changes the process's current folder. Folders are
+// read in a worker thread, so a folder of tens of thousands of files, or a slow drive, never
+// holds the window up.
 class FileBrowser : public QObject {
     Q_OBJECT
 
