@@ -333,6 +333,7 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
     , Drive1(drive1)
     , Dir1(dir1)
     , File1(file1)
+    , m_dir1Viewport(dir1->viewport())
     , m_folders(new FolderListModel(this))
     , m_files(new QStringListModel(this))
     , m_startFolder(cleanFolder(QDir::currentPath()))
@@ -354,7 +355,7 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
     Dir1->installEventFilter(this);
     // The scroll bars come and go after the rows change, and with the window's size; the
     // folder just opened stays in view through both.
-    Dir1->viewport()->installEventFilter(this);
+    m_dir1Viewport->installEventFilter(this);
 
     File1->setModel(m_files);
     File1->setUniformItemSizes(true); // spares measuring each of thousands of names
@@ -461,7 +462,9 @@ void FileBrowser::openDir1Row(const QModelIndex& index)
 
 bool FileBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Dir1->viewport() && event->type() == QEvent::Resize)
+    // Compared by address only: while the list is being destroyed its viewport is no longer
+    // one to ask for.
+    if (event->type() == QEvent::Resize && watched == m_dir1Viewport)
         Dir1->scrollTo(m_folders->index(m_folders->openRow()));
     // Enter opens the folder the user moved to; on the open folder itself it goes on to the
     // window, which presses OK.

@@ -114,6 +114,7 @@ private:
     QComboBox* Drive1;
     BrowserList* Dir1;
     BrowserList* File1;
+    QWidget* m_dir1Viewport;
     FolderListModel* m_folders;
     QStringListModel* m_files;
     QFutureWatcher<FolderListing> m_reading;
