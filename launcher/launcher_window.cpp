@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -487,8 +488,13 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
             !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
     const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
     const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
+    // After the drop has been answered: a modal box inside it would hold up the file manager
+    // the drop came from until OK.
+    const auto tellAfterDrop = [this](const QString& text) {
+        QTimer::singleShot(0, this, [this, text] { m_services.dialogs.error(this, kTitle, text); });
+    };
     if (drop.isEmpty()) {
-        m_services.dialogs.error(this, kTitle,
+        tellAfterDrop(
             QStringLiteral("Tarvolin makes a configuration only from floppy disk images (%1). "
                            "Nothing was added; not taken:\n\n%2")
                 .arg(kinds, nameList(drop.refused)));
@@ -518,7 +524,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
                      .arg(kinds, nameList(drop.refused));
     }
     if (!notes.isEmpty())
-        m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
+        tellAfterDrop(notes.join(QStringLiteral("\n\n")));
 }
 
 bool LauncherWindow::upToDate(int index)
