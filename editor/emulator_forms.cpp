@@ -207,13 +207,26 @@ QList<FormCounterpart> formCounterparts()
     return counterparts;
 }
 
+namespace {
+
+constexpr const char* kFloppyImageSuffixes[] = { ".adf", ".adz", ".dms", ".ipf", ".fdi" };
+
+} // namespace
+
 bool isFloppyImage(const QString& fileName)
 {
-    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf", ".fdi" }) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return std::any_of(
+        std::begin(kFloppyImageSuffixes), std::end(kFloppyImageSuffixes), [&](const char* suffix) {
+            return fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+        });
+}
+
+QString floppyImageKinds()
+{
+    QStringList kinds;
+    for (const char* suffix : kFloppyImageSuffixes)
+        kinds.append(QLatin1String(suffix));
+    return kinds.join(u' ');
 }
 
 QString quoteArgument(const QString& argument)

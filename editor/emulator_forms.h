@@ -38,6 +38,8 @@ QList<FormCounterpart> formCounterparts();
 // Whether a file is a floppy disk image by its name (.adf .adz .dms .ipf .fdi, any case): the
 // one list the drops, the disk sets and the preview go by.
 bool isFloppyImage(const QString& fileName);
+// The same kinds as the messages name them: ".adf .adz .dms .ipf .fdi".
+QString floppyImageKinds();
 
 // The argument quoted when it holds white space or a double quote, so that the start's split
 // gives it back as one word; inner double quotes are written as three.

@@ -487,7 +487,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected).text() : QString(),
             !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
     const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
-    const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
+    const QString kinds = floppyImageKinds();
     // After the drop has been answered: a modal box inside it would hold up the file manager
     // the drop came from until OK.
     const auto tellAfterDrop = [this](const QString& text) {
