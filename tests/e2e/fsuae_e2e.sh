@@ -62,6 +62,27 @@ find_fsuae() {
     return 1
 }
 
+# After a start from the launcher: the fs-uae it started, once its Amiga has been reset.
+wait_fsuae_reset() {
+    for _ in $(seq 100); do
+        FSUAE_PID=$(find_fsuae || true)
+        [ -n "$FSUAE_PID" ] && break
+        sleep 0.1
+    done
+    [ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
+    for _ in $(seq 300); do
+        grep -q "^Reset at" "$LOG" 2>/dev/null && break
+        running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
+        sleep 0.1
+    done
+    grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
+}
+
+# The options fs-uae read from its command line, one "key = value" a line.
+read_options() {
+    sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" | grep " = " || true
+}
+
 # The browser opens at the program's current folder.
 cd "$DISKS"
 start_app
@@ -103,23 +124,11 @@ expect_stored "%200c" "\"${expected//\"/\\\"}\""
 # Run it: the launcher goes, fs-uae stays and writes its log.
 keys Return
 wait_exit
-for _ in $(seq 100); do
-    FSUAE_PID=$(find_fsuae || true)
-    [ -n "$FSUAE_PID" ] && break
-    sleep 0.1
-done
-[ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
-for _ in $(seq 300); do
-    grep -q "^Reset at" "$LOG" 2>/dev/null && break
-    running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
-    sleep 0.1
-done
-grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
+wait_fsuae_reset
 [ -n "$SHOTS" ] && screenshot "$SHOTS/fs-uae.png"
 
 # The options as fs-uae read them from its command line, every one of them and no other.
-sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" \
-    | grep " = " >"$E2E_TMP/read.txt" || true
+read_options >"$E2E_TMP/read.txt"
 cat >"$E2E_TMP/wanted.txt" <<WANTED
 floppy_drive_0 = $DISKS/Disk 1.adf
 floppy_drive_1 = $DISKS/Disk 2.adf
@@ -176,19 +185,8 @@ expect_stored "%201c" "\"${swap//\"/\\\"} \""
 
 keys Return # runs the new configuration, which the drop selected
 wait_exit
-for _ in $(seq 100); do
-    FSUAE_PID=$(find_fsuae || true)
-    [ -n "$FSUAE_PID" ] && break
-    sleep 0.1
-done
-[ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
-for _ in $(seq 300); do
-    grep -q "^Reset at" "$LOG" 2>/dev/null && break
-    running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
-    sleep 0.1
-done
-sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" \
-    | grep " = " >"$E2E_TMP/read.txt" || true
+wait_fsuae_reset
+read_options >"$E2E_TMP/read.txt"
 cat >"$E2E_TMP/wanted.txt" <<WANTED
 floppy_drive_0 = $DISKS/Ork (Disk 1 of 3).adf
 floppy_image_0 = $DISKS/Ork (Disk 1 of 3).adf
