@@ -4,8 +4,12 @@
 #include "editor/option_palette.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
+#include <optional>
 
 namespace tarvolin {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -51,9 +55,12 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     const QString& programFolder, QChar separator)
 {
     CmdlineInsertion result { cmdline, cmdline.size() };
+    // The caret waits for a folder's volume name, whatever was dropped with it.
+    std::optional<CmdlineInsertion> mounted;
     for (const DroppedItem& item : items) {
         if (item.isFolder) {
             result = insertPath(result.text, item.folder);
+            mounted = result;
         } else if (isHardFile(item.fileName)) {
             // fs-uae mounts a hard-disk image as a hard drive; as a floppy it would not boot, and
             // the classic options have no hard-disk image.
@@ -73,7 +80,27 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
                 result.text, index, item.folder, item.fileName, programFolder, separator);
         }
     }
+    // Valid while what came after it was only added behind it.
+    if (mounted && result.text.startsWith(mounted->text.left(mounted->caret)))
+        result.caret = mounted->caret;
     return result;
+}
+
+bool isThisMachine(const QUrl& url)
+{
+    const QString host = url.host();
+    return host.isEmpty() || host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0
+        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> localPathOf(const QUrl& url)
+{
+    if (!url.isLocalFile() || !isThisMachine(url))
+        return std::nullopt;
+    // Without its host, which toLocalFile() would keep as a network path.
+    QUrl here = url;
+    here.setHost(QString());
+    return here.toLocalFile();
 }
 
 } // namespace tarvolin

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QUrl>
+#include <optional>
 
 namespace tarvolin {
 
@@ -24,13 +26,20 @@ struct DroppedItem {
     QString fileName; // a file's name without its folder; empty for a folder
 };
 
+// The path of a dropped URL on this machine: a "file:" URL whose host is empty, "localhost" or
+// this machine's name. Another host's file is none, not a path under "/": a file manager writes
+// "file://HOST/..." for a file it reached on another machine.
+std::optional<QString> localPathOf(const QUrl& url);
+
 // Looks at what a local path names; a path that does not exist counts as a file.
 DroppedItem droppedItem(const QString& localPath);
 
 // Appends each item in turn as its button would (a folder as "Add Path"), each file with its
 // own folder as the file list's folder, so each in the form of the line's program. A hard-disk
-// image (.hdf) is mounted as a hard drive on an fs-uae line and left out on a classic one. The
-// caret goes where the last item's button puts it.
+// image (.hdf) is mounted as a hard drive on an fs-uae line and left out on a classic one; a
+// file that cannot be started goes in as a plain argument, not as the program. The caret goes
+// where the volume name of a dropped folder goes, whatever the order of the items, else where
+// the last item's button puts it.
 CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
     const QString& programFolder, QChar separator = QDir::separator());
 

@@ -1,5 +1,8 @@
 #include "editor/emulator_forms.h"
 
+#include "editor/form_rewrite.h"
+
+#include <QHash>
 #include <QProcess>
 #include <algorithm>
 #include <array>
@@ -204,13 +207,26 @@ QList<FormCounterpart> formCounterparts()
     return counterparts;
 }
 
+namespace {
+
+constexpr const char* kFloppyImageSuffixes[] = { ".adf", ".adz", ".dms", ".ipf", ".fdi" };
+
+} // namespace
+
 bool isFloppyImage(const QString& fileName)
 {
-    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf", ".fdi" }) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return std::any_of(
+        std::begin(kFloppyImageSuffixes), std::end(kFloppyImageSuffixes), [&](const char* suffix) {
+            return fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+        });
+}
+
+QString floppyImageKinds()
+{
+    QStringList kinds;
+    for (const char* suffix : kFloppyImageSuffixes)
+        kinds.append(QLatin1String(suffix));
+    return kinds.join(u' ');
 }
 
 QString quoteArgument(const QString& argument)
@@ -283,15 +299,60 @@ int lowestFreeHardDrive(const QString& cmdline)
     return 0;
 }
 
+namespace {
+
+// The models fs-uae 3.1.66 knows, in the letter case it writes them; any other name starts an
+// A500 without a word.
+constexpr const char* kFsUaeModels[] = { "A500", "A500+", "A500/512K", "A600", "A600HD", "A1000",
+    "A1200", "A1200/020", "A1200/1230", "A1200/1240", "A1200/1260", "A1200/3.0", "A1200/PPC",
+    "A3000", "A3000T", "A4000", "A4000/040", "A4000/OS4", "A4000/PPC", "A4000T", "CD32", "CD32/FMV",
+    "CD32FMV", "CD32MPEG", "CDTV", "CDTV-CR", "CDTVCR" };
+// Those with a CPU of 32-bit addresses, which Zorro III memory needs.
+constexpr const char* kFsUae32BitModels[] = { "A1200/020", "A1200/1230", "A1200/1240", "A1200/1260",
+    "A1200/PPC", "A3000", "A3000T", "A4000", "A4000/040", "A4000/OS4", "A4000/PPC", "A4000T" };
+
+template <size_t N> bool isOneOf(const QString& name, const char* const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names), [&](const char* known) {
+        return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
 QStringList fsUaeIgnoredArguments(
     const QStringList& arguments, const std::function<bool(const QString&)>& isFile)
 {
     QStringList reasons;
     qsizetype lastImage = -1;
+    // fs-uae keeps the first value of one of its own keys and the last of a "uae_" key, which it
+    // hands on to the emulation as it comes.
+    QHash<QString, qsizetype> firstOfKey;
+    QString model = u"A500"_s;
+    qsizetype zorroIII = -1;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument.startsWith(u"--"_s) && argument.size() > 2) {
             reasons.append(QString());
+            const QString key = optionKey(argument);
+            const QString value = argument.section(u'=', 1);
+            if (const auto seen = firstOfKey.constFind(key); seen != firstOfKey.cend()) {
+                if (key.startsWith(u"uae_"_s)) {
+                    reasons[*seen] = u"fs-uae ignores it: a later --%1 takes its place"_s.arg(key);
+                    firstOfKey[key] = i;
+                } else {
+                    reasons[i] = u"fs-uae ignores it: it keeps the first --%1"_s.arg(key);
+                }
+                continue;
+            }
+            firstOfKey.insert(key, i);
+            if (key == u"amiga_model"_s) {
+                model = value;
+                if (!isOneOf(value, kFsUaeModels))
+                    reasons[i] = u"fs-uae knows no such model: it starts an A500"_s;
+            } else if (key == u"zorro_iii_memory"_s) {
+                zorroIII = i;
+            }
         } else if (argument.startsWith(u'-')) {
             reasons.append(u"fs-uae ignores it: it takes only --key=value options"_s);
         } else if (!isFile(argument)) {
@@ -307,6 +368,9 @@ QStringList fsUaeIgnoredArguments(
             reasons.append(u"fs-uae ignores it: neither a configuration file nor a disk image"_s);
         }
     }
+    if (zorroIII >= 0 && reasons.at(zorroIII).isEmpty() && !isOneOf(model, kFsUae32BitModels))
+        reasons[zorroIII] = u"fs-uae refuses it on a %1: Zorro III memory needs a 32-bit model "
+                            "such as the A1200/020, A3000 or A4000/040"_s.arg(model);
     return reasons;
 }
 

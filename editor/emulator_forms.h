@@ -38,6 +38,8 @@ QList<FormCounterpart> formCounterparts();
 // Whether a file is a floppy disk image by its name (.adf .adz .dms .ipf .fdi, any case): the
 // one list the drops, the disk sets and the preview go by.
 bool isFloppyImage(const QString& fileName);
+// The same kinds as the messages name them: ".adf .adz .dms .ipf .fdi".
+QString floppyImageKinds();
 
 // The argument quoted when it holds white space or a double quote, so that the start's split
 // gives it back as one word; inner double quotes are written as three.
@@ -83,7 +85,9 @@ int lowestFreeHardDrive(const QString& cmdline);
 // will: fs-uae reads "--key=value" options, and as bare paths a configuration file (".fs-uae")
 // and a disk image; everything else it ignores without a word. isFile tells whether a bare path
 // names an existing file, as the started program will see it. Each bare disk image but the
-// last is marked too, since fs-uae keeps only the last.
+// last is marked too, since fs-uae keeps only the last; of one key (with "-" and "_" alike) it
+// keeps the first value, and the last of a "uae_" key. A model it does not know and Zorro III
+// memory on a model without 32-bit addresses are marked as well.
 QStringList fsUaeIgnoredArguments(
     const QStringList& arguments, const std::function<bool(const QString&)>& isFile);
 

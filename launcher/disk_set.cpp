@@ -1,5 +1,6 @@
 #include "launcher/disk_set.h"
 
+#include "editor/dropped_items.h"
 #include "editor/insert_fragments.h"
 #include "launcher/natural_order.h"
 #include "store/config_store.h"
@@ -201,11 +202,12 @@ DiskSetDrop diskSetFromDrop(
     DiskSetDrop drop;
     QStringList disks;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile()) {
+        const std::optional<QString> path = localPathOf(url);
+        if (!path) {
             drop.refused.append(url.toDisplayString());
             continue;
         }
-        const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
+        const QFileInfo info(QDir::cleanPath(*path));
         if (!info.isDir() && isFloppyImage(info.fileName()))
             disks.append(QDir::toNativeSeparators(info.absoluteFilePath()));
         else

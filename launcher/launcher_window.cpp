@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -542,8 +543,8 @@ void LauncherWindow::addCollection(const CollectionFinds& finds)
         notes << QStringLiteral("Every game found is already in the list; nothing was added.");
     } else if (names.isEmpty()) {
         notes << QStringLiteral("Tarvolin found no game to add: it takes floppy disk images "
-                                "(.adf .adz .dms .ipf .fdi) and FS-UAE configuration files "
-                                "(.fs-uae).");
+                                "(%1) and FS-UAE configuration files (.fs-uae).")
+                     .arg(floppyImageKinds());
     } else if (!import.leftOut.isEmpty() || import.alreadyListed > 0) {
         notes << (names.size() == 1
                 ? QStringLiteral("Tarvolin added one configuration.")
@@ -565,9 +566,14 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     upToDate(-1);
     const int selected = lstConfigs->listIndex();
     const DiskSetDrop drop = diskSetFromDrop(urls, dropProgram(), m_services.programFolder);
-    const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
+    const QString kinds = floppyImageKinds();
+    // After the drop has been answered: a modal box inside it would hold up the file manager
+    // the drop came from until OK.
+    const auto tellAfterDrop = [this](const QString& text) {
+        QTimer::singleShot(0, this, [this, text] { m_services.dialogs.error(this, kTitle, text); });
+    };
     if (drop.isEmpty()) {
-        m_services.dialogs.error(this, kTitle,
+        tellAfterDrop(
             QStringLiteral("Tarvolin makes a configuration only from floppy disk images (%1). "
                            "Nothing was added; not taken:\n\n%2")
                 .arg(kinds, nameList(drop.refused)));
@@ -597,7 +603,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
                      .arg(kinds, nameList(drop.refused));
     }
     if (!notes.isEmpty())
-        m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
+        tellAfterDrop(notes.join(QStringLiteral("\n\n")));
 }
 
 bool LauncherWindow::upToDate(int index)

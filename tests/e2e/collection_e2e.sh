@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A folder of a collection dragged from another program's window onto the launcher, through
-# the X server's drag and drop: one configuration a game, read back from the settings file;
+# A folder of a collection dropped on the launcher from outside, as a file manager drops
+# (tests/e2e/xdnd_drop.py): one configuration a game, read back from the settings file;
 # then the real fs-uae started on an imported game, its log read for the disks it was given.
-# Usage: collection_e2e.sh path/to/tarvolin path/to/xdnd_source [screenshot-folder]
+# Usage: collection_e2e.sh path/to/tarvolin [screenshot-folder]
 TARVOLIN=$(realpath "$1")
-SOURCE=$(realpath "$2")
-SHOTS=${3:-}
+XDND_DROP=$(realpath "$(dirname "$0")/xdnd_drop.py")
+SHOTS=${2:-}
 FSUAE=$(command -v fs-uae || true)
 . "$(dirname "$0")/lib.sh"
 e2e_setup
@@ -45,28 +45,9 @@ launcher=$(wait_window "^Tarvolin by Quorvane v1.0$")
 pointer_origin "$launcher"
 read -r LX LY < <(at 1500 1500)
 
-"$SOURCE" "$GAMES" >"$E2E_TMP/source.log" 2>&1 &
-SOURCE_PID=$!
-track_pid "$SOURCE_PID"
-source_window=$(wait_window "^xdnd source$")
-xdotool windowmove --sync "$source_window" 700 500
-sleep 0.3
-pointer_origin "$source_window"
-# Pressed on the source, dragged in steps onto the list, as a hand moves.
-xdotool mousemove --sync $((X + 60)) $((Y + 40)) mousedown 1
-sleep 0.3
-for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((X + 60 + (LX - X - 60) * step / 8)) \
-        $((Y + 40 + (LY - Y - 40) * step / 8))
-    sleep 0.1
-done
-# A last move once over the list, and time for the launcher's answer, before the release.
-xdotool mousemove --sync $((LX + 2)) $((LY + 2))
-sleep 1
-xdotool mouseup 1
-for _ in $(seq "$E2E_WAIT_TENTHS"); do grep -q "^dropped:" "$E2E_TMP/source.log" && break; sleep 0.1; done
-grep -q "dropped: copy" "$E2E_TMP/source.log" \
-    || fail "the drop was not taken as a copy: $(cat "$E2E_TMP/source.log")"
+answer=$(/usr/bin/python3 "$XDND_DROP" "$launcher" "$LX" "$LY" "$GAMES") \
+    || fail "the drop was not answered"
+[ "$answer" = "finished accepted" ] || fail "the drop was answered '$answer'"
 
 # One message, after the drop, names what was left out.
 wait_window "^Tarvolin$" >/dev/null

@@ -2,11 +2,13 @@
 # A configuration for the real fs-uae built with the editor as a user would: a floppy added
 # first and "fs-uae " typed in front of it afterwards, a second floppy from a folder whose name
 # has spaces, that folder as a hard drive with its label typed at the caret, chip memory chosen
-# twice, sound and the Amiga model from the lists. Started from the
+# twice, sound and the Amiga model from the lists. Then a game on three disks dropped on the
+# launcher from outside, as a file manager drops (tests/e2e/xdnd_drop.py), started as well. Started from the
 # launcher; fs-uae's own log then tells what reached it. The emulator is ended by its process
 # id however the test ends.
 # Usage: fsuae_e2e.sh path/to/tarvolin [screenshot-folder]
 TARVOLIN=$(realpath "$1")
+XDND_DROP=$(realpath "$(dirname "$0")/xdnd_drop.py")
 SHOTS=${2:-}
 FSUAE=$(command -v fs-uae || true)
 [ -n "$FSUAE" ] || { echo "fs-uae is not installed" >&2; exit 1; }
@@ -60,6 +62,27 @@ find_fsuae() {
     return 1
 }
 
+# After a start from the launcher: the fs-uae it started, once its Amiga has been reset.
+wait_fsuae_reset() {
+    for _ in $(seq 100); do
+        FSUAE_PID=$(find_fsuae || true)
+        [ -n "$FSUAE_PID" ] && break
+        sleep 0.1
+    done
+    [ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
+    for _ in $(seq 300); do
+        grep -q "^Reset at" "$LOG" 2>/dev/null && break
+        running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
+        sleep 0.1
+    done
+    grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
+}
+
+# The options fs-uae read from its command line, one "key = value" a line.
+read_options() {
+    sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" | grep " = " || true
+}
+
 # The browser opens at the program's current folder.
 cd "$DISKS"
 start_app
@@ -101,23 +124,11 @@ expect_stored "%200c" "\"${expected//\"/\\\"}\""
 # Run it: the launcher goes, fs-uae stays and writes its log.
 keys Return
 wait_exit
-for _ in $(seq 100); do
-    FSUAE_PID=$(find_fsuae || true)
-    [ -n "$FSUAE_PID" ] && break
-    sleep 0.1
-done
-[ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
-for _ in $(seq 300); do
-    grep -q "^Reset at" "$LOG" 2>/dev/null && break
-    running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
-    sleep 0.1
-done
-grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
+wait_fsuae_reset
 [ -n "$SHOTS" ] && screenshot "$SHOTS/fs-uae.png"
 
 # The options as fs-uae read them from its command line, every one of them and no other.
-sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" \
-    | grep " = " >"$E2E_TMP/read.txt" || true
+read_options >"$E2E_TMP/read.txt"
 cat >"$E2E_TMP/wanted.txt" <<WANTED
 floppy_drive_0 = $DISKS/Disk 1.adf
 floppy_drive_1 = $DISKS/Disk 2.adf
@@ -141,4 +152,51 @@ expect_log "set option \"sound_output\" to \"normal\" (result: 1)"
 expect_log "set option \"sound_channels\" to \"mono\" (result: 1)"
 # No Kickstart file: fs-uae boots its own replacement ROM.
 grep -q "Kickstart ROM" "$LOG" || fail "fs-uae mapped no Kickstart ROM"
-echo "1 passed, 0 failed"
+
+# A game on three disks and a text dropped from a file manager on the launcher, by XDND: the
+# new configuration puts the first disk in DF0: and all three in fs-uae's swap list; the text
+# is refused by a message that comes once the file manager has its answer.
+kill "$FSUAE_PID"
+for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
+FSUAE_PID=""
+rm -f "$LOG"
+dropped=()
+for n in 3 1 2; do
+    head -c 901120 /dev/zero >"$DISKS/Ork (Disk $n of 3).adf"
+    dropped+=("$DISKS/Ork (Disk $n of 3).adf")
+done
+echo "cracked by nobody" >"$DISKS/readme.txt"
+start_app
+launcher=$(wait_window "^Tarvolin by Quorvane v1.0$")
+pointer_origin "$launcher"
+answer=$(/usr/bin/python3 "$XDND_DROP" "$launcher" $((X + 100)) $((Y + 60)) \
+    "${dropped[@]}" "$DISKS/readme.txt") || fail "the drop was not answered"
+[ "$answer" = "finished accepted" ] || fail "the drop was answered '$answer'"
+message=$(wait_window "^Tarvolin$")
+[ -n "$SHOTS" ] && screenshot "$SHOTS/launcher-drop-message.png"
+keys Return
+wait_gone "^Tarvolin$"
+expect_stored "%201n" Ork
+swap="fs-uae --floppy_drive_0=\"$DISKS/Ork (Disk 1 of 3).adf\""
+for n in 1 2 3; do
+    swap+=" --floppy_image_$((n - 1))=\"$DISKS/Ork (Disk $n of 3).adf\""
+done
+expect_stored "%201c" "\"${swap//\"/\\\"} \""
+
+keys Return # runs the new configuration, which the drop selected
+wait_exit
+wait_fsuae_reset
+read_options >"$E2E_TMP/read.txt"
+cat >"$E2E_TMP/wanted.txt" <<WANTED
+floppy_drive_0 = $DISKS/Ork (Disk 1 of 3).adf
+floppy_image_0 = $DISKS/Ork (Disk 1 of 3).adf
+floppy_image_1 = $DISKS/Ork (Disk 2 of 3).adf
+floppy_image_2 = $DISKS/Ork (Disk 3 of 3).adf
+WANTED
+diff -u "$E2E_TMP/wanted.txt" "$E2E_TMP/read.txt" >&2 || fail "fs-uae read other options"
+sed 's/^/fs-uae read: /' "$E2E_TMP/read.txt"
+expect_log "set option \"floppy0\" to \"$DISKS/Ork (Disk 1 of 3).adf\" (result: 1)"
+for n in 1 2 3; do
+    expect_log "set option \"diskimage$((n - 1))\" to \"$DISKS/Ork (Disk $n of 3).adf\" (result: 1)"
+done
+echo "2 passed, 0 failed"

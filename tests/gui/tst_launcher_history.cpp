@@ -548,12 +548,18 @@ private slots:
     {
         FileLauncher l({ "A" });
         const Stored before = l.stored();
-        QVERIFY(l.drop(l.window.get(), l.makeFiles({ "notes.txt", "Screens/shot.png" })));
+        QList<QUrl> urls = l.makeFiles({ "notes.txt", "Screens/shot.png" });
+        // A file manager names a file it reached on another machine by that machine.
+        urls << QUrl("file://otherhost/home/ann/Ork.adf");
+        QVERIFY(l.drop(l.window.get(), urls));
         QCOMPARE(l.stored(), before);
-        QCOMPARE(l.dialogs.errors.size(), 1);
+        // The message comes once the drop is answered, so the file manager is not held up.
+        QVERIFY(l.dialogs.errors.isEmpty());
+        QTRY_COMPARE(l.dialogs.errors.size(), 1);
         const QString message = l.dialogs.errors.front().second;
-        QVERIFY2(
-            message.contains("notes.txt") && message.contains("shot.png"), qPrintable(message));
+        QVERIFY2(message.contains("notes.txt") && message.contains("shot.png")
+                && message.contains("file://otherhost/home/ann/Ork.adf"),
+            qPrintable(message));
         QVERIFY(message.contains(".adf .adz .dms .ipf .fdi"));
         // Nothing was done, so there is nothing to undo.
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,9 +103,9 @@ private slots:
         QTest::newRow("quoted folder: caret inside the quote")
             << u"uae "_s << QList { folder(u"/home/ann/my hd"_s) } << kSlash
             << u"uae -m \":/home/ann/my hd\" "_s << 8;
-        QTest::newRow("folder then file: caret at the end")
+        QTest::newRow("folder then file: the caret waits for the volume")
             << u"uae "_s << QList { folder(u"/hd"_s), file(u"/adf"_s, u"a.adf"_s) } << kSlash
-            << u"uae -m :/hd -0 /adf/a.adf "_s << -1;
+            << u"uae -m :/hd -0 /adf/a.adf "_s << 7;
         QTest::newRow("file then folder: caret waits for the volume")
             << u"uae "_s << QList { file(u"/adf"_s, u"a.adf"_s), folder(u"/hd"_s) } << kSlash
             << u"uae -0 /adf/a.adf -m :/hd "_s << 21;
@@ -132,6 +133,23 @@ private slots:
         const CmdlineInsertion result = insertDropped(cmdline, items, "/opt/uae", separator);
         QCOMPARE(result.text, expected);
         QCOMPARE(result.caret, caret == -1 ? expected.size() : caret);
+    }
+
+    void onlyThisMachinesFilesArePaths_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("path"); // empty: none
+        QTest::newRow("no host") << QUrl(u"file:///home/ann/a.adf"_s) << u"/home/ann/a.adf"_s;
+        QTest::newRow("localhost") << QUrl(u"file://localhost/a.adf"_s) << u"/a.adf"_s;
+        QTest::newRow("this machine by name")
+            << QUrl(u"file://"_s + QSysInfo::machineHostName() + u"/a.adf"_s) << u"/a.adf"_s;
+        QTest::newRow("another machine") << QUrl(u"file://otherhost/home/a.adf"_s) << QString();
+        QTest::newRow("not a file") << QUrl(u"https://example.org/a.adf"_s) << QString();
+    }
+    void onlyThisMachinesFilesArePaths()
+    {
+        QFETCH(QUrl, url);
+        QTEST(localPathOf(url).value_or(QString()), "path");
     }
 
     // A drop is appended whole; the editor refuses it whole when it would pass the limit.

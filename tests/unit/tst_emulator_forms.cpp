@@ -1,5 +1,6 @@
 #include "editor/dropped_items.h"
 #include "editor/emulator_forms.h"
+#include "editor/form_rewrite.h"
 #include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
 #include "scripts.h"
@@ -396,6 +397,155 @@ private slots:
                 QString(), u"fs-uae ignores it: a later disk image takes DF0:"_s, dash, QString(),
                 QString(), u"fs-uae ignores it: neither a configuration file nor a disk image"_s,
                 u"fs-uae ignores it: neither an option nor an existing file"_s, QString() }));
+    }
+
+    // As fs-uae 3.1.66 logs them: "chip_memory = 2048 (ignored)", "floppy_drive_0 = ...
+    // (ignored)" for "--floppy-drive-0" given first, and its warning that Zorro III memory needs
+    // a CPU with 32-bit addressing.
+    void fsUaeIgnoredOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("reasons"); // a word of each reason, or empty
+        QTest::newRow("second value of a key") << QStringList {
+            u"--chip_memory=512"_s, u"--fast_memory=1024"_s, u"--chip_memory=2048"_s
+        } << QStringList { QString(), QString(), u"keeps the first --chip_memory"_s };
+        QTest::newRow("- and _ are one key")
+            << QStringList { u"--floppy-drive-0=a.adf"_s, u"--floppy_drive_0=b.adf"_s }
+            << QStringList { QString(), u"keeps the first --floppy_drive_0"_s };
+        QTest::newRow("the last uae_ key counts")
+            << QStringList { u"--uae_sound_output=none"_s, u"--uae_sound_output=exact"_s }
+            << QStringList { u"a later --uae_sound_output"_s, QString() };
+        QTest::newRow("unknown model")
+            << QStringList { u"--amiga_model=A1300"_s } << QStringList { u"no such model"_s };
+        QTest::newRow("model in other letter case")
+            << QStringList { u"--amiga_model=a1200/020"_s } << QStringList { QString() };
+        QTest::newRow("zorro III on the default A500")
+            << QStringList { u"--zorro_iii_memory=16384"_s }
+            << QStringList { u"refuses it on a A500"_s };
+        QTest::newRow("zorro III on an A1200") << QStringList { u"--zorro_iii_memory=16384"_s,
+            u"--amiga_model=A1200"_s } << QStringList { u"32-bit model"_s, QString() };
+        QTest::newRow("zorro III on an A4000/040") << QStringList { u"--amiga_model=A4000/040"_s,
+            u"--zorro_iii_memory=16384"_s } << QStringList { QString(), QString() };
+        QTest::newRow("the first model decides") << QStringList {
+            u"--amiga_model=A3000"_s, u"--amiga_model=A500"_s, u"--zorro_iii_memory=16384"_s
+        } << QStringList { QString(), u"keeps the first --amiga_model"_s, QString() };
+    }
+    void fsUaeIgnoredOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, reasons);
+        const QStringList got
+            = fsUaeIgnoredArguments(arguments, [](const QString&) { return false; });
+        QCOMPARE(got.size(), reasons.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QVERIFY2(
+                reasons.at(i).isEmpty() ? got.at(i).isEmpty() : got.at(i).contains(reasons.at(i)),
+                qPrintable(got.at(i)));
+        }
+    }
+
+    // The rewrite when the program word changes form: each fragment with a counterpart in its
+    // place, the rest as it stands; and back again.
+    void lineFollowsItsProgram_data()
+    {
+        QTest::addColumn<QString>("classic");
+        QTest::addColumn<QString>("fsUae");
+        QTest::newRow("drives, ROM and a mounted folder")
+            << u"uae -0 \"/my games/a.adf\" -r /roms/kick.rom -m WORK:/hd -1 b.adf "_s
+            << u"fs-uae --floppy_drive_0=\"/my games/a.adf\" --kickstart_file=/roms/kick.rom "
+               "--hard_drive_0=/hd --hard_drive_0_label=WORK --floppy_drive_1=b.adf "_s;
+        QTest::newRow("palette entries, several options as one")
+            << u"uae -c 4 -s 2:s -O 320:256:xyl -J Mb -W"_s
+            << u"fs-uae --chip_memory=2048 --uae_sound_output=normal --uae_sound_channels=stereo "
+               "--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0 "
+               "--joystick_port_0=mouse --joystick_port_1=keyboard --fullscreen=0"_s;
+        QTest::newRow("the others stay") << u"uae -a -w 4 notes.txt -F 2 "_s
+                                         << u"fs-uae -a -w 4 notes.txt --fast_memory=2048 "_s;
+        QTest::newRow("spacing between options kept")
+            << u"uae -c 1  -F 1"_s << u"fs-uae --chip_memory=512  --fast_memory=1024"_s;
+        QTest::newRow("quoted joystick name")
+            << u"uae -J 01 "_s
+            << u"fs-uae --joystick_port_0=joystick --joystick_port_1=\"joystick #2\" "_s;
+    }
+    void lineFollowsItsProgram()
+    {
+        QFETCH(QString, classic);
+        QFETCH(QString, fsUae);
+        const QString program = fsUae.section(u' ', 0, 0) + u' ';
+        QCOMPARE(inForm(withProgram(classic, program), EmulatorForm::FsUae), fsUae);
+        QCOMPARE(inForm(withProgram(fsUae, u"uae "_s), EmulatorForm::Classic), classic);
+    }
+
+    // "-s 1" and "-s 2" are both slow memory and a sound mode: which one is meant is unknown.
+    void ambiguousClassicOptionsStay()
+    {
+        QCOMPARE(inForm(u"fs-uae -s 2 -s 4"_s, EmulatorForm::FsUae),
+            u"fs-uae -s 2 --slow_memory=1024"_s);
+        // fs-uae's swap list has no classic counterpart.
+        QCOMPARE(inForm(u"uae --floppy_image_0=a.adf"_s, EmulatorForm::Classic),
+            u"uae --floppy_image_0=a.adf"_s);
+    }
+
+    void placingByKey_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("placed");
+        QTest::newRow("new key appended")
+            << u"fs-uae --a=1"_s << u"--b=2 "_s << u"fs-uae --a=1 --b=2 "_s;
+        QTest::newRow("same key replaced in place")
+            << u"fs-uae --chip_memory=512 --fullscreen=0 "_s << u"--chip_memory=2048 "_s
+            << u"fs-uae --chip_memory=2048 --fullscreen=0 "_s;
+        QTest::newRow("- and _ alike, later duplicates go")
+            << u"fs-uae --floppy-drive-0=a.adf --x=1 --floppy_drive_0=b.adf"_s
+            << u"--floppy_drive_0=\"/my games/c.adf\" "_s
+            << u"fs-uae --floppy_drive_0=\"/my games/c.adf\" --x=1"_s;
+        QTest::newRow("the program word is no key")
+            << u"--chip_memory=512 "_s << u"--chip_memory=1024 "_s
+            << u"--chip_memory=512 --chip_memory=1024 "_s;
+    }
+    void placingByKey()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, fragment);
+        QTEST(placeOptions(cmdline, fragment), "placed");
+    }
+
+    // One entry of several options replaces another of its list whole, and takes itself out.
+    void entriesOfSeveralOptions()
+    {
+        const auto pick = [](const QString& line, int list, const QString& label) {
+            return applyEdit(line, *toggleItem(line, list, itemLabelled(list, label)));
+        };
+        QString line = u"fs-uae --fast_memory=1024 "_s;
+        line = pick(line, 6, u"KeyA+KeyC"_s);
+        QVERIFY(line.contains(u"--modifier_key=key_rsuper"_s));
+        line = pick(line, 6, u"Mouse+Joy0"_s);
+        QCOMPARE(line,
+            u"fs-uae --fast_memory=1024 --joystick_port_0=mouse --joystick_port_1=joystick "_s);
+        line = pick(line, 7, u"320:240:xyl"_s);
+        line = pick(line, 7, u"800:600:d"_s);
+        QCOMPARE(line,
+            u"fs-uae --fast_memory=1024 --joystick_port_0=mouse --joystick_port_1=joystick "
+            "--window_width=800 --window_height=600 --line_doubling=1 "_s);
+        QVERIFY(itemOnLine(line, 7, itemLabelled(7, u"800:600:d"_s)));
+        QVERIFY(!itemOnLine(line, 7, itemLabelled(7, u"640:480:xyd"_s)));
+        line = pick(line, 7, u"800:600:d"_s);
+        line = pick(line, 6, u"Mouse+Joy0"_s);
+        QCOMPARE(line, u"fs-uae --fast_memory=1024 "_s);
+    }
+
+    void modelListTakesTheSpeedsPlace()
+    {
+        const QStringList& models = optionItems(EmulatorForm::FsUae, kCpuSpeedList);
+        QCOMPARE(models.size(), optionLists()[kCpuSpeedList].items.size());
+        QCOMPARE(formFragment(EmulatorForm::FsUae, kCpuSpeedList, models.at(5)),
+            std::optional<QString>(u"--amiga_model=A1200/020 "_s));
+        QCOMPARE(
+            optionItems(EmulatorForm::Classic, kCpuSpeedList), optionLists()[kCpuSpeedList].items);
+        QString line = u"fs-uae --amiga_model=A500 "_s;
+        line = applyEdit(line, *toggleItem(line, kCpuSpeedList, models.at(9)));
+        QCOMPARE(line, u"fs-uae --amiga_model=CDTV "_s);
     }
 };
 
