@@ -189,6 +189,19 @@ void pick(QMenu* menu, const QString& item)
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
+// A folder "Games" in dir with these files, empty; its path.
+QString makeCollection(const QTemporaryDir& dir, const QStringList& files)
+{
+    const QString games = dir.filePath("Games");
+    for (const QString& name : files) {
+        QDir().mkpath(QFileInfo(games + "/" + name).path());
+        QFile file(games + "/" + name);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot make %s", qPrintable(name));
+    }
+    return games;
+}
+
 } // namespace
 
 class TestLauncherHistory : public QObject {
@@ -611,15 +624,9 @@ private slots:
     void collectionDropSavesOnceAndSaysWhatWasLeftOut()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString games = dir.filePath("Games");
-        for (const QString& name :
-            QStringList { "Lemmings.adf", "Xenon 2/Xenon 2 (Disk 1 of 2).adf",
-                "Xenon 2/Xenon 2 (Disk 2 of 2).adf", "Xenon 2/readme.txt" }) {
-            QVERIFY(QDir().mkpath(QFileInfo(games + "/" + name).path()));
-            QFile file(games + "/" + name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        const QString games = makeCollection(dir,
+            { "Lemmings.adf", "Xenon 2/Xenon 2 (Disk 1 of 2).adf",
+                "Xenon 2/Xenon 2 (Disk 2 of 2).adf", "Xenon 2/readme.txt" });
         Launcher l({ "Lemmings" }, { "uae -0 " + games + "/Lemmings.adf " });
         l.select(0);
         QMimeData data;
@@ -663,13 +670,7 @@ private slots:
         QFETCH(QStringList, added);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString games = dir.filePath("Games");
-        for (const QString& name : files) {
-            QVERIFY(QDir().mkpath(QFileInfo(games + "/" + name).path()));
-            QFile file(games + "/" + name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        const QString games = makeCollection(dir, files);
         Launcher l({ "Start" }, { "uae -0 " + games + "/Start.adf " });
         l.select(0);
         QMimeData data;
