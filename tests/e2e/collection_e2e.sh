@@ -6,14 +6,10 @@
 TARVOLIN=$(realpath "$1")
 XDND_DROP=$(realpath "$(dirname "$0")/xdnd_drop.py")
 SHOTS=${2:-}
-FSUAE=$(command -v fs-uae || true)
 . "$(dirname "$0")/lib.sh"
 e2e_setup
 
-export HOME="$E2E_TMP/home"
-export SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
-LOG="$HOME/FS-UAE/Cache/Logs/fs-uae.log.txt"
+. "$(dirname "$0")/fsuae_lib.sh"
 GAMES="$E2E_TMP/Amiga Games"
 mkdir -p "$GAMES/Gremlin" "$GAMES/Other/Extras"
 head -c 901120 /dev/zero >"$GAMES/Gremlin/Zool (1992)(Gremlin)(Disk 1 of 2).adf"
@@ -22,19 +18,9 @@ head -c 901120 /dev/zero >"$GAMES/Other/Lemmings (1991)(Psygnosis)[cr Skid Row].
 printf '[fs-uae]\namiga_model = A500\n' >"$GAMES/Other/Kick Off 2.fs-uae"
 echo "not a disk" >"$GAMES/Other/Extras/readme.txt"
 
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ "${state:0:1}" != Z ]
-}
-FSUAE_PID=""
 cleanup() {
     local status=$?
-    if [ -n "$FSUAE_PID" ]; then
-        kill "$FSUAE_PID" 2>/dev/null || true
-        for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
-        kill -9 "$FSUAE_PID" 2>/dev/null || true
-    fi
+    end_fsuae
     (exit "$status")
     e2e_teardown
 }
@@ -74,23 +60,8 @@ esac
 # The first new configuration is selected; Zool is two below it.
 keys Down Down Return
 wait_exit
-for _ in $(seq 100); do
-    for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/exe" 2>/dev/null)" = "$(readlink -f "$FSUAE")" ] || continue
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "HOME=$HOME" || continue
-        FSUAE_PID=${p#/proc/}
-    done
-    [ -n "$FSUAE_PID" ] && break
-    sleep 0.1
-done
-[ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
-for _ in $(seq 300); do
-    grep -q "^Reset at" "$LOG" 2>/dev/null && break
-    running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
-    sleep 0.1
-done
-grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
-sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" >"$E2E_TMP/read.txt"
+wait_fsuae_reset
+read_options >"$E2E_TMP/read.txt"
 for wanted in "floppy_drive_0 = $GAMES/Gremlin/Zool (1992)(Gremlin)(Disk 1 of 2).adf" \
     "floppy_image_0 = $GAMES/Gremlin/Zool (1992)(Gremlin)(Disk 1 of 2).adf" \
     "floppy_image_1 = $GAMES/Gremlin/Zool (1992)(Gremlin)(Disk 2 of 2).adf"; do

@@ -15,11 +15,7 @@ FSUAE=$(command -v fs-uae || true)
 . "$(dirname "$0")/lib.sh"
 e2e_setup
 
-# fs-uae keeps its folders and log under $HOME; a private one, and no sound device needed.
-export HOME="$E2E_TMP/home"
-export SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
-LOG="$HOME/FS-UAE/Cache/Logs/fs-uae.log.txt"
+. "$(dirname "$0")/fsuae_lib.sh"
 # The disks live under a short folder of their own, so that the whole line stays within the
 # command line box's length.
 SHORT=$(mktemp -d /tmp/t.XXXXXX)
@@ -28,60 +24,14 @@ mkdir -p "$DISKS"
 head -c 901120 /dev/zero >"$DISKS/Disk 1.adf"
 head -c 901120 /dev/zero >"$DISKS/Disk 2.adf"
 
-# Whether the process runs; an ended one that nobody reaps yet (the launcher is gone, and not
-# every container's first process reaps) counts as ended.
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ "${state:0:1}" != Z ]
-}
-
-FSUAE_PID=""
 cleanup() {
     local status=$?
-    if [ -n "$FSUAE_PID" ]; then
-        kill "$FSUAE_PID" 2>/dev/null || true
-        for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
-        kill -9 "$FSUAE_PID" 2>/dev/null || true
-    fi
+    end_fsuae
     rm -rf "$SHORT"
     (exit "$status")
     e2e_teardown
 }
 trap cleanup EXIT
-
-# The fs-uae this test started: the one running with this test's private HOME.
-find_fsuae() {
-    local p
-    for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/exe" 2>/dev/null)" = "$(readlink -f "$FSUAE")" ] || continue
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "HOME=$HOME" || continue
-        echo "${p#/proc/}"
-        return 0
-    done
-    return 1
-}
-
-# After a start from the launcher: the fs-uae it started, once its Amiga has been reset.
-wait_fsuae_reset() {
-    for _ in $(seq 100); do
-        FSUAE_PID=$(find_fsuae || true)
-        [ -n "$FSUAE_PID" ] && break
-        sleep 0.1
-    done
-    [ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
-    for _ in $(seq 300); do
-        grep -q "^Reset at" "$LOG" 2>/dev/null && break
-        running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
-        sleep 0.1
-    done
-    grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
-}
-
-# The options fs-uae read from its command line, one "key = value" a line.
-read_options() {
-    sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" | grep " = " || true
-}
 
 # The browser opens at the program's current folder.
 cd "$DISKS"

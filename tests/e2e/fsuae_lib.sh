@@ -1,0 +1,60 @@
+# Helpers of the end-to-end tests that start the real fs-uae: a private HOME for its folders and
+# its log, the fs-uae a test started found and waited for, its options read from its log, and
+# the emulator ended by its process id however the test ends. Source it after lib.sh's
+# e2e_setup; a test with a cleanup of its own calls end_fsuae in it.
+
+FSUAE=$(command -v fs-uae || true)
+# fs-uae keeps its folders and log under $HOME; a private one, and no sound device needed.
+export HOME="$E2E_TMP/home"
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME"
+LOG="$HOME/FS-UAE/Cache/Logs/fs-uae.log.txt"
+FSUAE_PID=""
+
+# Whether the process runs; an ended one that nobody reaps yet (the launcher is gone, and not
+# every container's first process reaps) counts as ended.
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ "${state:0:1}" != Z ]
+}
+
+end_fsuae() {
+    [ -n "$FSUAE_PID" ] || return 0
+    kill "$FSUAE_PID" 2>/dev/null || true
+    for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
+    kill -9 "$FSUAE_PID" 2>/dev/null || true
+}
+
+# The fs-uae this test started: the one running with this test's private HOME.
+find_fsuae() {
+    local p
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$(readlink -f "$FSUAE")" ] || continue
+        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "HOME=$HOME" || continue
+        echo "${p#/proc/}"
+        return 0
+    done
+    return 1
+}
+
+# After a start from the launcher: the fs-uae it started, once its Amiga has been reset.
+wait_fsuae_reset() {
+    for _ in $(seq 100); do
+        FSUAE_PID=$(find_fsuae || true)
+        [ -n "$FSUAE_PID" ] && break
+        sleep 0.1
+    done
+    [ -n "$FSUAE_PID" ] || fail "fs-uae did not start: $(cat "$E2E_TMP/app.log")"
+    for _ in $(seq 300); do
+        grep -q "^Reset at" "$LOG" 2>/dev/null && break
+        running "$FSUAE_PID" || fail "fs-uae ended early: $(tail -n 20 "$LOG" 2>&1)"
+        sleep 0.1
+    done
+    grep -q "^Reset at" "$LOG" || fail "fs-uae did not reset its Amiga: $(tail -n 20 "$LOG")"
+}
+
+# The options fs-uae read from its command line, one "key = value" a line.
+read_options() {
+    sed -n '/^config (command line arguments)$/,/^libfsemu init$/p' "$LOG" | grep " = " || true
+}
