@@ -16,6 +16,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-p
 packages+=(libglib2.0-dev)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick dbus-daemon)
+    # A clipboard to paste from, as a user copies a line from a terminal.
+    packages+=(xclip)
     # Validating the desktop files and building the Debian package.
     packages+=(desktop-file-utils appstream dpkg-dev file)
     # The emulator Debian ships, which an end-to-end test starts with a line the editor built;
