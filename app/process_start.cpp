@@ -113,7 +113,8 @@ QString unsplittableMessage(const QString& line, const QString& glibMessage)
     QString from = line.mid(at, kShown);
     if (line.size() - at > kShown)
         from += QChar(0x2026);
-    const QString where = QString::number(at + 1);
+    // Counted in characters as the user sees them, not in UTF-16 units.
+    const QString where = QString::number(QStringView(line).left(at).toUcs4().size() + 1);
     switch (line.at(at).unicode()) {
     case u'"':
         return intro

@@ -15,6 +15,7 @@
 
 using namespace tarvolin::testing;
 using namespace tarvolin;
+using namespace Qt::StringLiterals;
 
 class TestProcessStart : public QObject {
     Q_OBJECT
@@ -136,6 +137,8 @@ private slots:
         QTest::newRow("a quote in a comment opens nothing, after it one does")
             << "uae #it's\n\"x"
             << "the double quote (\") at character 11 is never closed";
+        QTest::newRow("counted in characters, not UTF-16 units")
+            << u"uae \U0001F3AE 'x"_s << "the single quote (') at character 7 is never closed";
         QTest::newRow("ends in a backslash") << "uae -0 a.adf\\"
                                              << "ends in a backslash (\\) at character 13";
         QTest::newRow("a NUL character") << QString("uae a") + QChar(0) + "b"
