@@ -162,10 +162,13 @@ QStringList splitCommandLine(const QString& commandLine, QString* error)
     GError* failure = nullptr;
     if (!g_shell_parse_argv(bytes.constData(), &count, &words, &failure)) {
         // A line of blanks (or a comment alone) is no fault of splitting: it has no words.
-        if (error && !g_error_matches(failure, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING))
+        const bool empty = g_error_matches(failure, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING);
+        if (error && !empty)
             *error = unsplittableMessage(commandLine, QString::fromUtf8(failure->message));
         g_error_free(failure);
-        return {};
+        // The words before an open quote, such as the program of a line being typed.
+        const qsizetype open = empty ? -1 : openQuoteAt(commandLine);
+        return open > 0 ? splitCommandLine(commandLine.left(open)) : QStringList();
     }
     QStringList result;
     result.reserve(count);

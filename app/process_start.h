@@ -21,8 +21,9 @@ struct ResolvedCommand {
 // expansion ("$", "*", ";", "|", "&", ">" and "`" stay literal). On Unix the words a POSIX
 // shell makes: double quotes (in which "\" escapes '"', "\", "$" and "`"), single quotes (all
 // literal), a backslash outside quotes escaping the next character, "#" at a word's start
-// beginning a comment. On Windows the words QProcess::splitCommand makes. A line that cannot
-// be split (a quote left open) gives no words, and error (when given) says why and where.
+// beginning a comment. On Windows the words QProcess::splitCommand makes. For a line that
+// cannot be split (a quote left open) error (when given) says why and where, and the words are
+// those before the open quote, so that a line being typed keeps its program.
 QStringList splitCommandLine(const QString& commandLine, QString* error = nullptr);
 
 // Splits the line as splitCommandLine does and finds the program: a name without a folder in

@@ -68,6 +68,8 @@ private slots:
         QTest::newRow("quoted path with spaces")
             << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << u"fs-uae"_s << fs;
         QTest::newRow("leading spaces") << u"   fs-uae "_s << u"fs-uae"_s << fs;
+        QTest::newRow("a quote still open after the program, as while typing")
+            << u"fs-uae --floppy_drive_0=\"/home/me/My Ga"_s << u"fs-uae"_s << fs;
         QTest::newRow("uae") << u"uae -c 1"_s << u"uae"_s << classic;
         QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << u"winuae"_s << classic;
         QTest::newRow("empty") << QString() << QString() << classic;
