@@ -144,18 +144,6 @@ private slots:
         QTest::newRow("a NUL character") << QString("uae a") + QChar(0) + "b"
                                          << "holds a NUL character at character 6";
     }
-    // The words before the fault stay readable (the editor's form follows the program word
-    // while a quote is being typed), but the line is never started.
-    void anOpenQuoteKeepsTheWordsBeforeIt()
-    {
-        QString error;
-        QCOMPARE(splitCommandLine("fs-uae -s 'a b' --floppy_drive_0=\"/My Ga", &error),
-            (QStringList { "fs-uae", "-s", "a b", "--floppy_drive_0=" }));
-        QVERIFY(error.contains("never closed"));
-        QCOMPARE(splitCommandLine("'fs-uae", &error), QStringList {});
-        QVERIFY(resolveCommandLine("sh -c 'x", "/nonexistent").executable.isEmpty());
-    }
-
     void refusesWhatCannotStart()
     {
         QFETCH(QString, commandLine);
@@ -176,6 +164,18 @@ private slots:
         const StartOutcome outcome = starter.start(commandLine, kMinimizedFocus);
         QVERIFY(!outcome.started);
         QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
+    }
+
+    // The words before the fault stay readable (the editor's form follows the program word
+    // while a quote is being typed), but the line is never started.
+    void anOpenQuoteKeepsTheWordsBeforeIt()
+    {
+        QString error;
+        QCOMPARE(splitCommandLine("fs-uae -s 'a b' --floppy_drive_0=\"/My Ga", &error),
+            (QStringList { "fs-uae", "-s", "a b", "--floppy_drive_0=" }));
+        QVERIFY(error.contains("never closed"));
+        QCOMPARE(splitCommandLine("'fs-uae", &error), QStringList {});
+        QVERIFY(resolveCommandLine("sh -c 'x", "/nonexistent").executable.isEmpty());
     }
 
     // Lines as they are pasted from a terminal or an emulator's documentation, and what the
