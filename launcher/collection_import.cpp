@@ -70,23 +70,12 @@ Tagged splitTags(const QString& base)
     return result;
 }
 
-// A path as one argument of the start's split: always in double quotes, with what the split
-// would take out of them escaped.
+// A path as one argument of the start's split, always in double quotes as FS-UAE users write
+// it; a path that needs no quoting has nothing in it the quotes would change.
 QString quotedPath(const QString& path)
 {
-    QString inner;
-    inner.reserve(path.size() + 2);
-    for (const QChar c : path) {
-#ifdef Q_OS_WIN
-        if (c == u'"')
-            inner += QStringLiteral("\"\"");
-#else
-        if (c == u'"' || c == u'\\' || c == u'$' || c == u'`')
-            inner += u'\\';
-#endif
-        inner += c;
-    }
-    return u'"' + inner + u'"';
+    const QString quoted = quoteArgument(path);
+    return quoted.startsWith(u'"') ? quoted : u'"' + quoted + u'"';
 }
 
 struct Disk {
