@@ -10,6 +10,7 @@
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
 #include "store/config_store.h"
+#include "store/key_format.h"
 #include "widgets/accessible_names.h"
 #include "widgets/file_drops.h"
 #include "widgets/fonts.h"
@@ -214,23 +215,23 @@ bool LauncherWindow::Load()
 
 void LauncherWindow::lstConfigs_Click()
 {
-    // Shows the selected line, from the store as it is now: a line is read from the file when
-    // it is shown, and another program may have written the file meanwhile.
-    upToDate(-1);
+    // The list as the store holds it now, so that a double-click runs what the user picked.
+    upToDate();
 }
 
 void LauncherWindow::cmdRun_Click()
 {
-    const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    // The configuration the user picked, wherever another launcher's save has put it.
+    const int index = upToDate();
+    if (index == -1)
         return;
     const StartOutcome outcome
-        = m_services.starter.start(m_store.CmdLines.at(index).text(), kMinimizedFocus);
+        = m_services.starter.start(m_store.CmdLines.at(index), kMinimizedFocus);
     if (!outcome.started) {
         m_services.dialogs.error(this, kTitle,
             outcome.error
                 + QStringLiteral("\n\nCommand line of \"%1\":\n%2")
-                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index).text()));
+                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index)));
         return;
     }
     // Closing the last window would end the program before the watch below could hold it open.
@@ -238,7 +239,7 @@ void LauncherWindow::cmdRun_Click()
     close();
     // A program that fails at once brings the launcher back on its configuration, to mend it.
     const QString name = lstConfigs->text(index);
-    const QString line = m_store.CmdLines.at(index).text();
+    const QString line = m_store.CmdLines.at(index);
     m_services.starter.watch([self = QPointer(this), index, name, line](const EarlyEnd& end) {
         if (!self || !end.failed())
             return;
@@ -268,8 +269,7 @@ void LauncherWindow::tellListFull(const QString& what)
 
 void LauncherWindow::cmdAdd_Click()
 {
-    if (!upToDate(-1))
-        return;
+    upToDate();
     const int before = lstConfigs->listIndex();
     const int index = addConfig(m_store, m_names);
     if (index == -1) {
@@ -280,24 +280,25 @@ void LauncherWindow::cmdAdd_Click()
     lstConfigs->setListIndex(index);
     showEditor();
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add"),
-        m_names.item(index), m_store.CmdLines.at(index).text(), before, -1, true));
+        m_names.item(index), m_store.CmdLines.at(index), before, -1, true));
 }
 
 void LauncherWindow::cmdChange_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    if (index == -1 || upToDate() != index)
         return;
     const QString oldName = m_names.item(index);
-    const QString oldLine = m_store.CmdLines.at(index).text();
+    const QString oldLine = m_store.CmdLines.at(index);
     Tag = plainStr(index);
     showEditor();
     const QString newName = m_names.item(index);
-    const QString newLine = m_store.CmdLines.at(index).text();
+    const QString newLine = m_store.CmdLines.at(index);
     if (newName == oldName && newLine == oldLine) {
         // Nothing to undo: the history keeps the step before it.
         showLine(newLine);
-        save();
+        if (save().merged)
+            m_history.clear();
         return;
     }
     record(std::make_unique<EditStep>(
@@ -307,20 +308,20 @@ void LauncherWindow::cmdChange_Click()
 void LauncherWindow::cmdCopy_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    if (index == -1 || upToDate() != index)
         return;
     if (m_store.ConfigCount >= kMaxConfigCount) {
         tellListFull(QStringLiteral("copying another"));
         return;
     }
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Copy"),
-        m_names.item(index), m_store.CmdLines.at(index).text(), index, index, false));
+        m_names.item(index), m_store.CmdLines.at(index), index, index, false));
 }
 
 void LauncherWindow::cmdDelete_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    if (index == -1 || upToDate() != index)
         return;
     const QString prompt
         = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
@@ -329,13 +330,13 @@ void LauncherWindow::cmdDelete_Click()
         != kAnswerYes)
         return;
     record(std::make_unique<DeleteStep>(m_store, m_names, stepTarget(), index, m_names.item(index),
-        m_store.CmdLines.at(index).text()));
+        m_store.CmdLines.at(index)));
 }
 
 void LauncherWindow::cmdUp_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index <= 0 || !upToDate(index))
+    if (index <= 0 || upToDate() != index)
         return;
     record(std::make_unique<MoveStep>(
         m_store, m_names, stepTarget(), QStringLiteral("Move up"), index, index - 1));
@@ -344,7 +345,7 @@ void LauncherWindow::cmdUp_Click()
 void LauncherWindow::cmdDown_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index < 0 || !upToDate(index) || index >= m_store.ConfigCount - 1)
+    if (index < 0 || upToDate() != index || index >= m_store.ConfigCount - 1)
         return;
     record(std::make_unique<MoveStep>(
         m_store, m_names, stepTarget(), QStringLiteral("Move down"), index, index + 1));
@@ -352,7 +353,8 @@ void LauncherWindow::cmdDown_Click()
 
 void LauncherWindow::sortByName()
 {
-    if (!upToDate(-1) || isSortedByName(m_names))
+    upToDate();
+    if (isSortedByName(m_names))
         return;
     QList<int> order = sortByNameOrder(m_names);
     record(std::make_unique<ReorderStep>(m_store, m_names, stepTarget(),
@@ -361,30 +363,43 @@ void LauncherWindow::sortByName()
 
 void LauncherWindow::undoListStep()
 {
-    upToDate(-1);
+    upToDate();
     if (m_history.canUndo())
         m_history.undo();
+    dropStaleHistory();
 }
 
 void LauncherWindow::redoListStep()
 {
-    upToDate(-1);
+    upToDate();
     if (m_history.canRedo())
         m_history.redo();
+    dropStaleHistory();
 }
 
 void LauncherWindow::record(std::unique_ptr<ListStep> step)
 {
     m_history.push(step.release()); // does the step, and so saves
+    dropStaleHistory();
+}
+
+void LauncherWindow::dropStaleHistory()
+{
+    // Not from within a step: the stack is still running it.
+    if (m_historyStale)
+        m_history.clear();
+    m_historyStale = false;
 }
 
 void LauncherWindow::stepDone(const std::function<int()>& selectionAfterSave, bool replay)
 {
-    save();
+    // A save made on what another launcher saved leaves the steps before it out of step.
+    if (save().merged)
+        m_historyStale = true;
     const int selection = selectionAfterSave();
     lstConfigs->setListIndex(selection);
     if (selection >= 0)
-        showLine(m_store.CmdLines.at(selection).text());
+        showLine(m_store.CmdLines.at(selection));
     else if (replay)
         txtConfig->clear(); // an undone Add leaves no line to show
 }
@@ -480,10 +495,10 @@ void LauncherWindow::dropEvent(QDropEvent* event)
 
 void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
 {
-    upToDate(-1);
+    upToDate();
     const int selected = lstConfigs->listIndex();
     const QString program
-        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected).text() : QString(),
+        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
             !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
     const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
     const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
@@ -521,17 +536,24 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
 }
 
-bool LauncherWindow::upToDate(int index)
+int LauncherWindow::upToDate()
 {
-    // The history's steps were taken on the list as it was; after another launcher's save an
-    // undo would act on configurations that are no longer where the step left them.
-    if (m_store.changedUnderneath())
-        m_history.clear();
-    const bool unchanged = catchUp(m_store, m_names, index);
     const int selected = lstConfigs->listIndex();
-    if (selected >= 0 && selected < m_store.ConfigCount)
-        showLine(m_store.CmdLines.at(selected).text());
-    return unchanged;
+    const CaughtUp caught = catchUp(m_store, m_names, selected);
+    if (caught.listChanged) {
+        // The history's steps were taken on the list as it was; an undo would act on
+        // configurations that are no longer where the step left them.
+        m_history.clear();
+        if (caught.selected != selected)
+            lstConfigs->setListIndex(caught.selected);
+    }
+    if (!caught.message.isEmpty())
+        m_services.dialogs.error(this, kTitle, caught.message);
+    if (caught.selected >= 0)
+        showLine(m_store.CmdLines.at(caught.selected));
+    else if (caught.listChanged)
+        txtConfig->clear();
+    return caught.selected;
 }
 
 void LauncherWindow::showLine(const QString& line)
@@ -541,12 +563,12 @@ void LauncherWindow::showLine(const QString& line)
     txtConfig->setCursorPosition(0);
 }
 
-bool LauncherWindow::save()
+StoreResult LauncherWindow::save()
 {
     const StoreResult saved = m_store.SaveConfigs(m_names);
     if (!saved.message.isEmpty())
         m_services.dialogs.error(this, kTitle, saved.message);
-    return saved.ok;
+    return saved;
 }
 
 void LauncherWindow::paintEvent(QPaintEvent*)
@@ -557,7 +579,7 @@ void LauncherWindow::paintEvent(QPaintEvent*)
 
 void LauncherWindow::closeEvent(QCloseEvent* event)
 {
-    upToDate(-1);
+    upToDate();
     save();
     event->accept();
 }

@@ -20,6 +20,7 @@ class QPushButton;
 namespace tarvolin {
 
 class ConfigStore;
+struct StoreResult;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
 // commands and the launch.
@@ -70,12 +71,15 @@ protected:
 private:
     void createControls();
     void showEditor();
-    // Before a command on configuration index (-1: none), the list as the store holds it when
-    // another launcher saved meanwhile; false when the command must do nothing.
-    bool upToDate(int index);
-    // SaveConfigs, and the user is told when it fails.
+    // Before a command, the list as the store holds it when another launcher saved meanwhile,
+    // the selection on the configuration it was on. Gives where that one stands now, -1 where
+    // it is gone or none was selected; a command on a configuration that moved does nothing.
+    int upToDate();
     void showLine(const QString& line);
-    bool save();
+    // SaveConfigs, and the user is told when it fails.
+    StoreResult save();
+    // Clears the history where a save made it out of step with the list.
+    void dropStaleHistory();
     // Every change of the list goes through here: the step is done (or, for Add and Edit,
     // taken as done), saved and put on the history.
     void record(std::unique_ptr<ListStep> step);
@@ -89,6 +93,7 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     bool m_menuOpen = false;
+    bool m_historyStale = false;
 
     ConfigStore& m_store;
     Services m_services;

@@ -317,50 +317,6 @@ void appendValue(QByteArray& out, QStringView text)
     out.truncate(end - out.constData());
 }
 
-namespace {
-
-// What a byte of a value in the written form is: one that means itself, one that makes the
-// writer quote (",", ";", "="), a backslash, or one the writer never leaves as it is here (a
-// control character, a quote, DEL and every byte of a non-ASCII character).
-enum WrittenKind : uchar { Itself, Quoting, Backslash, Other };
-struct WrittenTable {
-    uchar kind[256] = {};
-    constexpr WrittenTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            kind[c] = c < 0x20 || c >= 0x7F || c == '"' ? Other : Itself;
-        kind[int(',')] = kind[int(';')] = kind[int('=')] = Quoting;
-        kind[int('\\')] = Backslash;
-    }
-};
-constexpr WrittenTable kWritten;
-
-} // namespace
-
-bool isWrittenForm(QByteArrayView raw)
-{
-    // Unquoted: bytes that mean themselves only. Quoted: those, "\"" and "\\", and something
-    // that needs the quotes.
-    const bool quoted = raw.size() >= 2 && raw.front() == '"' && raw.back() == '"';
-    const QByteArrayView body = quoted ? raw.sliced(1, raw.size() - 2) : raw;
-    if (body.startsWith('@'))
-        return false;
-    bool needed = body.startsWith(' ') || body.endsWith(' ');
-    const char* const end = body.data() + body.size();
-    for (const char* p = body.data(); p < end; ++p) {
-        const uchar kind = kWritten.kind[uchar(*p)];
-        if (kind == Itself)
-            continue;
-        if (kind == Quoting)
-            needed = true;
-        else if (kind == Backslash && quoted && p + 1 < end && (p[1] == '"' || p[1] == '\\'))
-            ++p;
-        else
-            return false;
-    }
-    return needed == quoted;
-}
-
 QString keyText(QByteArrayView raw)
 {
     QByteArray utf8;

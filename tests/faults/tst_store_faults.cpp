@@ -54,7 +54,7 @@ Loaded load(const QString& path)
     Loaded loaded;
     loaded.result = store.LoadConfigs(names);
     loaded.names = names.names;
-    loaded.cmdLines = texts(store.CmdLines.mid(0, store.ConfigCount));
+    loaded.cmdLines = store.CmdLines.mid(0, store.ConfigCount);
     return loaded;
 }
 
@@ -70,7 +70,7 @@ StoreResult save(const QString& path, const QStringList& names, const QStringLis
     ConfigStore store(settings);
     StringNameList list(names);
     store.ConfigCount = qint16(names.size());
-    store.CmdLines = cmdLineList(cmdLines);
+    store.CmdLines = QStringList(cmdLines);
     store.CmdLines.append(QString());
     return store.SaveConfigs(list);
 }
@@ -376,7 +376,7 @@ private slots:
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(names.names, (QStringList { "A", "unnamed", "C" }));
-        QCOMPARE(texts(store.CmdLines), (QStringList { "a", "b", "uae.exe", "" }));
+        QCOMPARE(store.CmdLines, (QStringList { "a", "b", "uae.exe", "" }));
         QCOMPARE(addConfig(store, names), 3);
         QVERIFY(store.SaveConfigs(names));
         const QByteArray after = readBytes(path);
@@ -524,7 +524,7 @@ private slots:
         ConfigStore store(*settings);
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(copyConfig(store, names, 1), 2);
+        QCOMPARE(appendConfig(store, names, names.item(1), store.CmdLines.at(1)), 2);
         const StoreResult failed = store.SaveConfigs(names);
         const QByteArray during = readBytes(path);
         chattr("-i", locked);
@@ -535,7 +535,7 @@ private slots:
         QCOMPARE(during, before);
         QCOMPARE(names.names, (QStringList { "A", "B", "B" }));
 
-        QCOMPARE(copyConfig(store, names, 0), 3);
+        QCOMPARE(appendConfig(store, names, names.item(0), store.CmdLines.at(0)), 3);
         QVERIFY(store.SaveConfigs(names));
         const Loaded after = load(path);
         QCOMPARE(after.names, (QStringList { "A", "B", "B", "A" }));
@@ -629,25 +629,25 @@ private slots:
         StringNameList namesA, namesB;
         QVERIFY(a.LoadConfigs(namesA));
         QVERIFY(b.LoadConfigs(namesB));
-        QVERIFY(catchUp(b, namesB, 2));
-        QCOMPARE(copyConfig(b, namesB, 2), 3);
+        QCOMPARE(catchUp(b, namesB, 2).selected, 2);
+        QCOMPARE(appendConfig(b, namesB, namesB.item(2), b.CmdLines.at(2)), 3);
         QVERIFY(b.SaveConfigs(namesB));
         // A still shows three; before its delete it reads what B saved.
-        QVERIFY(catchUp(a, namesA, 0));
+        QCOMPARE(catchUp(a, namesA, 0).selected, 0);
         QCOMPARE(namesA.names, (QStringList { "A", "B", "C", "C" }));
         deleteConfig(a, namesA, 0);
         QVERIFY(a.SaveConfigs(namesA));
         // B's closing save, without a command before it: A's delete stays.
         QVERIFY(b.SaveConfigs(namesB));
         QCOMPARE(namesB.names, (QStringList { "B", "C", "C" }));
-        QCOMPARE(texts(b.CmdLines), (QStringList { "b", "c", "c", "" }));
+        QCOMPARE(b.CmdLines, (QStringList { "b", "c", "c", "" }));
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, (QStringList { "B", "C", "C" }));
         QCOMPARE(loaded.cmdLines, (QStringList { "b", "c", "c" }));
     }
 
     // While one launcher's editor is open the other saves: the edit is made on what the other
-    // saved, unless the other removed or moved the configuration being edited.
+    // saved, wherever the configuration being edited now stands, unless the other removed it.
     void editIsMadeOnWhatTheOtherSaved_data()
     {
         QTest::addColumn<QString>("other"); // what the second launcher does meanwhile
@@ -659,8 +659,8 @@ private slots:
                                        << QStringList { "a2", "b edited", "c" };
         QTest::newRow("deletes the edited one")
             << "delete 1" << QStringList { "A", "C" } << QStringList { "a", "c" };
-        QTest::newRow("moves the edited one")
-            << "down 1" << QStringList { "A", "C", "B" } << QStringList { "a", "c", "b" };
+        QTest::newRow("moves the edited one") << "down 1" << QStringList { "A", "C", "B edited" }
+                                              << QStringList { "a", "c", "b edited" };
     }
     void editIsMadeOnWhatTheOtherSaved()
     {
@@ -675,7 +675,7 @@ private slots:
         StringNameList namesA, namesB;
         QVERIFY(a.LoadConfigs(namesA));
         QVERIFY(b.LoadConfigs(namesB));
-        QVERIFY(catchUp(a, namesA, 1));
+        QCOMPARE(catchUp(a, namesA, 1).selected, 1);
         namesA.setItem(1, "B edited"); // what the editor writes back when it closes
         a.CmdLines[1] = QStringLiteral("b edited");
         if (other == "add") {
@@ -691,7 +691,7 @@ private slots:
         QVERIFY(b.SaveConfigs(namesB));
         QVERIFY(a.SaveConfigs(namesA));
         QCOMPARE(namesA.names, names);
-        QCOMPARE(texts(a.CmdLines), cmdLines + QStringList { QString() });
+        QCOMPARE(a.CmdLines, cmdLines + QStringList { QString() });
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, names);
         QCOMPARE(loaded.cmdLines, cmdLines);
@@ -712,12 +712,12 @@ private slots:
         swapConfigs(b, namesB, 1, 2);
         QVERIFY(b.SaveConfigs(namesB));
         const QByteArray saved = readBytes(path);
-        QVERIFY(!catchUp(a, namesA, 2));
+        QCOMPARE(catchUp(a, namesA, 2).selected, 1); // B, moved up
         QCOMPARE(namesA.names, (QStringList { "A", "C", "B" }));
-        QCOMPARE(texts(a.CmdLines), (QStringList { "a", "c", "b", "" }));
+        QCOMPARE(a.CmdLines, (QStringList { "a", "c", "b", "" }));
         QCOMPARE(readBytes(path), saved);
         // The configuration that did not move is still there for a command.
-        QVERIFY(catchUp(a, namesA, 0));
+        QCOMPARE(catchUp(a, namesA, 0).selected, 0);
     }
 };
 

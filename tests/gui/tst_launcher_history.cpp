@@ -63,7 +63,7 @@ struct FileLauncher {
             ConfigStore initial(*writer);
             StringNameList list(names);
             initial.ConfigCount = qint16(names.size());
-            initial.CmdLines = cmdLineList(lines);
+            initial.CmdLines = QStringList(lines);
             initial.CmdLines.append(QString());
             if (!initial.SaveConfigs(list))
                 qFatal("cannot write the store");
@@ -88,7 +88,7 @@ struct FileLauncher {
         StringNameList names;
         if (!fresh.LoadConfigs(names))
             qFatal("cannot read the store back");
-        return { names.names, texts(fresh.CmdLines.mid(0, fresh.ConfigCount)) };
+        return { names.names, fresh.CmdLines.mid(0, fresh.ConfigCount) };
     }
     // Another launcher on the same file reads it, makes change and saves.
     void otherLauncherSaves(const std::function<void(ConfigStore&, StringNameList&)>& change) const
@@ -113,7 +113,7 @@ struct FileLauncher {
         QStringList names;
         for (int i = 0; i < list()->count(); ++i)
             names << list()->text(i);
-        return { names, texts(store->CmdLines.mid(0, store->ConfigCount)) };
+        return { names, store->CmdLines.mid(0, store->ConfigCount) };
     }
     ListBox* list() const { return window->findChild<ListBox*>("lstConfigs"); }
     QString preview() const { return window->findChild<QLineEdit*>("txtConfig")->text(); }

@@ -220,7 +220,7 @@ void TstWindowLook::editorLabelsShowTheirWholeCaption()
     RecordingStarter starter;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = cmdLineList({ "uae", "" });
+    store.CmdLines = QStringList({ "uae", "" });
     StringNameList names { { "Workbench 1.3" } };
     EditorWindow editor(
         "0", store, names, Services { starter, dialogs, ScreenMetrics::primary(), "/" });
@@ -304,7 +304,7 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     RecordingStore settings;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = cmdLineList({ "uae", "" });
+    store.CmdLines = QStringList({ "uae", "" });
     StringNameList names { { "A" } };
     EditorWindow editor("0", store, names,
         Services { l.starter, l.dialogs, ScreenMetrics::primary(), "/" }, l.window.get());

@@ -1,4 +1,5 @@
 #include "app/conversions.h"
+#include "store/key_format.h"
 #include "app/screen.h"
 
 #include <QTest>
