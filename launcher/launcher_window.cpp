@@ -19,13 +19,16 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoopLocker>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -215,8 +218,27 @@ bool LauncherWindow::Load()
 
 void LauncherWindow::lstConfigs_Click()
 {
-    // The list as the store holds it now, so that a double-click runs what the user picked.
-    upToDate();
+    // The list as the store holds it now. Where it changed, the rows moved under the pointer: a
+    // double-click of which this is the first click starts what was picked on the old list.
+    bool listChanged = false;
+    const int picked = upToDate(&listChanged);
+    if (listChanged) {
+        m_pickedAtReload = picked;
+        m_reloadedByClick.start();
+    }
+}
+
+bool LauncherWindow::doubleClickAfterReload()
+{
+    const bool within = m_reloadedByClick.isValid()
+        && m_reloadedByClick.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    m_reloadedByClick.invalidate();
+    if (!within)
+        return false;
+    lstConfigs->setListIndex(m_pickedAtReload);
+    if (m_pickedAtReload >= 0)
+        cmdRun_Click();
+    return true;
 }
 
 void LauncherWindow::cmdRun_Click()
@@ -329,8 +351,8 @@ void LauncherWindow::cmdDelete_Click()
             this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
         != kAnswerYes)
         return;
-    record(std::make_unique<DeleteStep>(m_store, m_names, stepTarget(), index, m_names.item(index),
-        m_store.CmdLines.at(index)));
+    record(std::make_unique<DeleteStep>(
+        m_store, m_names, stepTarget(), index, m_names.item(index), m_store.CmdLines.at(index)));
 }
 
 void LauncherWindow::cmdUp_Click()
@@ -458,6 +480,10 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
 
 bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The second click lands on what now stands where the picked row stood.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lstConfigs->viewport()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && doubleClickAfterReload())
+        return true;
     if (event->type() == QEvent::ContextMenu
         && (watched == lstConfigs || watched == lstConfigs->viewport())) {
         auto* request = static_cast<QContextMenuEvent*>(event);
@@ -536,10 +562,12 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
 }
 
-int LauncherWindow::upToDate()
+int LauncherWindow::upToDate(bool* listChanged)
 {
     const int selected = lstConfigs->listIndex();
     const CaughtUp caught = catchUp(m_store, m_names, selected);
+    if (listChanged)
+        *listChanged = caught.listChanged;
     if (caught.listChanged) {
         // The history's steps were taken on the list as it was; an undo would act on
         // configurations that are no longer where the step left them.

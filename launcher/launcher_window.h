@@ -4,6 +4,7 @@
 #include "launcher/list_history.h"
 #include "widgets/list_box.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QUndoStack>
 #include <QUrl>
@@ -74,7 +75,10 @@ private:
     // Before a command, the list as the store holds it when another launcher saved meanwhile,
     // the selection on the configuration it was on. Gives where that one stands now, -1 where
     // it is gone or none was selected; a command on a configuration that moved does nothing.
-    int upToDate();
+    int upToDate(bool* listChanged = nullptr);
+    // A double-click whose first click read the list again: selects and starts the picked
+    // configuration, or nothing where it is gone. False for any other double-click.
+    bool doubleClickAfterReload();
     void showLine(const QString& line);
     // SaveConfigs, and the user is told when it fails.
     StoreResult save();
@@ -94,6 +98,8 @@ private:
     QAction* m_redo = nullptr;
     bool m_menuOpen = false;
     bool m_historyStale = false;
+    QElapsedTimer m_reloadedByClick;
+    int m_pickedAtReload = -1;
 
     ConfigStore& m_store;
     Services m_services;

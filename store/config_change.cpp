@@ -2,8 +2,8 @@
 
 namespace tarvolin {
 
-int Configs::find(const QString& name, const QString& cmdLine, int near,
-    const QList<bool>* taken) const
+int Configs::find(
+    const QString& name, const QString& cmdLine, int near, const QList<bool>* taken) const
 {
     auto fits = [&](int i) {
         return i >= 0 && i < count() && !(taken && taken->at(i)) && names.at(i) == name

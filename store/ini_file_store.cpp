@@ -215,7 +215,8 @@ PlatformStore::Written IniFileStore::write(const StoredSection& section, QString
     QString why;
     if (!writeWhole(temporary, bytes, &why))
         return fail(QStringLiteral("the file cannot be written (%1)").arg(why));
-    if (QFileInfo::exists(target) && !QFile::setPermissions(temporary, QFile::permissions(target))) {
+    if (QFileInfo::exists(target)
+        && !QFile::setPermissions(temporary, QFile::permissions(target))) {
         QFile::remove(temporary);
         return fail(QStringLiteral("the file cannot be written (its permissions cannot be kept)"));
     }

@@ -159,8 +159,7 @@ private slots:
         QTest::keyClick(e.cmdline(), Qt::Key_Enter);
         QTRY_VERIFY(!e.window->isVisible());
         QCOMPARE(e.names.item(2), name);
-        QCOMPARE(e.store.CmdLines[2].size(),
-            lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
+        QCOMPARE(e.store.CmdLines[2].size(), lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
     }
 };
 

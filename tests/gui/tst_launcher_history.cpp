@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -368,6 +369,63 @@ private slots:
         QCOMPARE(l.shown(), theirs);
         QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(l.stored(), theirs);
+    }
+
+    // Another launcher deleted Alpha while this one still shows it: a double-click on Gamma's
+    // row, or Run with Gamma selected before, starts Gamma, which now stands a row higher.
+    void staleListStartsThePickedConfiguration_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("double-click") << true;
+        QTest::newRow("Run") << false;
+    }
+    void staleListStartsThePickedConfiguration()
+    {
+        QFETCH(bool, doubleClick);
+        FileLauncher l({ "Alpha", "Beta", "Gamma", "Delta" });
+        if (!doubleClick)
+            l.select(2);
+        l.otherLauncherSaves(
+            [](ConfigStore& other, StringNameList& names) { deleteConfig(other, names, 0); });
+        if (doubleClick) {
+            // As the window system sends it: a click, then a press that is also a double-click.
+            QWidget* rows = l.list()->viewport();
+            const QPoint gamma = l.list()->itemRect(2).center();
+            QTest::mouseClick(rows, Qt::LeftButton, {}, gamma);
+            QTest::mousePress(rows, Qt::LeftButton, {}, gamma);
+            QTest::mouseDClick(rows, Qt::LeftButton, {}, gamma);
+        } else
+            l.button("cmdRun")->click();
+        QCOMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, QString("gamma"));
+    }
+
+    // A file touched, or written again with the same configurations, leaves the history as it
+    // is: its steps still fit the list.
+    void unchangedListKeepsTheHistory_data()
+    {
+        QTest::addColumn<bool>("touched"); // else written again by another launcher
+        QTest::newRow("touched") << true;
+        QTest::newRow("saved unchanged") << false;
+    }
+    void unchangedListKeepsTheHistory()
+    {
+        QFETCH(bool, touched);
+        FileLauncher l({ "A", "B" });
+        l.select(1);
+        QTest::keyClick(l.list(), Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        if (touched) {
+            QFile file(l.path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(
+                QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        } else {
+            l.otherLauncherSaves([](ConfigStore&, StringNameList&) {});
+        }
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        QCOMPARE(l.shown().names, (QStringList { "A", "B" }));
     }
 
     // A command line is read from the file when it is shown or started. Rewritten in place

@@ -131,8 +131,8 @@ private slots:
         QCOMPARE(order, (QList<int> { 4, 1, 3, 2, 5, 0 }));
         QVERIFY(reorderConfigs(f.store, f.names, order));
         QCOMPARE(f.names.names, (QStringList { "a", "b", "B", "Disk 2", "disk 2", "Disk 10" }));
-        QCOMPARE(f.store.CmdLines,
-            (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
+        QCOMPARE(
+            f.store.CmdLines, (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
         QCOMPARE(sortByNameOrder(f.names), (QList<int> { 0, 1, 2, 3, 4, 5 })); // sorted already
         QVERIFY(isSortedByName(f.names));
         QVERIFY(reorderConfigs(f.store, f.names, inverseOrder(order)));
