@@ -92,14 +92,24 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
         file.remove();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(file.errorString());
-    // The write may only fill a buffer: a full disk shows at the flush.
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    // Unbuffered, so that a full disk shows at the write that meets it, with its reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(file.errorString());
 #ifdef Q_OS_UNIX
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t wrote
+            = ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return fail(QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC)));
+        done += wrote;
+    }
     if (::fsync(file.handle()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+#else
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
 #endif
     file.close();
     if (file.error() != QFileDevice::NoError)
