@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <functional>
+#include <string_view>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -134,6 +135,13 @@ bool renameOver(const QString& from, const QString& to, QString* error)
 #endif
 }
 
+// Of the file's bytes, for an edit in place that left its size and times as they were; a
+// cheap hash suffices, as the bytes are compared with what this program read or wrote.
+size_t hashOf(const QByteArray& bytes)
+{
+    return std::hash<std::string_view>()(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
 } // namespace
 
 IniFileStore::IniFileStore(const QString& path)
@@ -160,7 +168,7 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     }
     m_file = StoreFile::read(bytes);
     m_seenStat = stat;
-    m_seenHash = qHash(bytes);
+    m_seenHash = hashOf(bytes);
     section = m_file.configs;
     return true;
 }
@@ -176,7 +184,7 @@ bool IniFileStore::changed()
     // set back, shows only in the bytes.
     QByteArray bytes;
     QString why;
-    return !readWhole(m_path, bytes, &why) || qHash(bytes) != m_seenHash;
+    return !readWhole(m_path, bytes, &why) || hashOf(bytes) != m_seenHash;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)
@@ -236,7 +244,7 @@ PlatformStore::Written IniFileStore::write(const StoredSection& section, QString
     }
     m_file.wrote(section);
     m_seenStat = statOf(m_path);
-    m_seenHash = qHash(bytes);
+    m_seenHash = hashOf(bytes);
     return Written::Yes;
 }
 

@@ -14,10 +14,11 @@ bool isBlank(char c)
 struct PlainTable {
     bool inside[256] = {};
     bool outside[256] = {};
+    bool written[256] = {}; // what the writer copies as it is: a tab it writes as "\t"
     constexpr PlainTable()
     {
         for (int c = ' '; c < 0x80; ++c)
-            inside[c] = outside[c] = c != '"' && c != '\\';
+            inside[c] = outside[c] = written[c] = c != '"' && c != '\\';
         inside[int('\t')] = outside[int('\t')] = true;
         outside[int(',')] = outside[int(';')] = false;
     }
@@ -227,7 +228,7 @@ char* escaped(char* out, QStringView text)
     const qsizetype size = text.size();
     const char16_t* units = text.utf16();
     for (qsizetype i = 0; i < size; ++i) {
-        while (i < size && units[i] < 0x80 && kPlain.inside[units[i]] && units[i] != '\t')
+        while (i < size && units[i] < 0x80 && kPlain.written[units[i]])
             *out++ = char(units[i++]);
         if (i == size)
             break;

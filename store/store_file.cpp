@@ -222,7 +222,15 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
     QByteArray out;
     const qsizetype highest = std::max({ written.names.size(), written.cmdLines.size(),
         configs.names.size(), configs.cmdLines.size() });
-    out.reserve(mark.size() + before.size() + others.size() + after.size() + highest * 160 + 64);
+    // Room for every value as it stands, with its key: most are written as they are.
+    qsizetype room = mark.size() + before.size() + others.size() + after.size() + 64;
+    for (const QStringList* texts : { &written.names, &written.cmdLines })
+        for (const QString& text : *texts)
+            room += text.size() + 12;
+    for (const QStringList* texts : { &configs.names, &configs.cmdLines })
+        for (qsizetype i = written.names.size(); i < texts->size(); ++i)
+            room += texts->at(i).size() + 12;
+    out.reserve(room);
     out += mark;
     out += before;
     if (!before.isEmpty() && !before.endsWith('\n') && !before.endsWith('\r'))
