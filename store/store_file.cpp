@@ -3,6 +3,7 @@
 #include "store/config_store.h"
 #include "store/ini_value.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace tarvolin {
@@ -140,10 +141,18 @@ StoreFile StoreFile::read(QByteArrayView bytes)
     }
     Reader reader { file };
     const char* const end = bytes.data() + bytes.size();
+    // Found with memchr, which takes many bytes a step: the next new line, kept while lines
+    // that end in a lone carriage return come before it, and a carriage return before it.
+    const char* newLine = nullptr;
     for (const char* start = bytes.data(); start < end;) {
-        const char* lineEnd = start;
-        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r')
-            ++lineEnd;
+        if (!newLine || newLine < start) {
+            newLine = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+            if (!newLine)
+                newLine = end;
+        }
+        const char* lineEnd = newLine;
+        if (const void* ret = std::memchr(start, '\r', size_t(lineEnd - start)))
+            lineEnd = static_cast<const char*>(ret);
         const char* next = lineEnd;
         if (next < end && *next == '\r')
             ++next;
