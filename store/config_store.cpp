@@ -136,6 +136,14 @@ void ConfigStore::seen(const QStringList& names, const QStringList& cmdLines)
     m_seenCmdLines = cmdLines.first(names.size());
 }
 
+void ConfigStore::show(Configs configs, NameList& lstConfigs)
+{
+    ConfigCount = qint16(configs.count());
+    CmdLines = std::move(configs.cmdLines);
+    CmdLines.append(QString());
+    lstConfigs.replaceItems(configs.names);
+}
+
 void ConfigStore::take(Read read, NameList& lstConfigs)
 {
     seen(read.names, read.cmdLines);
@@ -193,10 +201,7 @@ ReadAgain ConfigStore::readAgain(NameList& lstConfigs)
                            "holds now.")
                 .arg(m_store.location()) };
     }
-    ConfigCount = qint16(theirs.count());
-    CmdLines = std::move(theirs.cmdLines);
-    CmdLines.append(QString());
-    lstConfigs.replaceItems(theirs.names);
+    show(std::move(theirs), lstConfigs);
     return { true, QString() };
 }
 
@@ -232,10 +237,7 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
                 merged = true;
                 if (!replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount))
                     dropped = true;
-                ConfigCount = qint16(theirs.count());
-                CmdLines = std::move(theirs.cmdLines);
-                CmdLines.append(QString());
-                lstConfigs.replaceItems(theirs.names);
+                show(std::move(theirs), lstConfigs);
             }
             seen(read.names, read.cmdLines);
         }

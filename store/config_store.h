@@ -10,6 +10,7 @@
 namespace tarvolin {
 
 class PlatformStore;
+struct Configs;
 
 inline constexpr qint16 kMaxConfigCount = 32767;
 
@@ -84,6 +85,8 @@ private:
     Read readStore();
     void take(Read read, NameList& lstConfigs);
     void seen(const QStringList& names, const QStringList& cmdLines);
+    // Makes configs the list and the command lines, with the spare slot.
+    void show(Configs configs, NameList& lstConfigs);
     // A read that refused the count after the first: nothing is written from then on.
     StoreResult refuse(const StoreResult& read);
 
