@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -388,12 +389,18 @@ private slots:
         l.otherLauncherSaves(
             [](ConfigStore& other, StringNameList& names) { deleteConfig(other, names, 0); });
         if (doubleClick) {
-            // As the window system sends it: a click, then a press that is also a double-click.
+            // As the widgets get it from the window system: press, release, then a press and a
+            // double-click for the second press, and its release.
             QWidget* rows = l.list()->viewport();
-            const QPoint gamma = l.list()->itemRect(2).center();
-            QTest::mouseClick(rows, Qt::LeftButton, {}, gamma);
-            QTest::mousePress(rows, Qt::LeftButton, {}, gamma);
-            QTest::mouseDClick(rows, Qt::LeftButton, {}, gamma);
+            const QPointF gamma = l.list()->itemRect(2).center();
+            for (const QEvent::Type type :
+                { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+                const bool down = type != QEvent::MouseButtonRelease;
+                QMouseEvent event(type, gamma, rows->mapToGlobal(gamma), Qt::LeftButton,
+                    down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(rows, &event);
+            }
         } else
             l.button("cmdRun")->click();
         QCOMPARE(l.starter.started.size(), 1);
