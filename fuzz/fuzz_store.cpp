@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as the settings file, and any text as a stored value.
 // - Loading never crashes, hangs or trips a sanitizer, and refuses nothing but the count.
-// - What loads is saved and loads again as the same texts.
+// - What loads is saved and loads again as the same texts, a byte order mark kept.
 // - Every text the writer writes reads back as itself through the reader and through QSettings.
 
 #include "store/config_store.h"
@@ -98,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Saved into the same file, other sections and lines kept: it reads as the same texts.
     check(bool(store.SaveConfigs(names)), "save");
+    QFile saved(path);
+    check(saved.open(QIODevice::ReadOnly), "the saved file can be read");
+    check(saved.read(3).startsWith("\xEF\xBB\xBF") == bytes.startsWith("\xEF\xBB\xBF"),
+        "a byte order mark is kept, and none is added");
     IniFileStore reread(path);
     ConfigStore second(reread);
     StringNameList secondNames;
