@@ -160,8 +160,6 @@ std::optional<QString> settingsReading(QByteArrayView raw)
         }
         if (!quoted && (c == ',' || c == ';'))
             return std::nullopt; // a list, or a comment that QSettings drops
-        if (c == '\r')
-            return std::nullopt; // QSettings ends the line there
         afterQuote = false;
         if (c == '\\') {
             ++i;
@@ -289,8 +287,6 @@ bool needsQuotes(QStringView text)
 
 QString valueText(QByteArrayView raw)
 {
-    while (!raw.empty() && raw.back() == '\r')
-        raw.chop(1);
     if (std::optional<QString> text = settingsReading(raw))
         return std::move(*text);
     return utf8Text(trimmedBlanks(raw));

@@ -29,8 +29,6 @@ std::optional<QString> headerName(QByteArrayView line)
     const qsizetype end = line.indexOf(']');
     if (end >= 0)
         line.truncate(end);
-    while (!line.empty() && line.back() == '\r')
-        line.chop(1);
     return ini::keyText(line);
 }
 
@@ -70,7 +68,7 @@ void put(QStringList& texts, int index, QString text)
 bool isBlankLine(QByteArrayView line)
 {
     for (const char c : line) {
-        if (c != ' ' && c != '\t' && c != '\r')
+        if (c != ' ' && c != '\t')
             return false;
     }
     return true;
