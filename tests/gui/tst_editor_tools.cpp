@@ -433,8 +433,8 @@ private slots:
         touch(dir.filePath("Here/here.adf"));
         const CurrentFolder here(dir.filePath("Here"));
         Editor e(line.replace(u'@', dir.path()));
-        QCOMPARE(e.window->browser().Dir1Path(), native(dir.filePath(folder)));
-        QCOMPARE(e.window->browser().File1Folder(), native(dir.filePath(folder)));
+        QCOMPARE(e.browser().Dir1Path(), native(dir.filePath(folder)));
+        QCOMPARE(e.browser().File1Folder(), native(dir.filePath(folder)));
         QTRY_COMPARE(shownNames(e.file1()).size(), 1);
         QCOMPARE(QDir::currentPath(), dir.filePath("Here"));
     }
@@ -481,7 +481,7 @@ private slots:
         const CurrentFolder here(dir.path());
         Editor e;
         e.window->resize(e.window->size() + growth);
-        e.window->browser().setDir1Path(deep);
+        e.browser().setDir1Path(deep);
         QTRY_VERIFY(rowNamed(e.dir1(), "King's Quest 11 (1990)(Sierra)(Disk Set)").isValid());
         if (growth.isNull())
             QTRY_VERIFY(e.dir1()->horizontalScrollBar()->isVisible());

@@ -375,7 +375,7 @@ void TstWindowLook::grownWindowsKeepTheirControlsApart()
     RecordingStore settings;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = cmdLineList({ "uae", "" });
+    store.CmdLines = QStringList({ "uae", "" });
     StringNameList names { { "A" } };
     std::unique_ptr<EditorWindow> editorWindow;
     QWidget* window = l.window.get();
