@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
     store.LoadConfigs(names);
     QStringList lines;
     for (int i = 0; i < store.ConfigCount; ++i)
-        lines.append(store.CmdLines.at(i).text());
+        lines.append(store.CmdLines.at(i));
     std::printf("Command lines of %lld to %lld characters\n",
         static_cast<long long>(std::min_element(lines.begin(), lines.end(),
             [](auto& a, auto& b) {
