@@ -52,8 +52,10 @@ bool isFloppyImage(const QString& fileName);
 // The same kinds as the messages name them: ".adf .adz .dms .ipf .fdi".
 QString floppyImageKinds();
 
-// The argument quoted when it holds white space or a double quote, so that the start's split
-// gives it back as one word; inner double quotes are written as three.
+// The argument quoted when the start's split would not give it back as one word as it stands.
+// On Unix (white space, a quote, a backslash, a "#") in double quotes with a backslash before
+// '"', "\", "$" and "`", as a shell reads them; on Windows (white space, a double quote) with
+// an inner double quote written as three, as QProcess::splitCommand reads them.
 QString quoteArgument(const QString& argument);
 
 // The fragments of the file buttons in a form; path is the whole path, quoted here when needed.

@@ -1,9 +1,9 @@
 #include "editor/option_palette.h"
 
+#include "app/process_start.h"
 #include "editor/emulator_forms.h"
 #include "editor/form_rewrite.h"
 
-#include <QProcess>
 #include <QSet>
 #include <algorithm>
 
@@ -162,7 +162,7 @@ namespace {
 QSet<QString> keysOf(const QString& fragment)
 {
     QSet<QString> keys;
-    for (const QString& option : QProcess::splitCommand(fragment))
+    for (const QString& option : splitCommandLine(fragment))
         keys.insert(optionKey(option));
     keys.remove(QString());
     return keys;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A configuration for the real fs-uae built with the editor as a user would: a floppy added
 # first and "fs-uae " typed in front of it afterwards, a second floppy from a folder whose name
-# has spaces, that folder as a hard drive with its label typed at the caret, chip memory chosen
+# has spaces and both quotes, that folder as a hard drive with its label typed at the caret, chip memory chosen
 # twice, sound and the Amiga model from the lists. Then a game on three disks dropped on the
 # launcher from outside, as a file manager drops (tests/e2e/xdnd_drop.py), started as well. Started from the
 # launcher; fs-uae's own log then tells what reached it. The emulator is ended by its process
@@ -23,7 +23,7 @@ LOG="$HOME/FS-UAE/Cache/Logs/fs-uae.log.txt"
 # The disks live under a short folder of their own, so that the whole line stays within the
 # command line box's length.
 SHORT=$(mktemp -d /tmp/t.XXXXXX)
-DISKS="$SHORT/My Disks"
+DISKS="$SHORT/My \"Best\" Disk's"
 mkdir -p "$DISKS"
 head -c 901120 /dev/zero >"$DISKS/Disk 1.adf"
 head -c 901120 /dev/zero >"$DISKS/Disk 2.adf"
@@ -112,14 +112,18 @@ double_click $(row 1500 1080 4) # lstCmd(5), the Amiga model list: "A1200"
 double_click $(row 4740 3300 0) # lstCmd(3) "No HD&Fastmem": greyed, changes nothing
 [ -n "$SHOTS" ] && screenshot "$SHOTS/editor-fs-uae.png"
 
-expected="fs-uae --floppy_drive_0=\"$DISKS/Disk 1.adf\" --floppy_drive_1=\"$DISKS/Disk 2.adf\""
-expected+=" --hard_drive_0=\"$DISKS\" --hard_drive_0_label=WORK --chip_memory=2048"
+# Each path in double quotes, a double quote inside it after a backslash.
+quoted="\"${DISKS//\"/\\\"}"
+expected="fs-uae --floppy_drive_0=$quoted/Disk 1.adf\" --floppy_drive_1=$quoted/Disk 2.adf\""
+expected+=" --hard_drive_0=$quoted\" --hard_drive_0_label=WORK --chip_memory=2048"
 expected+=" --uae_sound_output=normal --uae_sound_channels=mono --amiga_model=A1200 "
 keys Return
 wait_gone "change Config"
 expect_stored "%200n" Amiga
-# The settings file writes each double quote as \" and the whole value in quotes.
-expect_stored "%200c" "\"${expected//\"/\\\"}\""
+# The settings file writes each backslash as \\, each double quote as \" and the whole value in
+# quotes.
+stored_form=${expected//\\/\\\\}
+expect_stored "%200c" "\"${stored_form//\"/\\\"}\""
 
 # Run it: the launcher goes, fs-uae stays and writes its log.
 keys Return
@@ -177,11 +181,12 @@ message=$(wait_window "^Tarvolin$")
 keys Return
 wait_gone "^Tarvolin$"
 expect_stored "%201n" Ork
-swap="fs-uae --floppy_drive_0=\"$DISKS/Ork (Disk 1 of 3).adf\""
+swap="fs-uae --floppy_drive_0=$quoted/Ork (Disk 1 of 3).adf\""
 for n in 1 2 3; do
-    swap+=" --floppy_image_$((n - 1))=\"$DISKS/Ork (Disk $n of 3).adf\""
+    swap+=" --floppy_image_$((n - 1))=$quoted/Ork (Disk $n of 3).adf\""
 done
-expect_stored "%201c" "\"${swap//\"/\\\"} \""
+stored_form=${swap//\\/\\\\}
+expect_stored "%201c" "\"${stored_form//\"/\\\"} \""
 
 keys Return # runs the new configuration, which the drop selected
 wait_exit

@@ -1,3 +1,4 @@
+#include "app/process_start.h"
 #include "editor/dropped_items.h"
 #include "editor/emulator_forms.h"
 #include "editor/form_rewrite.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,10 +63,13 @@ private slots:
         QTest::newRow("bare fs-uae") << u"fs-uae"_s << fs;
         QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << fs;
         QTest::newRow("exe") << u"fs-uae.exe -x"_s << fs;
-        QTest::newRow("windows folder, EXE") << u"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE "_s << fs;
+        QTest::newRow("windows folder, EXE")
+            << u"\"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE\" "_s << fs;
         QTest::newRow("quoted path with spaces")
             << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << fs;
         QTest::newRow("leading spaces") << u"   fs-uae "_s << fs;
+        QTest::newRow("a quote still open after the program, as while typing")
+            << u"fs-uae --floppy_drive_0=\"/home/me/My Ga"_s << fs;
         QTest::newRow("uae") << u"uae -c 1"_s << classic;
         QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << classic;
         QTest::newRow("empty") << QString() << classic;
@@ -83,7 +86,7 @@ private slots:
     {
         QFETCH(QString, cmdline);
         QTEST(emulatorForm(cmdline), "form");
-        QTEST(programForm(QProcess::splitCommand(cmdline).value(0)), "form");
+        QTEST(programForm(splitCommandLine(cmdline).value(0)), "form");
     }
 
     void fsUaeFragmentsOfThePalette_data()
@@ -221,7 +224,11 @@ private slots:
             << QStringList { u"--floppy_drive_3=/home/me/My Games/a.adf"_s };
         QTest::newRow("double quote in the name")
             << fs << 1 << u"/adf"_s << u"say \"hi\".adf"_s
+#ifdef Q_OS_WIN
             << u"--floppy_drive_1=\"/adf/say \"\"\"hi\"\"\".adf\" "_s
+#else
+            << u"--floppy_drive_1=\"/adf/say \\\"hi\\\".adf\" "_s
+#endif
             << QStringList { u"--floppy_drive_1=/adf/say \"hi\".adf"_s };
         QTest::newRow("ROM") << fs << 4 << u"/roms"_s << u"kick 3.1.rom"_s
                              << u"--kickstart_file=\"/roms/kick 3.1.rom\" "_s
@@ -251,7 +258,7 @@ private slots:
             = insertFile(cmdline, button, folder, fileName, u"/opt/uae"_s, kSlash);
         QCOMPARE(result.text, cmdline + appended);
         QCOMPARE(result.caret, result.text.size());
-        QCOMPARE(QProcess::splitCommand(appended), arguments);
+        QCOMPARE(splitCommandLine(appended), arguments);
     }
 
     void addPathMountsTheLowestFreeHardDrive_data()
@@ -287,8 +294,7 @@ private slots:
         QCOMPARE(result.text.left(result.caret), (cmdline + appended).chopped(1));
         QString typed = result.text;
         typed.insert(result.caret, u"WORK"_s);
-        QCOMPARE(
-            QProcess::splitCommand(typed).mid(QProcess::splitCommand(cmdline).size()), arguments);
+        QCOMPARE(splitCommandLine(typed).mid(splitCommandLine(cmdline).size()), arguments);
     }
 
     void lowestFreeDrives_data()
