@@ -70,7 +70,7 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
     m_settings->setValue(keys::count, section.count.value_or(QStringLiteral("0")));
     for (qsizetype i = 0; i < section.names.size(); ++i) {
         m_settings->setValue(keys::name(int(i)), section.names.at(i));
-        m_settings->setValue(keys::cmdLine(int(i)), section.cmdLines.at(i).text());
+        m_settings->setValue(keys::cmdLine(int(i)), section.cmdLines.at(i));
     }
     m_settings->endGroup();
     m_settings->sync();

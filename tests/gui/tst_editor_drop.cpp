@@ -128,7 +128,7 @@ private slots:
             "uae -0 " + e.path("disks/Work.adf") + " -r " + e.path("disks/kick13.rom") + " ");
         QCOMPARE(e.name()->text(), QString("Home"));
         e.window->close();
-        QCOMPARE(e.store.CmdLines[0].text(), e.cmdline()->text());
+        QCOMPARE(e.store.CmdLines[0], e.cmdline()->text());
     }
 
     void textDragStillGoesIntoTheBox()
@@ -162,7 +162,7 @@ private slots:
         QTRY_COMPARE(e.dialogs.errors.size(), 1);
         QVERIFY(e.dialogs.errors.front().second.contains("32,767"));
         e.window->close();
-        QCOMPARE(e.store.CmdLines[0].text(), nearlyFull);
+        QCOMPARE(e.store.CmdLines[0], nearlyFull);
     }
 };
 
