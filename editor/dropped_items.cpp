@@ -1,6 +1,7 @@
 #include "editor/dropped_items.h"
 
 #include "editor/emulator_forms.h"
+#include "editor/form_rewrite.h"
 #include "editor/option_palette.h"
 
 #include <QFileInfo>
@@ -55,9 +56,27 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     const QString& programFolder, QChar separator)
 {
     CmdlineInsertion result { cmdline, cmdline.size() };
+    // Several disks dropped at once on an fs-uae line are one game's: its swap list, in the
+    // order dropped, in place of the set the line held.
+    QStringList disks;
+    for (const DroppedItem& item : items) {
+        if (!item.isFolder && isFloppyImage(item.fileName))
+            disks.append(filePrefix(item.folder, programFolder, separator) + item.fileName);
+    }
+    const bool diskSet = disks.size() > 1 && emulatorForm(cmdline) == EmulatorForm::FsUae;
+    if (diskSet) {
+        QStringList unused;
+        for (qsizetype image = disks.size(); image < kFsUaeSwapListSize; ++image)
+            unused.append(u"floppy_image_%1"_s.arg(image));
+        result.text
+            = placeOptions(result.text, diskSetArguments(disks, EmulatorForm::FsUae), unused);
+        result.caret = result.text.size();
+    }
     // The caret waits for a folder's volume name, whatever was dropped with it.
     std::optional<CmdlineInsertion> mounted;
     for (const DroppedItem& item : items) {
+        if (diskSet && !item.isFolder && isFloppyImage(item.fileName))
+            continue;
         if (item.isFolder) {
             result = insertPath(result.text, item.folder);
             mounted = result;

@@ -35,7 +35,9 @@ std::optional<QString> localPathOf(const QUrl& url);
 DroppedItem droppedItem(const QString& localPath);
 
 // Appends each item in turn as its button would (a folder as "Add Path"), each file with its
-// own folder as the file list's folder, so each in the form of the line's program. A hard-disk
+// own folder as the file list's folder, so each in the form of the line's program. Several
+// floppy images at once on an fs-uae line go in as diskSetArguments() writes a game, in the
+// order dropped, replacing the drive 0 and the swap list the line held. A hard-disk
 // image (.hdf) is mounted as a hard drive on an fs-uae line and left out on a classic one; a
 // file that cannot be started goes in as a plain argument, not as the program. The caret goes
 // where the volume name of a dropped folder goes, whatever the order of the items, else where

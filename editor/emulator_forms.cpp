@@ -275,6 +275,28 @@ QString programFragment(const QString& path)
     return quoteArgument(path) + u' ';
 }
 
+int diskSetCapacity(EmulatorForm form)
+{
+    return form == EmulatorForm::FsUae ? kFsUaeSwapListSize : kFloppyDriveCount;
+}
+
+QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form)
+{
+    const QStringList disks = diskPaths.mid(0, diskSetCapacity(form));
+    if (disks.isEmpty())
+        return {};
+    if (form == EmulatorForm::Classic || disks.size() == 1) {
+        QString text;
+        for (int drive = 0; drive < disks.size(); ++drive)
+            text += floppyFragment(form, drive, disks.at(drive));
+        return text;
+    }
+    QString text = floppyFragment(form, 0, disks.front());
+    for (int image = 0; image < disks.size(); ++image)
+        text += swapListFragment(image, disks.at(image));
+    return text;
+}
+
 PathFragment pathFragment(EmulatorForm form, const QString& cmdline, const QString& folder)
 {
     if (form == EmulatorForm::FsUae) {

@@ -22,6 +22,17 @@ EmulatorForm emulatorForm(const QString& cmdline);
 // The same for a program already split off its line, as the start resolves it.
 EmulatorForm programForm(const QString& program);
 
+// How many disks of a set a line of the form takes: the four drives DF0: to DF3: on classic
+// lines; fs-uae's swap list (swapped from its F12 menu) on fs-uae lines.
+int diskSetCapacity(EmulatorForm form);
+
+// The arguments that put a game's disks in, in the order given, each path written as it
+// stands (quoted where needed) and each argument followed by one space. Classic: "-0 PATH "
+// to "-3 PATH ". FS-UAE: the first disk in DF0: and every disk in the swap list,
+// "--floppy_drive_0=PATH --floppy_image_0=PATH --floppy_image_1=PATH2 ..."; a single disk
+// needs no swap list. Disks beyond diskSetCapacity(form) are not written.
+QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form);
+
 // The fragment a double-click on an item toggles in that form: the option above and one
 // space; none for a comment item or an entry the form has no option for.
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);

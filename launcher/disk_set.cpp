@@ -174,28 +174,6 @@ QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound)
     return fsUaeFound ? QStringLiteral("fs-uae") : QStringLiteral("uae");
 }
 
-int diskSetCapacity(EmulatorForm form)
-{
-    return form == EmulatorForm::FsUae ? kFsUaeSwapListSize : kFloppyDriveCount;
-}
-
-QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form)
-{
-    const QStringList disks = diskPaths.mid(0, diskSetCapacity(form));
-    if (disks.isEmpty())
-        return {};
-    if (form == EmulatorForm::Classic || disks.size() == 1) {
-        QString text;
-        for (int drive = 0; drive < disks.size(); ++drive)
-            text += floppyFragment(form, drive, disks.at(drive));
-        return text;
-    }
-    QString text = floppyFragment(form, 0, disks.front());
-    for (int image = 0; image < disks.size(); ++image)
-        text += swapListFragment(image, disks.at(image));
-    return text;
-}
-
 DiskSetDrop diskSetFromDrop(
     const QList<QUrl>& urls, const QString& program, const QString& programFolder, QChar separator)
 {

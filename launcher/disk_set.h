@@ -36,17 +36,6 @@ struct DiskSetDrop {
     bool isEmpty() const { return disks.isEmpty(); }
 };
 
-// How many disks of a set a line of the form takes: the four drives DF0: to DF3: on classic
-// lines; fs-uae's swap list (swapped from its F12 menu) on fs-uae lines.
-int diskSetCapacity(EmulatorForm form);
-
-// The arguments that put a game's disks in, in the order given, each path written as it
-// stands (quoted where needed) and each argument followed by one space. Classic: "-0 PATH "
-// to "-3 PATH ". FS-UAE: the first disk in DF0: and every disk in the swap list,
-// "--floppy_drive_0=PATH --floppy_image_0=PATH --floppy_image_1=PATH2 ..."; a single disk
-// needs no swap list. Disks beyond diskSetCapacity(form) are not written.
-QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form);
-
 // The program word the new configuration starts with: the first word of the selected
 // configuration's command line as the start would split it (quoted again where needed), else
 // fs-uae when it is on PATH (fsUaeFound), else "uae".

@@ -119,6 +119,18 @@ private slots:
             << u"fs-uae --hard_drive_0=/hd --hard_drive_0_label=WORK --hard_drive_1=/x/w.hdf "
                u"--floppy_drive_0=/x/a.adf "_s
             << -1;
+        QTest::newRow("fs-uae: disks dropped together are a game's swap list")
+            << u"fs-uae --floppy_drive_0=/old/a.adf --floppy_image_0=/old/a.adf "
+               u"--floppy_image_1=/old/b.adf --floppy_image_2=/old/c.adf --fullscreen=0 "_s
+            << QList { file(u"/g"_s, u"d1.adf"_s), folder(u"/hd"_s), file(u"/g"_s, u"d2.adf"_s) }
+            << kSlash
+            << u"fs-uae --floppy_drive_0=/g/d1.adf --floppy_image_0=/g/d1.adf "
+               u"--floppy_image_1=/g/d2.adf --fullscreen=0 "
+               u"--hard_drive_0=/hd --hard_drive_0_label= "_s
+            << 143; // after "label="
+        QTest::newRow("fs-uae: one disk takes the lowest free drive")
+            << u"fs-uae --floppy_drive_0=/old/a.adf "_s << QList { file(u"/g"_s, u"d1.adf"_s) }
+            << kSlash << u"fs-uae --floppy_drive_0=/old/a.adf --floppy_drive_1=/g/d1.adf "_s << -1;
         QTest::newRow("windows folders")
             << u"uae.exe "_s
             << QList { file(u"C:\\ADF"_s, u"disk.adf"_s), file(u"D:\\"_s, u"kick.rom"_s) }

@@ -380,15 +380,16 @@ private slots:
         QTEST(lowestFreeHardDrive(cmdline), "hardDrive");
     }
 
-    void droppedFloppiesTakeFreeFsUaeDrives()
+    // Two disks at once are one game: they take the place of the disk the line held.
+    void droppedFloppiesFormTheSwapList()
     {
         const CmdlineInsertion result = insertDropped(u"fs-uae --floppy_drive_0=x.adf "_s,
             { { false, u"/My Disks"_s, u"a.adf"_s }, { false, u"/My Disks"_s, u"b.adf"_s },
                 { true, u"/hd"_s, {} } },
             u"/opt/uae"_s, kSlash);
-        const QString expected = u"fs-uae --floppy_drive_0=x.adf "
-                                 "--floppy_drive_1=\"/My Disks/a.adf\" "
-                                 "--floppy_drive_2=\"/My Disks/b.adf\" "
+        const QString expected = u"fs-uae --floppy_drive_0=\"/My Disks/a.adf\" "
+                                 "--floppy_image_0=\"/My Disks/a.adf\" "
+                                 "--floppy_image_1=\"/My Disks/b.adf\" "
                                  "--hard_drive_0=/hd --hard_drive_0_label= "_s;
         QCOMPARE(result.text, expected);
         QCOMPARE(result.caret, expected.size() - 1);
