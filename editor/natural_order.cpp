@@ -1,8 +1,17 @@
-#include "launcher/natural_order.h"
+#include "editor/natural_order.h"
+
+#include <QFileInfo>
+#include <algorithm>
 
 namespace tarvolin {
 
 namespace {
+
+QString withoutExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
 
 bool isDigit(char16_t c)
 {
@@ -78,6 +87,22 @@ QString naturalKey(const QString& name)
     for (QChar& c : key)
         c = QChar(folded(c.unicode()));
     return key;
+}
+
+bool beforeInDiskOrder(const QString& fileNameA, const QString& fileNameB)
+{
+    const int byBase = naturalCompare(withoutExtension(fileNameA), withoutExtension(fileNameB));
+    if (byBase != 0)
+        return byBase < 0;
+    return naturalCompare(fileNameA, fileNameB) < 0;
+}
+
+QStringList inDiskOrder(QStringList paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return beforeInDiskOrder(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+    });
+    return paths;
 }
 
 } // namespace tarvolin
