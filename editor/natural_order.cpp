@@ -7,12 +7,6 @@ namespace tarvolin {
 
 namespace {
 
-QString withoutExtension(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
-
 bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -70,6 +64,12 @@ template <typename Fold> int compare(QStringView a, QStringView b, Fold fold)
 }
 
 } // namespace
+
+QString withoutExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
 
 int naturalCompare(QStringView a, QStringView b)
 {

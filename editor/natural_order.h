@@ -22,6 +22,9 @@ inline bool naturalLess(QStringView a, QStringView b)
     return naturalCompare(a, b) < 0;
 }
 
+// A file name without its last extension; a name that starts with its only dot keeps it.
+QString withoutExtension(const QString& fileName);
+
 // Whether a disk comes before another in drive order, given their file names: by name as
 // people read numbers ("Disk 2" before "Disk 10"), without regard to case, the names without
 // their extensions first ("Game" before "Game-2").

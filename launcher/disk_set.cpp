@@ -13,12 +13,6 @@ namespace tarvolin {
 
 namespace {
 
-QString withoutExtension(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
-
 bool isSeparator(QChar c)
 {
     return c.isSpace() || c == u'_' || c == u'-' || c == u'.' || c == u',';
