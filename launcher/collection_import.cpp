@@ -1,8 +1,8 @@
 #include "launcher/collection_import.h"
 
 #include "editor/emulator_forms.h"
+#include "editor/natural_order.h"
 #include "launcher/disk_set.h"
-#include "launcher/natural_order.h"
 #include "store/config_store.h"
 
 #include <QElapsedTimer>
@@ -35,12 +35,6 @@ QString folderOf(const QString& path)
 QString fileNameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-QString withoutExtension(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot > 0 ? fileName.left(dot) : fileName;
 }
 
 // A name without its square-bracketed tags, folded for comparing, and the tags as written:
