@@ -9,6 +9,12 @@
 #include "launcher_fixture.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#ifdef Q_OS_WIN
+#include "store/registry_store.h"
+
+#include <QUuid>
+#include <windows.h>
+#endif
 #include "widgets/list_box.h"
 
 #include <QAbstractButton>
@@ -44,13 +50,32 @@ char* toString(const Stored& s)
     return QTest::toString(s.names.join(u'|') + QStringLiteral(" / ") + s.lines.join(u'|'));
 }
 
-// A launcher on a real settings file in a temporary folder.
+// A launcher on the platform's real store: a settings file in a temporary folder, or on
+// Windows a registry key of the test's own.
 struct FileLauncher {
     QTemporaryDir dir;
     QString path = dir.filePath("Tarvolin.conf");
+#ifdef Q_OS_WIN
+    QString tests
+        = "Software\\Tarvolin tests\\" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::unique_ptr<PlatformStore> open() const
+    {
+        return std::make_unique<RegistryStore>(tests + "\\configs");
+    }
+    ~FileLauncher()
+    {
+        window.reset();
+        RegDeleteTreeW(HKEY_CURRENT_USER, tests.toStdWString().c_str());
+    }
+#else
+    std::unique_ptr<PlatformStore> open() const
+    {
+        return std::make_unique<IniFileStore>(path);
+    }
+#endif
     ScriptedDialogs dialogs;
     RecordingStarter starter;
-    std::unique_ptr<IniFileStore> settings;
+    std::unique_ptr<PlatformStore> settings;
     std::unique_ptr<ConfigStore> store;
     std::unique_ptr<LauncherWindow> window;
 
@@ -59,7 +84,7 @@ struct FileLauncher {
         for (qsizetype i = lines.size(); i < names.size(); ++i)
             lines << names[i].toLower();
         {
-            auto writer = std::make_unique<IniFileStore>(path);
+            auto writer = open();
             ConfigStore initial(*writer);
             StringNameList list(names);
             initial.ConfigCount = qint16(names.size());
@@ -68,7 +93,7 @@ struct FileLauncher {
             if (!initial.SaveConfigs(list))
                 qFatal("cannot write the store");
         }
-        settings = std::make_unique<IniFileStore>(path);
+        settings = open();
         store = std::make_unique<ConfigStore>(*settings);
         window = std::make_unique<LauncherWindow>(
             *store, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" });
@@ -83,7 +108,7 @@ struct FileLauncher {
     // What the file holds now, read by a store of its own.
     Stored stored() const
     {
-        auto reader = std::make_unique<IniFileStore>(path);
+        auto reader = open();
         ConfigStore fresh(*reader);
         StringNameList names;
         if (!fresh.LoadConfigs(names))
@@ -93,8 +118,8 @@ struct FileLauncher {
     // Another launcher on the same file reads it, makes change and saves.
     void otherLauncherSaves(const std::function<void(ConfigStore&, StringNameList&)>& change) const
     {
-        IniFileStore file(path);
-        ConfigStore other(file);
+        auto file = open();
+        ConfigStore other(*file);
         StringNameList names;
         QVERIFY(other.LoadConfigs(names));
         change(other, names);
@@ -115,8 +140,14 @@ struct FileLauncher {
             names << list()->text(i);
         return { names, texts(store->CmdLines.mid(0, store->ConfigCount)) };
     }
-    ListBox* list() const { return window->findChild<ListBox*>("lstConfigs"); }
-    QString preview() const { return window->findChild<QLineEdit*>("txtConfig")->text(); }
+    ListBox* list() const
+    {
+        return window->findChild<ListBox*>("lstConfigs");
+    }
+    QString preview() const
+    {
+        return window->findChild<QLineEdit*>("txtConfig")->text();
+    }
     QAbstractButton* button(const char* name) const
     {
         return window->findChild<QAbstractButton*>(name);
@@ -125,7 +156,10 @@ struct FileLauncher {
     {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->itemRect(index).center());
     }
-    QString file(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
+    QString file(const QString& relative) const
+    {
+        return QDir(dir.path()).filePath(relative);
+    }
     QList<QUrl> makeFiles(const QStringList& relativePaths) const
     {
         QList<QUrl> urls;
@@ -309,16 +343,12 @@ private slots:
         QCOMPARE(l.stored(), start);
         QCOMPARE(l.list()->listIndex(), 0);
         // Nothing more to undo: the key does nothing and writes nothing.
-        const QByteArray bytes = [&] {
-            QFile f(l.path);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const std::unique_ptr<PlatformStore> watcher = l.open();
+        StoredSection seen;
+        QVERIFY(watcher->read(seen, nullptr));
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(l.stored(), start);
-        QFile f(l.path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), bytes);
+        QVERIFY(!watcher->changed());
 
         QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(l.stored(), moved);
@@ -375,6 +405,9 @@ private slots:
     // shows and starts is the file's line, never bytes from where the old one stood.
     void storeRewrittenInPlaceIsReadAgainFirst()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the registry keeps no file whose bytes could be rewritten in place");
+#endif
         FileLauncher l({ "A", "B" }, { "uae -a", "uae -b" });
         l.select(1);
         QCOMPARE(l.preview(), QString("uae -b"));
