@@ -14,6 +14,8 @@ export WINEPATH
 for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
     eval "export WINE$name=\"\$$name\""
 done
+# The second run of the tests is on Qt's own Windows platform, which Wine draws in X.
+[ "${TARVOLIN_WINE_PLATFORM:-}" != windows ] || export WINEQT_QPA_PLATFORM=windows
 # QtTest writes to the debugger, which nobody reads here, unless told to use standard error;
 # the offscreen platform finds fonts only in a folder it is given.
 export WINEQT_FORCE_STDERR_LOGGING=1

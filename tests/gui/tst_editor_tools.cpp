@@ -21,7 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
@@ -711,8 +713,12 @@ private slots:
         if (what == "file")
             touch(folder);
         if (what == "locked") {
+#ifdef Q_OS_UNIX
             if (geteuid() == 0)
                 QSKIP("permissions do not stop root");
+#else
+            QSKIP("Qt sets no folder's permissions on Windows");
+#endif
             QDir().mkdir(folder);
             QFile(folder).setPermissions({});
         }
