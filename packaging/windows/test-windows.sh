@@ -41,6 +41,8 @@ cd "$build_dir"
 ctest --output-on-failure --parallel "$jobs" --timeout 300
 
 # The same tests on the windows platform, in a private X server; Wine draws the windows there.
+# A Wine session keeps the display it started with, so the one of the first run ends first.
+wineserver -k 2>/dev/null || true
 tmp=$(mktemp -d /tmp/tarvolin-wine.XXXXXX)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
@@ -49,4 +51,9 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$tmp/display")"
 rm -rf "$tmp"
 TARVOLIN_WINE_PLATFORM=windows ctest --output-on-failure --parallel "$jobs" --timeout 300 \
-    --label-exclude not-on-windows-platform
+    --label-exclude wine-e2e
+
+# The packages a Windows user takes: the zip, and the installer where NSIS is at hand.
+wineserver -k 2>/dev/null || true
+cpack -B "$PWD/packages" >/dev/null
+ls -l packages/*.zip packages/*.exe 2>/dev/null || true
