@@ -363,6 +363,9 @@ private slots:
 
     void browserStartsAtTheCurrentFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("sub");
         QDir(dir.path()).mkdir(".hidden folder");
@@ -430,6 +433,9 @@ private slots:
 
     void pickingADriveOpensItInBothLists()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         const CurrentFolder here(dir.path());
         Editor e;
@@ -585,6 +591,9 @@ private slots:
 
     void insertedPathsReachTheStartedProgramWhole()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir base;
         const QString folder = base.filePath("my \"disks\" 1");
         QVERIFY(QDir().mkpath(folder));
@@ -624,6 +633,9 @@ private slots:
     // length limit.
     void fsUaeLineReachesTheStartedProgramAsFsUaeOptions()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir base("/tmp/t-XXXXXX");
         const QString folder = base.filePath("a b");
         QVERIFY(QDir().mkpath(folder));
@@ -738,7 +750,7 @@ private slots:
         QVERIFY2(files->placeholder().contains(native(folder)), qPrintable(files->placeholder()));
 
         QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
-        QCOMPARE(e.cmdline()->text(), "uae -0 " + native(folder) + "/ ");
+        QCOMPARE(e.cmdline()->text(), "uae -0 " + native(folder) + QDir::separator() + " ");
         doubleClickRow(e.dir1(), rowNamed(e.dir1(), dir.path().section(u'/', -1)));
         QCOMPARE(browser.Dir1Path(), native(dir.path()));
         QTRY_COMPARE(

@@ -257,7 +257,7 @@ private slots:
             << QStringList { "alpha", "disk 1", "disk 2", "disk 10" } << 3;
         QTest::newRow("Drop of disks")
             << "drop" << abc << 1 << QStringList { "A", "B", "C", "Game" }
-            << QStringList { "a", "b", "c", "b -0 %1/Game_Disk1.adf -1 %1/Game_Disk2.adf " } << 3;
+            << QStringList { "a", "b", "c", "b -0 %1Game_Disk1.adf -1 %1Game_Disk2.adf " } << 3;
     }
     void everyCommandUndoesAndRedoes()
     {
@@ -292,7 +292,7 @@ private slots:
         } else if (command == "drop") {
             QVERIFY(l.drop(l.list()->viewport(),
                 l.makeFiles({ "disks/Game_Disk2.adf", "disks/Game_Disk1.adf" })));
-            lines.last() = lines.last().arg(l.file("disks"));
+            lines.last() = lines.last().arg(QDir::toNativeSeparators(l.file("disks/")));
         }
         QFETCH(QStringList, names);
         const Stored after { names, lines };

@@ -135,8 +135,9 @@ private slots:
         }
         urls << QUrl::fromLocalFile(root.filePath("My Games/Extras.adf"))
              << QUrl("https://example.org/Ork.adf");
-        const QString folder = root.filePath("My Games/");
-        const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae", QChar('/'));
+        const QString folder
+            = QDir::toNativeSeparators(root.filePath("My Games")) + QDir::separator();
+        const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae", QDir::separator());
         QCOMPARE(drop.name, QString("Ork"));
         QCOMPARE(drop.cmdLine,
             QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" -1 \"%1Ork (Disk 2 of 6).adf\" "
@@ -147,7 +148,7 @@ private slots:
             (QStringList { "readme.txt", "Extras.adf", "https://example.org/Ork.adf" }));
 
         // An fs-uae line takes them in its own form, every path whole past 256 characters.
-        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QChar('/'));
+        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QDir::separator());
         QCOMPARE(fsUae.cmdLine,
             QString("fs-uae --floppy_drive_0=\"%1Ork (Disk 1 of 6).ADF\" "
                     "--floppy_drive_1=\"%1Ork (Disk 2 of 6).adf\" "
@@ -157,8 +158,8 @@ private slots:
         QVERIFY(fsUae.cmdLine.size() > 256);
 
         // Next to the program, a disk goes in by its bare name, as the DF buttons write it.
-        const DiskSetDrop near
-            = diskSetFromDrop({ urls[3] }, "uae", root.filePath("My Games"), QChar('/'));
+        const DiskSetDrop near = diskSetFromDrop({ urls[3] }, "uae",
+            QDir::toNativeSeparators(root.filePath("My Games")), QDir::separator());
         QCOMPARE(near.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
         QCOMPARE(near.name, QString("Ork"));
 

@@ -286,7 +286,6 @@ private slots:
         QCOMPARE(log, dir.filePath("cache/Tarvolin/last-start.log"));
 #endif
         QCOMPARE(lastStartLogPath(), log);
-        QFile::remove(log);
         writeRecorder(earlier, "record");
         recorderThen(earlier.path(), "out from an earlier start\n");
         NativeProcessStarter before(earlier.path(), 8000);

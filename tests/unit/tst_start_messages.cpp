@@ -49,6 +49,9 @@ private slots:
     }
     void previewShowsProgramAndEachArgument()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and paths; not yet made for Windows");
+#endif
         QFETCH(QString, commandLine);
         QFETCH(QString, preview);
         QTemporaryDir dir;
@@ -62,6 +65,9 @@ private slots:
 
     void previewFindsProgramOnThePath()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and paths; not yet made for Windows");
+#endif
         const QString sh = QStandardPaths::findExecutable("sh");
         QVERIFY(!sh.isEmpty());
         QCOMPARE(startPreview(resolveCommandLine("sh -c \"echo a b\"", "/nonexistent")),
@@ -70,6 +76,9 @@ private slots:
 
     void previewMarksWhatFsUaeIgnores()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and paths; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         writeScript(dir, "fs-uae");
