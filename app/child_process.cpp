@@ -193,6 +193,8 @@ void watchChild(qint64 pid, int periodMs, WatchDone done)
 
 #ifdef Q_OS_WIN
 
+#include "app/windows_error.h"
+
 #include <windows.h>
 
 // Why not QProcess::startDetached: it closes the process handle at once, so a program that
@@ -229,20 +231,6 @@ QString quoted(const QString& argument)
     result += QString(backslashes * 2, u'\\');
     result += u'"';
     return result;
-}
-
-QString systemMessage(DWORD code)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    QString text = length > 0 ? QString::fromWCharArray(buffer, int(length)).trimmed()
-                              : QStringLiteral("error %1").arg(code);
-    LocalFree(buffer);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
 }
 
 } // namespace
@@ -296,7 +284,7 @@ StartedChild spawnChild(const QString& executable, const QStringList& arguments,
         CloseHandle(output);
     if (!ok) {
         if (error)
-            *error = systemMessage(failure);
+            *error = windowsErrorText(failure);
         return {};
     }
     CloseHandle(started.hThread);

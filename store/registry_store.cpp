@@ -1,5 +1,6 @@
 #include "store/registry_store.h"
 
+#include "app/windows_error.h"
 #include "store/config_store.h"
 
 #include <QStringList>
@@ -18,20 +19,6 @@ const QString kUserRoot = QStringLiteral("HKEY_CURRENT_USER\\");
 std::wstring wide(const QString& text)
 {
     return text.toStdWString();
-}
-
-QString systemMessage(LSTATUS status)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, DWORD(status), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    QString text = length > 0 ? QString::fromWCharArray(buffer, int(length)).trimmed()
-                              : QStringLiteral("error %1").arg(status);
-    LocalFree(buffer);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
 }
 
 class Key {
@@ -145,7 +132,7 @@ bool RegistryStore::read(StoredSection& section, QString* error)
     }
     if (opened != ERROR_SUCCESS)
         return fail(QStringLiteral("the registry key %1 cannot be opened (%2)")
-                        .arg(location(), systemMessage(opened)));
+                        .arg(location(), windowsErrorText(opened)));
 
     // Taken first: a save that lands while the key is read shows as a change afterwards.
     const QByteArray seen = fingerprintOf(key.get());
@@ -174,7 +161,7 @@ bool RegistryStore::read(StoredSection& section, QString* error)
         }
         if (got != ERROR_SUCCESS)
             return fail(QStringLiteral("the registry key %1 cannot be read (%2)")
-                            .arg(location(), systemMessage(got)));
+                            .arg(location(), windowsErrorText(got)));
         const QString valueName = QString::fromWCharArray(name.data(), int(nameLength));
         const bool isCount = valueName == keys::count;
         const std::optional<std::pair<int, char16_t>> at = keys::indexOf(valueName);
@@ -214,7 +201,7 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
 {
     auto fail = [&](const QString& what, LSTATUS status) {
         if (error)
-            *error = QStringLiteral("%1 (%2)").arg(what, systemMessage(status));
+            *error = QStringLiteral("%1 (%2)").arg(what, windowsErrorText(status));
         return Written::Failed;
     };
     // Two launchers of ours never write at once, so neither writes over what the other saved

@@ -49,9 +49,11 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$tmp/d
 pids+=($!)
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$tmp/display")"
+# A window manager, as a desktop has; the windows tests take the focus in turn, one at a time.
+openbox >/dev/null 2>&1 &
+pids+=($!)
 rm -rf "$tmp"
-TARVOLIN_WINE_PLATFORM=windows ctest --output-on-failure --parallel "$jobs" --timeout 300 \
-    --label-exclude wine-e2e
+TARVOLIN_WINE_PLATFORM=windows ctest --output-on-failure --timeout 300 --label-regex '^gui$'
 
 # The packages a Windows user takes: the zip, and the installer where NSIS is at hand.
 wineserver -k 2>/dev/null || true

@@ -335,6 +335,8 @@ private slots:
             const QModelIndex row = view == options ? chip : disk;
             clickRow(view, row);
             const QPoint blank(view->visualRect(row).center().x(), view->viewport()->height() - 2);
+            if (view->indexAt(blank).isValid() && QGuiApplication::platformName() == "windows")
+                QSKIP("the Windows style's rows fill the list to its end: no blank area to click");
             QVERIFY(!view->indexAt(blank).isValid());
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
