@@ -4,12 +4,14 @@
 #include "app/dialogs.h"
 #include "editor/drop_target.h"
 #include "editor/palette_view.h"
+#include "editor/start_folder.h"
 #include "store/config_store.h"
 #include "widgets/accessible_names.h"
 #include "widgets/fonts.h"
 #include "widgets/window_hints.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -85,7 +87,8 @@ void nameEditorControls(QWidget& window)
 EditorWindow::EditorWindow(const QString& tag, ConfigStore& store, NameList& lstConfigs,
     const Services& services, QWidget* parent)
     : QDialog(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_store(store)
     , m_lstConfigs(lstConfigs)
     , m_services(services)
@@ -104,7 +107,10 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::createControls()
 {
     const ScreenMetrics& s = m_services.screen;
-    setFixedSize(s.size(8715, 5070));
+    // Opens at the layout's size and never gets smaller: below it the controls would overlap.
+    m_openingSize = s.size(8715, 5070);
+    resize(m_openingSize);
+    setMinimumSize(m_openingSize);
     move(s.pixelsX(270), s.pixelsY(615));
 
     auto makeLabel = [&](const char* name, const QString& caption, const QRect& geometry) {
@@ -248,6 +254,32 @@ void EditorWindow::createControls()
     });
 
     nameEditorControls(*this);
+    anchorControls();
+}
+
+void EditorWindow::anchorControls()
+{
+    // The option lists keep the size that shows each of their entries; the room the window
+    // gains goes to the browser and the command line, the folder and file lists halving what
+    // it gains in height.
+    m_anchors.add(cmdOK, kFollowsRight);
+    m_anchors.add(txtCmdline, kGrowsRight);
+    m_anchors.add(Drive1, kGrowsRight);
+    m_anchors.add(Dir1, { 0, 0, 1, 0.5 });
+    m_anchors.add(File1, { 0, 0.5, 1, 1 });
+    // The buttons stand beside the file list, from its top.
+    m_anchors.add(cmdAddPath, { 1, 0.5, 1, 0.5 });
+    m_anchors.add(label[2], { 1, 0.5, 1, 0.5 });
+    for (QPushButton* button : cmdAddFile)
+        m_anchors.add(button, { 1, 0.5, 1, 0.5 });
+    m_anchors.add(Label1[1], kFollowsBottom);
+    m_anchors.add(Label1[2], kFollowsBottom);
+}
+
+void EditorWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_anchors.apply(size() - m_openingSize);
 }
 
 void EditorWindow::fillOptionLists()
@@ -310,6 +342,9 @@ void EditorWindow::Load(const QString& tag)
     const QString cmdLine = m_store.CmdLines.at(EditIndex).text();
     m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
     txtCmdline->setText(cmdLine);
+    // Editing a game starts where its disks are.
+    const QString disks = startFolderFor(cmdLine, m_services.programFolder);
+    m_browser->setDir1Path(disks.isEmpty() ? QDir::currentPath() : disks);
     txtName->setFocus();
     txtName->setSelection(0, txtName->text().size());
 }

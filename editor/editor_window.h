@@ -5,6 +5,7 @@
 #include "editor/file_browser.h"
 #include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
+#include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Space in an option list toggles the entry with the focus, as a double-click does.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The browser and the command line grow with the window; the rest moves with its edge.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
@@ -67,6 +70,10 @@ private:
     void Load(const QString& tag);
     void Unload();
 
+    void anchorControls();
+
+    QSize m_openingSize;
+    EdgeAnchors m_anchors;
     ConfigStore& m_store;
     NameList& m_lstConfigs;
     Services m_services;

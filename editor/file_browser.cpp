@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QThreadPool>
+#include <QToolTip>
 #include <algorithm>
 #include <memory>
 
@@ -303,11 +304,36 @@ void BrowserList::paintEvent(QPaintEvent* event)
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
 }
 
+bool BrowserList::isCut(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect shown = visualRect(index);
+    const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    return shown.left() < 0 || shown.left() + needed > viewport()->width()
+        || shown.width() < needed;
+}
+
+bool BrowserList::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !model())
+        return SinglePickList::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && !index.data(Qt::ToolTipRole).isValid() && isCut(index)) {
+        QToolTip::showText(
+            help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+        return true;
+    }
+    return SinglePickList::viewportEvent(event);
+}
+
 FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file1, QObject* parent)
     : QObject(parent)
     , Drive1(drive1)
     , Dir1(dir1)
     , File1(file1)
+    , m_dir1Viewport(dir1->viewport())
     , m_folders(new FolderListModel(this))
     , m_files(new QStringListModel(this))
     , m_startFolder(cleanFolder(QDir::currentPath()))
@@ -327,6 +353,9 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
     Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
     Dir1->installEventFilter(this);
+    // The scroll bars come and go after the rows change, and with the window's size; the
+    // folder just opened stays in view through both.
+    m_dir1Viewport->installEventFilter(this);
 
     File1->setModel(m_files);
     File1->setUniformItemSizes(true); // spares measuring each of thousands of names
@@ -343,8 +372,6 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
         if (index.isValid())
             emit File1DblClick();
     });
-
-    setDir1Path(m_startFolder);
 }
 
 FileBrowser::~FileBrowser()
@@ -418,6 +445,7 @@ void FileBrowser::showListing(const FolderListing& listing)
     if (listing.path != m_file1Folder)
         return;
     m_folders->setListing(listing);
+    Dir1->scrollTo(m_folders->index(m_folders->openRow()));
     m_files->setStringList(listing.files);
     File1->setPlaceholder(listing.readable
             ? QString()
@@ -434,6 +462,10 @@ void FileBrowser::openDir1Row(const QModelIndex& index)
 
 bool FileBrowser::eventFilter(QObject* watched, QEvent* event)
 {
+    // Compared by address only: while the list is being destroyed its viewport is no longer
+    // one to ask for.
+    if (event->type() == QEvent::Resize && watched == m_dir1Viewport)
+        Dir1->scrollTo(m_folders->index(m_folders->openRow()));
     // Enter opens the folder the user moved to; on the open folder itself it goes on to the
     // window, which presses OK.
     if (watched == Dir1 && event->type() == QEvent::KeyPress) {

@@ -69,15 +69,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A row whose name the list cuts shows it whole in a tip; a row with a tip of its own
+    // shows that.
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    bool isCut(const QModelIndex& index) const;
+
     QString m_placeholder;
 };
 
 // The drive, folder and file lists of the editor and their wiring: a change of drive opens
-// that drive in the folder list, and a change of folder lists its files. It starts at the
-// process's current folder and never changes it. Folders are read in a worker thread, so a
-// folder of tens of thousands of files, or a slow drive, never holds the window up.
+// that drive in the folder list, and a change of folder lists its files. It opens where
+// setDir1Path() first tells it, and never changes the process's current folder. Folders are
+// read in a worker thread, so a folder of tens of thousands of files, or a slow drive, never
+// holds the window up.
 class FileBrowser : public QObject {
     Q_OBJECT
 
@@ -108,6 +114,7 @@ private:
     QComboBox* Drive1;
     BrowserList* Dir1;
     BrowserList* File1;
+    QWidget* m_dir1Viewport;
     FolderListModel* m_folders;
     QStringListModel* m_files;
     QFutureWatcher<FolderListing> m_reading;

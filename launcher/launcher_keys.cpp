@@ -102,7 +102,8 @@ void setLauncherKeyTooltips(QWidget* window)
         { "cmdDown", "Move down (Alt+Down)" },
         { "cmdRun", "Run (Alt+R, Enter)" },
         { "lstConfigs",
-            // Three short lines: one long one ran wider than the window.
+            // Short lines: one long one ran wider than the window.
+            "First and last configuration: Home, End\n"
             "Undo (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y)\n"
             "More commands: right click, Menu, Shift+F10\n"
             "Drop floppy disk images here to add them as one configuration" },

@@ -112,7 +112,8 @@ bool hasLocalFile(const QMimeData* data)
 LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_store(store)
     , m_services(services)
     , lstConfigs(new ListBox(this))
@@ -129,7 +130,11 @@ LauncherWindow::~LauncherWindow() = default;
 void LauncherWindow::createControls()
 {
     const ScreenMetrics& s = m_services.screen;
-    setFixedSize(s.size(7305, 4215));
+    // Opens at the layout's size, and never gets smaller than that: below it the controls
+    // would overlap.
+    m_openingSize = s.size(7305, 4215);
+    resize(m_openingSize);
+    setMinimumSize(m_openingSize);
     move(s.pixelsX(1035), s.pixelsY(1140));
 
     lstConfigs->setObjectName(QStringLiteral("lstConfigs"));
@@ -151,6 +156,14 @@ void LauncherWindow::createControls()
     txtConfig->setReadOnly(true);
     // A stored line of any length is shown whole; QLineEdit would cut it at 32,767.
     txtConfig->setMaxLength(std::numeric_limits<int>::max());
+
+    m_anchors.add(lstConfigs, { 0, 0, 1, 1 });
+    for (QWidget* button :
+        std::initializer_list<QWidget*> { cmdAdd, cmdChange, cmdCopy, cmdDelete, cmdUp, cmdDown })
+        m_anchors.add(button, kFollowsRight);
+    // Run stands by the list's foot, the others by its head.
+    m_anchors.add(cmdRun, kFollowsBottomRight);
+    m_anchors.add(txtConfig, { 0, 1, 1, 1 });
 
     QWidget* order[]
         = { lstConfigs, cmdAdd, cmdChange, cmdCopy, cmdDelete, cmdUp, cmdDown, cmdRun, txtConfig };
@@ -553,6 +566,12 @@ void LauncherWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, m_banner);
+}
+
+void LauncherWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_anchors.apply(size() - m_openingSize);
 }
 
 void LauncherWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/services.h"
 #include "launcher/list_history.h"
+#include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
 #include <QImage>
@@ -60,6 +61,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Shows the banner drawn at load; the drawing itself never runs again.
     void paintEvent(QPaintEvent* event) override;
+    // The list grows with the window; the buttons and the preview move with its edges.
+    void resizeEvent(QResizeEvent* event) override;
     // Disk images dropped from a file manager become one configuration.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -85,6 +88,8 @@ private:
     void addDiskSet(const QList<QUrl>& urls);
     void tellListFull(const QString& what);
 
+    QSize m_openingSize;
+    EdgeAnchors m_anchors;
     QUndoStack m_history;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of both windows in a private X server, at 96 dpi and at 192 dpi
 # (a screen scale of 2): launcher.png, editor.png, editor-fs-uae.png (the editor on an fs-uae
-# line), and the same with -2x.
+# line), launcher-grown.png and editor-grown.png (both windows made larger, on a collection of
+# games), and the same with -2x.
 # Usage: packaging/screenshots.sh path/to/tarvolin [folder, default docs]
 set -euo pipefail
 TARVOLIN=$(realpath "$1")
@@ -55,6 +56,60 @@ CONF
     type_text "fs-uae --floppy_drive_0=games1.adf --floppy_drive_1=games2.adf --chip_memory=1024 "
     keys Home
     window_shot "$editor" "$OUT/editor-fs-uae$suffix.png"
+    keys Return
+    wait_gone "change Config"
+    keys alt+F4
+    wait_exit
+
+    # A collection of games, TOSEC-named, with both windows grown.
+    local games="$E2E_TMP/Amiga/Games" title i=0
+    mkdir -p "$games"
+    {
+        echo "[configs]"
+        echo "Anzahl=24"
+        while read -r title; do
+            echo "%20${i}n=$title"
+            echo "%20${i}c=fs-uae --floppy_drive_0=\"$games/$title (Disk 1 of 2).adf\" --amiga_model=A500"
+            touch "$games/$title (Disk 1 of 2).adf" "$games/$title (Disk 2 of 2).adf"
+            i=$((i + 1))
+        done <<'GAMES'
+Another World (1991)(Delphine)
+Alien Breed (1991)(Team17)
+Agony (1992)(Psygnosis)
+Battle Isle (1991)(Blue Byte)
+Beneath a Steel Sky (1994)(Virgin)
+Cannon Fodder (1993)(Virgin)
+Chaos Engine, The (1993)(Renegade)
+Dungeon Master (1988)(FTL)
+Elite (1988)(Firebird)
+Flashback (1993)(U.S. Gold)
+Frontier - Elite II (1993)(GameTek)
+Great Giana Sisters, The (1987)(Rainbow Arts)
+Indiana Jones and the Fate of Atlantis (1993)(LucasArts)
+Lemmings (1991)(Psygnosis)
+Lotus Turbo Challenge (1990)(Magnetic Fields)
+Monkey Island 2 - LeChuck's Revenge (1992)(LucasArts)
+Pinball Dreams (1992)(21st Century)
+Project-X (1992)(Team17)
+Sensible Soccer (1992)(Renegade)
+Settlers, The (1993)(Blue Byte)
+Shadow of the Beast (1989)(Psygnosis)
+Speedball 2 (1990)(Image Works)
+Turrican II (1991)(Rainbow Arts)
+Zool (1992)(Gremlin)
+GAMES
+    } >"$CONF"
+    start_app
+    main=$(wait_window "^Tarvolin by Quorvane v1.0$")
+    xdotool windowsize "$main" $((680 * scale)) $((520 * scale))
+    sleep 0.5
+    keys End Up Up Up Up Up Up Up Up Up
+    window_shot "$main" "$OUT/launcher-grown$suffix.png"
+    keys F2
+    editor=$(wait_window "^Tarvolin - change Config ")
+    xdotool windowsize "$editor" $((900 * scale)) $((520 * scale))
+    sleep 0.5
+    window_shot "$editor" "$OUT/editor-grown$suffix.png"
     keys Return
     wait_gone "change Config"
     keys alt+F4

@@ -23,6 +23,18 @@ void SinglePickList::mouseDoubleClickEvent(QMouseEvent* event)
     QListView::mouseDoubleClickEvent(event);
 }
 
+QModelIndex SinglePickList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action != MoveEnd || currentIndex().isValid() || !model())
+        return QListView::moveCursor(action, modifiers);
+    for (int row = model()->rowCount(rootIndex()) - 1; row >= 0; --row) {
+        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        if (!isRowHidden(row) && (index.flags() & Qt::ItemIsEnabled))
+            return index;
+    }
+    return {};
+}
+
 QItemSelectionModel::SelectionFlags SinglePickList::selectionCommand(
     const QModelIndex& index, const QEvent* event) const
 {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The two windows as the window manager sees them, on a 96 and on a 192 dpi screen: their size
-# in screen pixels follows the screen, neither can be maximized or resized, and the editor is a
-# utility window that stays off the taskbar.
+# The two windows as the window manager sees them, on a 96 and on a 192 dpi screen: their
+# opening size in screen pixels follows the screen, both can be maximized and resized (never
+# below that size), and the editor is a utility window that stays off the taskbar.
 # Usage: look_e2e.sh path/to/tarvolin [screenshot-folder]
 TARVOLIN=$1
 SHOTS=${2:-}
 LIB="$(dirname "$0")/lib.sh"
 
 has() { grep -qx "$2" <<<"$1"; }
+# The least size a window asks the window manager for, as "WIDTH HEIGHT".
+min_size() { xprop -id "$1" WM_NORMAL_HINTS | awk '/minimum size/ { sub(/.*: /, ""); sub(/ by /, " "); print }'; }
 
 check_screen() {
     local scale=$1
@@ -23,9 +25,11 @@ check_screen() {
     actions=$(window_atoms "$main" _NET_WM_ALLOWED_ACTIONS)
     has "$actions" _NET_WM_ACTION_MINIMIZE || fail "the launcher cannot be minimized"
     has "$actions" _NET_WM_ACTION_CLOSE || fail "the launcher cannot be closed"
-    for forbidden in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
-        ! has "$actions" $forbidden || fail "the launcher allows $forbidden"
+    for action in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
+        has "$actions" $action || fail "the launcher does not allow $action"
     done
+    min_size "$main" | grep -qx "$((487 * scale)) $((281 * scale))" \
+        || fail "the launcher's least size at scale $scale: $(min_size "$main")"
     has "$(window_atoms "$main" _NET_WM_WINDOW_TYPE)" _NET_WM_WINDOW_TYPE_NORMAL \
         || fail "the launcher is not a normal window"
     ! has "$(window_atoms "$main" _NET_WM_STATE)" _NET_WM_STATE_SKIP_TASKBAR \
@@ -42,9 +46,11 @@ check_screen() {
     has "$state" _NET_WM_STATE_SKIP_TASKBAR || fail "the editor shows on the taskbar: $state"
     has "$state" _NET_WM_STATE_MODAL || fail "the editor is not modal: $state"
     actions=$(window_atoms "$editor" _NET_WM_ALLOWED_ACTIONS)
-    for forbidden in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
-        ! has "$actions" $forbidden || fail "the editor allows $forbidden"
+    for action in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
+        has "$actions" $action || fail "the editor does not allow $action"
     done
+    min_size "$editor" | grep -qx "$((581 * scale)) $((338 * scale))" \
+        || fail "the editor's least size at scale $scale: $(min_size "$editor")"
 
     keys Return
     wait_gone "change Config"

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <memory>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -96,6 +97,18 @@ void doubleClickRow(QAbstractItemView* view, const QModelIndex& index)
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The tip a list shows when the pointer rests on row, or nothing.
+QString tipOver(QAbstractItemView* view, const QModelIndex& index)
+{
+    QToolTip::hideText(); // the tip fades out in its own time
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+        QTest::qWait(10);
+    const QPoint at = view->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 } // namespace
@@ -401,6 +414,96 @@ private slots:
             QCOMPARE(w->palette().color(QPalette::Base), grey);
             QCOMPARE(w->palette().color(QPalette::Text), QColor(Qt::white));
         }
+    }
+
+    void browserOpensWhereTheLinesDisksAre_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("folder"); // under the temporary folder
+        QTest::newRow("classic floppy") << R"(uae -0 "@/Lotus Turbo/disk1.adf")"
+                                        << "Lotus Turbo";
+        QTest::newRow("fs-uae mounted folder")
+            << "fs-uae --hard_drive_0=@/HD --hard_drive_0_label=Work"
+            << "HD";
+        QTest::newRow("no such disk: the current folder") << "uae -0 @/gone.adf"
+                                                          << "Here";
+    }
+    void browserOpensWhereTheLinesDisksAre()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        for (const char* sub : { "Lotus Turbo", "HD", "Here" })
+            QDir(dir.path()).mkdir(sub);
+        touch(dir.filePath("Lotus Turbo/disk1.adf"));
+        touch(dir.filePath("HD/s.info"));
+        touch(dir.filePath("Here/here.adf"));
+        const CurrentFolder here(dir.filePath("Here"));
+        Editor e(line.replace(u'@', dir.path()));
+        QCOMPARE(e.window->browser().Dir1Path(), native(dir.filePath(folder)));
+        QCOMPARE(e.window->browser().File1Folder(), native(dir.filePath(folder)));
+        QTRY_COMPARE(shownNames(e.file1()).size(), 1);
+        QCOMPARE(QDir::currentPath(), dir.filePath("Here"));
+    }
+
+    void cutNamesShowWholeInATip()
+    {
+        QTemporaryDir dir;
+        const QString longName = "Lotus Turbo Challenge (1990)(Magnetic Fields)(Disk 1 of 2).adf";
+        const QString longFolder = "Lotus Turbo Challenge (1990)(Magnetic Fields)";
+        touch(dir.filePath(longName));
+        touch(dir.filePath("a.adf"));
+        QDir(dir.path()).mkdir(longFolder);
+        QDir(dir.path()).mkdir("HD");
+        const CurrentFolder here(dir.path());
+        Editor e;
+        QTRY_VERIFY(rowNamed(e.file1(), longName).isValid());
+        QTRY_VERIFY(rowNamed(e.dir1(), longFolder).isValid());
+        QCOMPARE(tipOver(e.file1(), rowNamed(e.file1(), longName)), longName);
+        QCOMPARE(tipOver(e.file1(), rowNamed(e.file1(), "a.adf")), QString());
+        // A folder's tip is its whole path, cut or not.
+        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), longFolder)), dir.filePath(longFolder));
+        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), "HD")), dir.filePath("HD"));
+
+        // Grown wide enough, the list shows the name whole and needs no tip for it.
+        e.window->resize(e.window->size() + QSize(500, 0));
+        QTRY_COMPARE(tipOver(e.file1(), rowNamed(e.file1(), longName)), QString());
+    }
+
+    void openedFolderStaysInView_data()
+    {
+        QTest::addColumn<QSize>("growth");
+        QTest::newRow("at the opening size") << QSize(0, 0);
+        QTest::newRow("grown") << QSize(200, 300);
+    }
+    void openedFolderStaysInView()
+    {
+        QFETCH(QSize, growth);
+        QTemporaryDir dir;
+        // Deep enough that the way up fills the list, with names wide enough for a scroll bar.
+        const QString deep = dir.filePath("Amiga/Games/Adventure/Sierra/Classic");
+        QVERIFY(QDir().mkpath(deep));
+        for (int i = 0; i < 12; ++i)
+            QDir(deep).mkdir(QStringLiteral("King's Quest %1 (1990)(Sierra)(Disk Set)").arg(i));
+        const CurrentFolder here(dir.path());
+        Editor e;
+        e.window->resize(e.window->size() + growth);
+        e.window->browser().setDir1Path(deep);
+        QTRY_VERIFY(rowNamed(e.dir1(), "King's Quest 11 (1990)(Sierra)(Disk Set)").isValid());
+        if (growth.isNull())
+            QTRY_VERIFY(e.dir1()->horizontalScrollBar()->isVisible());
+        const QModelIndex open = e.dir1()->currentIndex();
+        QCOMPARE(open.data().toString(), QString("Classic"));
+        // A row spans the widest name; its start and its whole height are what must show.
+        const auto inView = [&] {
+            const QRect row = e.dir1()->visualRect(open);
+            return row.left() >= 0 && row.top() >= 0
+                && row.bottom() < e.dir1()->viewport()->height();
+        };
+        QTRY_VERIFY(inView());
+        // Smaller again, the open row keeps its place in view.
+        e.window->resize(e.window->size() - growth);
+        QTRY_VERIFY(inView());
     }
 
     void openingAFolderMovesTheFileListAndNotTheProcess()

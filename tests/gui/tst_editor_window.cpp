@@ -39,7 +39,6 @@ private slots:
         QCOMPARE(e.cmdline()->text(), QString("uae -f 1 "));
         QCOMPARE(e.window->size(), QSize(581, 338));
         QVERIFY(e.window->windowFlags() & Qt::Tool);
-        QVERIFY(!(e.window->windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
     void titleShowsNameExactly()

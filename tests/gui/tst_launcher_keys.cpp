@@ -89,6 +89,36 @@ private slots:
         QCOMPARE(l.list()->listIndex(), -1); // not even Alt+Down picks an item
     }
 
+    void homeAndEndGoToTheFirstAndLastRows_data()
+    {
+        QTest::addColumn<int>("selectedBefore");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("End, nothing selected") << -1 << int(Qt::Key_End) << 24;
+        QTest::newRow("Home, nothing selected") << -1 << int(Qt::Key_Home) << 0;
+        QTest::newRow("End from the middle") << 7 << int(Qt::Key_End) << 24;
+        QTest::newRow("Home from the middle") << 7 << int(Qt::Key_Home) << 0;
+        QTest::newRow("End on the last") << 24 << int(Qt::Key_End) << 24;
+    }
+    void homeAndEndGoToTheFirstAndLastRows()
+    {
+        QFETCH(int, selectedBefore);
+        QFETCH(int, key);
+        QFETCH(int, selected);
+        QStringList names;
+        for (int i = 0; i < 25; ++i)
+            names << QStringLiteral("Config %1").arg(i);
+        Launcher l(names);
+        l.list()->setFocus();
+        if (selectedBefore >= 0)
+            l.list()->setListIndex(selectedBefore);
+        QTest::keyClick(l.list(), Qt::Key(key));
+        QCOMPARE(l.list()->listIndex(), selected);
+        QCOMPARE(l.preview(), QStringLiteral("config %1").arg(selected));
+        // The row the key went to is in view, past the rows the list showed at first.
+        QVERIFY(l.list()->viewport()->rect().contains(l.list()->itemRect(selected)));
+    }
+
     void f2EditsAndTheEditorsEnterStillPressesOk()
     {
         Launcher l;
@@ -221,7 +251,8 @@ private slots:
         }
         // The keys without a button are named in the list's tip.
         const QString listTip = l.list()->toolTip();
-        for (const char* key : { "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Menu", "Shift+F10" })
+        for (const char* key :
+            { "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Menu", "Shift+F10", "Home", "End" })
             QVERIFY2(listTip.contains(key), qPrintable(listTip));
     }
 };

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtMath>
+#include <algorithm>
 #include <memory>
 
 using namespace tarvolin;
@@ -92,7 +93,9 @@ private slots:
     void launcherCaptionsFitTheirButtons();
     void editorLabelsShowTheirWholeCaption();
     void windowsFollowTheScreenScale();
-    void framesAreFixedWithoutMaximizeButton();
+    void framesGrowButNeverShrink();
+    void grownWindowsKeepTheirControlsApart_data();
+    void grownWindowsKeepTheirControlsApart();
     void iconIsTheInstalledBitmaps();
     void messageBoxesCarryTheIconAndFitTheirTitle();
 };
@@ -286,16 +289,20 @@ void TstWindowLook::windowsFollowTheScreenScale()
     QCOMPARE(black, qRound(2 * ratio));
 }
 
-void TstWindowLook::framesAreFixedWithoutMaximizeButton()
+void TstWindowLook::framesGrowButNeverShrink()
 {
     ShownLauncher l(ScreenMetrics::primary());
     const Qt::WindowFlags launcher = l.window->windowFlags();
     QCOMPARE(launcher & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(launcher & Qt::WindowMinimizeButtonHint);
+    QVERIFY(launcher & Qt::WindowMaximizeButtonHint);
     QVERIFY(launcher & Qt::WindowCloseButtonHint);
-    QVERIFY(!(launcher & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(l.window->minimumSize(), l.window->size());
-    QCOMPARE(l.window->maximumSize(), l.window->size());
+    const QSize opening = ScreenMetrics::primary().size(7305, 4215);
+    QCOMPARE(l.window->size(), opening);
+    QCOMPARE(l.window->minimumSize(), opening);
+    QCOMPARE(l.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    l.window->resize(opening - QSize(100, 50));
+    QCOMPARE(l.window->size(), opening);
     // Every bitmap.
     const QList<QSize> sizes { { 16, 16 }, { 22, 22 }, { 24, 24 }, { 32, 32 }, { 48, 48 },
         { 64, 64 }, { 128, 128 }, { 256, 256 } };
@@ -311,9 +318,139 @@ void TstWindowLook::framesAreFixedWithoutMaximizeButton()
     const Qt::WindowFlags flags = editor.windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
-    QCOMPARE(editor.minimumSize(), editor.maximumSize());
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    const QSize editorOpening = ScreenMetrics::primary().size(8715, 5070);
+    QCOMPARE(editor.size(), editorOpening);
+    QCOMPARE(editor.minimumSize(), editorOpening);
+    QCOMPARE(editor.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(editor.windowIcon().availableSizes(), sizes);
+}
+
+namespace {
+
+// The controls a window shows, by name, where they stand.
+QMap<QString, QRect> controlPlaces(const QWidget& window)
+{
+    QMap<QString, QRect> places;
+    for (const QWidget* control :
+        window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible() && !control->objectName().isEmpty())
+            places.insert(control->objectName(), control->geometry());
+    }
+    return places;
+}
+
+// How deep two controls reach into each other: 0 when they only touch or stand apart.
+int overlapDepth(const QRect& a, const QRect& b)
+{
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : std::min(both.width(), both.height());
+}
+
+} // namespace
+
+void TstWindowLook::grownWindowsKeepTheirControlsApart_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<QSize>("growth");
+    for (bool editor : { false, true }) {
+        const char* window = editor ? "editor" : "launcher";
+        // Grown and brought back: every control where it opened, no pixel off.
+        QTest::addRow("%s grown and back", window) << editor << QSize(0, 0);
+        QTest::addRow("%s wider", window) << editor << QSize(240, 0);
+        QTest::addRow("%s taller", window) << editor << QSize(0, 180);
+        QTest::addRow("%s odd growth", window) << editor << QSize(301, 199);
+        QTest::addRow("%s much larger", window) << editor << QSize(900, 640);
+    }
+}
+
+void TstWindowLook::grownWindowsKeepTheirControlsApart()
+{
+    QFETCH(bool, editor);
+    QFETCH(QSize, growth);
+
+    const ScreenMetrics s = ScreenMetrics::primary();
+    ShownLauncher l(s);
+    RecordingStore settings;
+    ConfigStore store { settings };
+    store.ConfigCount = 1;
+    store.CmdLines = cmdLineList({ "uae", "" });
+    StringNameList names { { "A" } };
+    std::unique_ptr<EditorWindow> editorWindow;
+    QWidget* window = l.window.get();
+    if (editor) {
+        editorWindow = std::make_unique<EditorWindow>(
+            "0", store, names, Services { l.starter, l.dialogs, s, "/" }, l.window.get());
+        editorWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editorWindow.get()));
+        window = editorWindow.get();
+    }
+    const QSize opening = window->size();
+    const QMap<QString, QRect> before = controlPlaces(*window);
+    QVERIFY(before.size() >= (editor ? 27 : 9));
+
+    if (growth.isNull()) {
+        window->resize(opening + QSize(333, 222));
+        QCoreApplication::processEvents();
+    }
+    window->resize(opening + growth);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->size(), opening + growth);
+    const QMap<QString, QRect> after = controlPlaces(*window);
+    QCOMPARE(after.keys(), before.keys());
+    if (growth.isNull()) {
+        QCOMPARE(after, before);
+        return;
+    }
+
+    const QStringList controls = after.keys();
+    for (const QString& name : controls) {
+        QVERIFY2(window->rect().contains(after[name]), qPrintable(name));
+        QVERIFY2(after[name].width() >= before[name].width()
+                && after[name].height() >= before[name].height(),
+            qPrintable(name));
+        for (const QString& other : controls) {
+            if (other <= name)
+                continue;
+            QVERIFY2(overlapDepth(after[name], after[other])
+                    <= overlapDepth(before[name], before[other]),
+                qPrintable(name + " and " + other));
+        }
+    }
+    const auto grewBy = [&](const char* name) { return after[name].size() - before[name].size(); };
+    if (!editor) {
+        QCOMPARE(grewBy("lstConfigs"), growth);
+        QCOMPARE(grewBy("txtConfig"), QSize(growth.width(), 0));
+        for (const char* button : { "cmdAdd", "cmdUp", "cmdRun" })
+            QCOMPARE(grewBy(button), QSize(0, 0));
+        // The buttons stand by the list's right edge, Run also by its foot.
+        QCOMPARE(after["cmdAdd"].right() - after["lstConfigs"].right(),
+            before["cmdAdd"].right() - before["lstConfigs"].right());
+        QCOMPARE(after["lstConfigs"].bottom() - after["cmdRun"].bottom(),
+            before["lstConfigs"].bottom() - before["cmdRun"].bottom());
+        QCOMPARE(after["lstConfigs"].topLeft(), before["lstConfigs"].topLeft());
+        return;
+    }
+    QCOMPARE(grewBy("txtCmdline"), QSize(growth.width(), 0));
+    QCOMPARE(grewBy("Dir1"), QSize(growth.width(), growth.height() / 2));
+    QCOMPARE(grewBy("File1"), QSize(growth.width(), growth.height() - growth.height() / 2));
+    QCOMPARE(after["File1"].bottom(), before["File1"].bottom() + growth.height());
+    for (int i = 0; i < 8; ++i) {
+        const QString list = QStringLiteral("lstCmd%1").arg(i);
+        QCOMPARE(after[list], before[list]);
+    }
+    for (const char* stays : { "txtName", "label0", "label1", "Label1_0" })
+        QCOMPARE(after[stays], before[stays]);
+    QCOMPARE(after["cmdOK"], before["cmdOK"].translated(growth.width(), 0));
+    QCOMPARE(after["cmdAddFile5"].size(), before["cmdAddFile5"].size());
+    QCOMPARE(after["cmdAddPath"].top() - after["File1"].top(),
+        before["cmdAddPath"].top() - before["File1"].top());
+    QCOMPARE(
+        after["Label1_2"].topLeft(), before["Label1_2"].topLeft() + QPoint(0, growth.height()));
+    // The note sizes itself to the form's text wherever it stands.
+    auto* note = window->findChild<QLabel*>("Label1_1");
+    QCOMPARE(note->size(), note->sizeHint());
 }
 
 // The windows carry the bitmaps as plain pixels; they must stay those the desktop installs.
