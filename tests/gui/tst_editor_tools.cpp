@@ -462,8 +462,9 @@ private slots:
         QCOMPARE(tipOver(e.file1(), rowNamed(e.file1(), longName)), longName);
         QCOMPARE(tipOver(e.file1(), rowNamed(e.file1(), "a.adf")), QString());
         // A folder's tip is its whole path, cut or not.
-        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), longFolder)), dir.filePath(longFolder));
-        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), "HD")), dir.filePath("HD"));
+        QCOMPARE(
+            tipOver(e.dir1(), rowNamed(e.dir1(), longFolder)), native(dir.filePath(longFolder)));
+        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), "HD")), native(dir.filePath("HD")));
 
         // Grown wide enough, the list shows the name whole and needs no tip for it.
         e.window->resize(e.window->size() + QSize(500, 0));
