@@ -11,9 +11,13 @@ build_dir=${BUILD_DIR:-build}
 
 # What building needs; the tests add an X server, a window manager to talk to it like a
 # desktop does, a session bus as a desktop has, a tool that types and clicks, and a screenshot tool.
-packages=(cmake g++ make qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core)
+packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core)
+# GLib splits a command line into words as a shell does.
+packages+=(libglib2.0-dev)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick dbus-daemon)
+    # A clipboard to paste from, as a user copies a line from a terminal.
+    packages+=(xclip)
     # Validating the desktop files and building the Debian package.
     packages+=(desktop-file-utils appstream dpkg-dev file)
     # The emulator Debian ships, which an end-to-end test starts with a line the editor built;
@@ -37,8 +41,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-        --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -49,7 +49,7 @@ Opening openEditor(const QString& folder, const Services& services)
     ConfigStore store(settings);
     StringNameList names({ QStringLiteral("Game") });
     store.ConfigCount = 1;
-    store.CmdLines = cmdLineList({ sampleCmdLine(0), QString() });
+    store.CmdLines = QStringList({ sampleCmdLine(0), QString() });
     Opening result;
     QElapsedTimer timer;
     timer.start();

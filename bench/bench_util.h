@@ -48,11 +48,23 @@ inline void printAbsolute(const QString& what, const Sample& measured, const cha
     std::fflush(stdout);
 }
 
-// A command line of the length real ones have: the emulator, a few options and disk images.
+// A command line such as users keep, 150 to 250 characters: the emulator, options, disk images
+// and a ROM by their paths; every third one for FS-UAE, every fifth in a folder with letters
+// beyond ASCII.
 inline QString sampleCmdLine(int i)
 {
-    return QStringLiteral("uae -s chipmem_size=4 -s cpu_type=68020 -0 \"/home/amiga/Disks/Game "
-                          "%1 Disk 1.adf\" -1 /home/amiga/Disks/Game%1-2.adf -r kick31.rom")
+    const QString folder = i % 5 == 0 ? QStringLiteral("/home/amiga/Spiele/Größte Hits")
+                                      : QStringLiteral("/home/amiga/Disks/Collection");
+    if (i % 3 == 0)
+        return QStringLiteral("fs-uae --amiga_model=A1200 --chip_memory=2048 --fast_memory=8192 "
+                              "--floppy_drive_0=\"%1/Game %2 Disk 1.adf\" --floppy_drive_1=\"%1/"
+                              "Game %2 Disk 2.adf\" --kickstart_file=/home/amiga/ROMs/kick31.rom")
+            .arg(folder)
+            .arg(i);
+    return QStringLiteral("uae -s chipmem_size=4 -s cpu_type=68020 -F 8 -0 \"%1/Game %2 Disk "
+                          "1.adf\" -1 \"%1/Game %2 Disk 2.adf\" -r /home/amiga/ROMs/kick31.rom "
+                          "-m Work:/home/amiga/Work")
+        .arg(folder)
         .arg(i);
 }
 inline QString sampleName(int i)

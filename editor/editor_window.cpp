@@ -1,11 +1,11 @@
 #include "editor/editor_window.h"
 
-#include "app/conversions.h"
 #include "app/dialogs.h"
 #include "editor/drop_target.h"
 #include "editor/palette_view.h"
 #include "editor/start_folder.h"
 #include "store/config_store.h"
+#include "store/key_format.h"
 #include "widgets/accessible_names.h"
 #include "widgets/fonts.h"
 #include "widgets/window_hints.h"
@@ -339,7 +339,7 @@ void EditorWindow::Load(const QString& tag)
     // shown exactly as typed.
     setWindowTitle(windowTitle()
         + QString(txtName->text()).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
-    const QString cmdLine = m_store.CmdLines.at(EditIndex).text();
+    const QString cmdLine = m_store.CmdLines.at(EditIndex);
     m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
     txtCmdline->setText(cmdLine);
     // Editing a game starts where its disks are.

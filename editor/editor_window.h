@@ -38,10 +38,6 @@ public:
     // The Unload handler runs here, whichever way the window closes.
     void done(int result) override;
 
-    // The browser's lists as the buttons read them.
-    const FileBrowser& browser() const { return *m_browser; }
-    FileBrowser& browser() { return *m_browser; }
-
 public slots:
     void cmdOK_Click();
     void lstCmd_DblClick(int Index);

@@ -1,6 +1,7 @@
 #include "editor/emulator_forms.h"
 
-#include <QProcess>
+#include "app/process_start.h"
+
 #include <algorithm>
 #include <array>
 
@@ -75,11 +76,17 @@ constexpr std::array kFsUaePalette {
 // Every entry not in the table (the other special settings, "-g", the CPU speeds, the input
 // devices and the screen modes) has no fs-uae option either.
 
-// The characters on which QProcess::splitCommand splits or which it consumes.
+// The characters on which a start's split parts words or which it takes away. On Unix a "#"
+// at a word's start begins a comment; anywhere it is quoted, which costs nothing.
 bool needsQuoting(const QString& argument)
 {
-    return std::any_of(
-        argument.cbegin(), argument.cend(), [](QChar c) { return c.isSpace() || c == u'"'; });
+    return std::any_of(argument.cbegin(), argument.cend(), [](QChar c) {
+#ifdef Q_OS_WIN
+        return c.isSpace() || c == u'"';
+#else
+        return c.isSpace() || c == u'"' || c == u'\'' || c == u'\\' || c == u'#';
+#endif
+    });
 }
 
 // The drive number of an argument that uses a floppy drive in either form, or -1.
@@ -125,13 +132,13 @@ QString normalizedProgram(QString word)
 
 QString programWord(const QString& cmdline)
 {
-    const QStringList words = QProcess::splitCommand(cmdline);
+    const QStringList words = splitCommandLine(cmdline);
     return words.isEmpty() ? QString() : normalizedProgram(words.front());
 }
 
 EmulatorForm emulatorForm(const QString& cmdline)
 {
-    return programForm(QProcess::splitCommand(cmdline).value(0));
+    return programForm(splitCommandLine(cmdline).value(0));
 }
 
 EmulatorForm programForm(const QString& program)
@@ -176,9 +183,20 @@ QString quoteArgument(const QString& argument)
 {
     if (!needsQuoting(argument))
         return argument;
+#ifdef Q_OS_WIN
     QString inner = argument;
     inner.replace(u'"', u"\"\"\""_s);
     return u'"' + inner + u'"';
+#else
+    // As a shell reads double quotes: only these four are not themselves after a backslash.
+    QString quoted = u"\""_s;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'\\' || c == u'$' || c == u'`')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return quoted + u'"';
+#endif
 }
 
 QString floppyFragment(EmulatorForm form, int drive, const QString& path)
@@ -218,7 +236,7 @@ int lowestFreeFloppy(const QString& cmdline)
     // Whole arguments, as the emulator will read them: "-10" or a quoted path holding " -0 "
     // takes no drive.
     std::array<bool, kFloppyDriveCount> used {};
-    for (const QString& word : QProcess::splitCommand(cmdline)) {
+    for (const QString& word : splitCommandLine(cmdline)) {
         if (const int drive = floppyOfArgument(word); drive >= 0)
             used[drive] = true;
     }
@@ -228,7 +246,7 @@ int lowestFreeFloppy(const QString& cmdline)
 
 int lowestFreeHardDrive(const QString& cmdline)
 {
-    const QStringList words = QProcess::splitCommand(cmdline);
+    const QStringList words = splitCommandLine(cmdline);
     for (int drive = 0; drive < kFsUaeHardDriveCount; ++drive) {
         if (std::none_of(words.cbegin(), words.cend(),
                 [drive](const QString& word) { return usesHardDrive(word, drive); }))

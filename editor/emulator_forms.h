@@ -30,8 +30,10 @@ EmulatorForm programForm(const QString& program);
 // space; none for a comment item or an entry the form has no option for.
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);
 
-// The argument quoted when it holds white space or a double quote, so that the start's split
-// gives it back as one word; inner double quotes are written as three.
+// The argument quoted when the start's split would not give it back as one word as it stands.
+// On Unix (white space, a quote, a backslash, a "#") in double quotes with a backslash before
+// '"', "\", "$" and "`", as a shell reads them; on Windows (white space, a double quote) with
+// an inner double quote written as three, as QProcess::splitCommand reads them.
 QString quoteArgument(const QString& argument);
 
 // The fragments of the file buttons in a form; path is the whole path, quoted here when needed.

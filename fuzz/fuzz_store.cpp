@@ -1,8 +1,7 @@
 // libFuzzer target: any bytes as the settings file, and any text as a stored value.
 // - Loading never crashes, hangs or trips a sanitizer, and refuses nothing but the count.
-// - What loads is saved and loads again as the same texts.
-// - Every text the writer writes reads back as itself through the reader and through QSettings,
-//   and a value a save copies as it stands is what the writer writes for it.
+// - What loads is saved and loads again as the same texts, a byte order mark kept.
+// - Every text the writer writes reads back as itself through the reader and through QSettings.
 
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
@@ -80,15 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The input's bytes as UTF-16 units, halves of pairs and NULs included, and as UTF-8.
     checkWritten(QString(reinterpret_cast<const QChar*>(data), qsizetype(size / 2)));
     checkWritten(QString::fromUtf8(bytes.left(200)));
-    // A value a save copies as it stands is the one the writer writes for its text.
-    const qsizetype lineEnd = bytes.indexOf('\n');
-    const QByteArrayView firstLine = lineEnd < 0 ? bytes : QByteArrayView(bytes).first(lineEnd);
-    if (ini::isWrittenForm(firstLine)) {
-        QByteArray again;
-        ini::appendValue(again, ini::valueText(firstLine));
-        check(again == firstLine, "a value in the written form is written so again");
-    }
-
     const QString path = folder().filePath(QStringLiteral("Tarvolin.conf"));
     writeFile(path, bytes);
     IniFileStore settings(path);
@@ -103,11 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(store.CmdLines.size() == store.ConfigCount + 1, "a spare slot");
     for (int i = 0; i < std::min<int>(store.ConfigCount, 4); ++i) {
         checkWritten(names.item(i));
-        checkWritten(store.CmdLines.at(i).text());
+        checkWritten(store.CmdLines.at(i));
     }
 
     // Saved into the same file, other sections and lines kept: it reads as the same texts.
     check(bool(store.SaveConfigs(names)), "save");
+    QFile saved(path);
+    check(saved.open(QIODevice::ReadOnly), "the saved file can be read");
+    check(saved.read(3).startsWith("\xEF\xBB\xBF") == bytes.startsWith("\xEF\xBB\xBF"),
+        "a byte order mark is kept, and none is added");
     IniFileStore reread(path);
     ConfigStore second(reread);
     StringNameList secondNames;

@@ -1,11 +1,11 @@
 #include "launcher/disk_set.h"
 
+#include "app/process_start.h"
 #include "editor/insert_fragments.h"
 #include "launcher/natural_order.h"
 #include "store/config_store.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -182,7 +182,7 @@ QStringList inDiskOrder(QStringList paths)
 
 QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound)
 {
-    const QStringList words = QProcess::splitCommand(selectedCmdLine);
+    const QStringList words = splitCommandLine(selectedCmdLine);
     if (!words.isEmpty() && !words.front().isEmpty())
         return quoteArgument(words.front());
     return fsUaeFound ? QStringLiteral("fs-uae") : QStringLiteral("uae");

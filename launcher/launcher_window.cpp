@@ -10,6 +10,7 @@
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
 #include "store/config_store.h"
+#include "store/key_format.h"
 #include "widgets/accessible_names.h"
 #include "widgets/file_drops.h"
 #include "widgets/fonts.h"
@@ -18,13 +19,16 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoopLocker>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -227,23 +231,42 @@ bool LauncherWindow::Load()
 
 void LauncherWindow::lstConfigs_Click()
 {
-    // Shows the selected line, from the store as it is now: a line is read from the file when
-    // it is shown, and another program may have written the file meanwhile.
-    upToDate(-1);
+    // The list as the store holds it now. Where it changed, the rows moved under the pointer: a
+    // double-click of which this is the first click starts what was picked on the old list.
+    bool listChanged = false;
+    const int picked = upToDate(&listChanged);
+    if (listChanged) {
+        m_pickedAtReload = picked;
+        m_reloadedByClick.start();
+    }
+}
+
+bool LauncherWindow::doubleClickAfterReload()
+{
+    const bool within = m_reloadedByClick.isValid()
+        && m_reloadedByClick.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    m_reloadedByClick.invalidate();
+    if (!within)
+        return false;
+    lstConfigs->setListIndex(m_pickedAtReload);
+    if (m_pickedAtReload >= 0)
+        cmdRun_Click();
+    return true;
 }
 
 void LauncherWindow::cmdRun_Click()
 {
-    const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    // The configuration the user picked, wherever another launcher's save has put it.
+    const int index = upToDate();
+    if (index == -1)
         return;
     const StartOutcome outcome
-        = m_services.starter.start(m_store.CmdLines.at(index).text(), kMinimizedFocus);
+        = m_services.starter.start(m_store.CmdLines.at(index), kMinimizedFocus);
     if (!outcome.started) {
         m_services.dialogs.error(this, kTitle,
             outcome.error
                 + QStringLiteral("\n\nCommand line of \"%1\":\n%2")
-                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index).text()));
+                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index)));
         return;
     }
     // Closing the last window would end the program before the watch below could hold it open.
@@ -251,7 +274,7 @@ void LauncherWindow::cmdRun_Click()
     close();
     // A program that fails at once brings the launcher back on its configuration, to mend it.
     const QString name = lstConfigs->text(index);
-    const QString line = m_store.CmdLines.at(index).text();
+    const QString line = m_store.CmdLines.at(index);
     m_services.starter.watch([self = QPointer(this), index, name, line](const EarlyEnd& end) {
         if (!self || !end.failed())
             return;
@@ -281,8 +304,7 @@ void LauncherWindow::tellListFull(const QString& what)
 
 void LauncherWindow::cmdAdd_Click()
 {
-    if (!upToDate(-1))
-        return;
+    upToDate();
     const int before = lstConfigs->listIndex();
     const int index = addConfig(m_store, m_names);
     if (index == -1) {
@@ -293,24 +315,25 @@ void LauncherWindow::cmdAdd_Click()
     lstConfigs->setListIndex(index);
     showEditor();
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add"),
-        m_names.item(index), m_store.CmdLines.at(index).text(), before, -1, true));
+        m_names.item(index), m_store.CmdLines.at(index), before, -1, true));
 }
 
 void LauncherWindow::cmdChange_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    if (index == -1 || upToDate() != index)
         return;
     const QString oldName = m_names.item(index);
-    const QString oldLine = m_store.CmdLines.at(index).text();
+    const QString oldLine = m_store.CmdLines.at(index);
     Tag = plainStr(index);
     showEditor();
     const QString newName = m_names.item(index);
-    const QString newLine = m_store.CmdLines.at(index).text();
+    const QString newLine = m_store.CmdLines.at(index);
     if (newName == oldName && newLine == oldLine) {
         // Nothing to undo: the history keeps the step before it.
         showLine(newLine);
-        save();
+        if (save().merged)
+            m_history.clear();
         return;
     }
     record(std::make_unique<EditStep>(
@@ -320,20 +343,20 @@ void LauncherWindow::cmdChange_Click()
 void LauncherWindow::cmdCopy_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    if (index == -1 || upToDate() != index)
         return;
     if (m_store.ConfigCount >= kMaxConfigCount) {
         tellListFull(QStringLiteral("copying another"));
         return;
     }
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Copy"),
-        m_names.item(index), m_store.CmdLines.at(index).text(), index, index, false));
+        m_names.item(index), m_store.CmdLines.at(index), index, index, false));
 }
 
 void LauncherWindow::cmdDelete_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index == -1 || !upToDate(index))
+    if (index == -1 || upToDate() != index)
         return;
     const QString prompt
         = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
@@ -341,14 +364,14 @@ void LauncherWindow::cmdDelete_Click()
             this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
         != kAnswerYes)
         return;
-    record(std::make_unique<DeleteStep>(m_store, m_names, stepTarget(), index, m_names.item(index),
-        m_store.CmdLines.at(index).text()));
+    record(std::make_unique<DeleteStep>(
+        m_store, m_names, stepTarget(), index, m_names.item(index), m_store.CmdLines.at(index)));
 }
 
 void LauncherWindow::cmdUp_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index <= 0 || !upToDate(index))
+    if (index <= 0 || upToDate() != index)
         return;
     record(std::make_unique<MoveStep>(
         m_store, m_names, stepTarget(), QStringLiteral("Move up"), index, index - 1));
@@ -357,7 +380,7 @@ void LauncherWindow::cmdUp_Click()
 void LauncherWindow::cmdDown_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index < 0 || !upToDate(index) || index >= m_store.ConfigCount - 1)
+    if (index < 0 || upToDate() != index || index >= m_store.ConfigCount - 1)
         return;
     record(std::make_unique<MoveStep>(
         m_store, m_names, stepTarget(), QStringLiteral("Move down"), index, index + 1));
@@ -365,7 +388,8 @@ void LauncherWindow::cmdDown_Click()
 
 void LauncherWindow::sortByName()
 {
-    if (!upToDate(-1) || isSortedByName(m_names))
+    upToDate();
+    if (isSortedByName(m_names))
         return;
     QList<int> order = sortByNameOrder(m_names);
     record(std::make_unique<ReorderStep>(m_store, m_names, stepTarget(),
@@ -374,30 +398,43 @@ void LauncherWindow::sortByName()
 
 void LauncherWindow::undoListStep()
 {
-    upToDate(-1);
+    upToDate();
     if (m_history.canUndo())
         m_history.undo();
+    dropStaleHistory();
 }
 
 void LauncherWindow::redoListStep()
 {
-    upToDate(-1);
+    upToDate();
     if (m_history.canRedo())
         m_history.redo();
+    dropStaleHistory();
 }
 
 void LauncherWindow::record(std::unique_ptr<ListStep> step)
 {
     m_history.push(step.release()); // does the step, and so saves
+    dropStaleHistory();
+}
+
+void LauncherWindow::dropStaleHistory()
+{
+    // Not from within a step: the stack is still running it.
+    if (m_historyStale)
+        m_history.clear();
+    m_historyStale = false;
 }
 
 void LauncherWindow::stepDone(const std::function<int()>& selectionAfterSave, bool replay)
 {
-    save();
+    // A save made on what another launcher saved leaves the steps before it out of step.
+    if (save().merged)
+        m_historyStale = true;
     const int selection = selectionAfterSave();
     lstConfigs->setListIndex(selection);
     if (selection >= 0)
-        showLine(m_store.CmdLines.at(selection).text());
+        showLine(m_store.CmdLines.at(selection));
     else if (replay)
         txtConfig->clear(); // an undone Add leaves no line to show
 }
@@ -456,6 +493,10 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
 
 bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The second click lands on what now stands where the picked row stood.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lstConfigs->viewport()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && doubleClickAfterReload())
+        return true;
     if (event->type() == QEvent::ContextMenu
         && (watched == lstConfigs || watched == lstConfigs->viewport())) {
         auto* request = static_cast<QContextMenuEvent*>(event);
@@ -493,10 +534,10 @@ void LauncherWindow::dropEvent(QDropEvent* event)
 
 void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
 {
-    upToDate(-1);
+    upToDate();
     const int selected = lstConfigs->listIndex();
     const QString program
-        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected).text() : QString(),
+        = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
             !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
     const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
     const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
@@ -534,17 +575,26 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
 }
 
-bool LauncherWindow::upToDate(int index)
+int LauncherWindow::upToDate(bool* listChanged)
 {
-    // The history's steps were taken on the list as it was; after another launcher's save an
-    // undo would act on configurations that are no longer where the step left them.
-    if (m_store.changedUnderneath())
-        m_history.clear();
-    const bool unchanged = catchUp(m_store, m_names, index);
     const int selected = lstConfigs->listIndex();
-    if (selected >= 0 && selected < m_store.ConfigCount)
-        showLine(m_store.CmdLines.at(selected).text());
-    return unchanged;
+    const CaughtUp caught = catchUp(m_store, m_names, selected);
+    if (listChanged)
+        *listChanged = caught.listChanged;
+    if (caught.listChanged) {
+        // The history's steps were taken on the list as it was; an undo would act on
+        // configurations that are no longer where the step left them.
+        m_history.clear();
+        if (caught.selected != selected)
+            lstConfigs->setListIndex(caught.selected);
+    }
+    if (!caught.message.isEmpty())
+        m_services.dialogs.error(this, kTitle, caught.message);
+    if (caught.selected >= 0)
+        showLine(m_store.CmdLines.at(caught.selected));
+    else if (caught.listChanged)
+        txtConfig->clear();
+    return caught.selected;
 }
 
 void LauncherWindow::showLine(const QString& line)
@@ -554,12 +604,12 @@ void LauncherWindow::showLine(const QString& line)
     txtConfig->setCursorPosition(0);
 }
 
-bool LauncherWindow::save()
+StoreResult LauncherWindow::save()
 {
     const StoreResult saved = m_store.SaveConfigs(m_names);
     if (!saved.message.isEmpty())
         m_services.dialogs.error(this, kTitle, saved.message);
-    return saved.ok;
+    return saved;
 }
 
 void LauncherWindow::paintEvent(QPaintEvent*)
@@ -576,7 +626,7 @@ void LauncherWindow::resizeEvent(QResizeEvent* event)
 
 void LauncherWindow::closeEvent(QCloseEvent* event)
 {
-    upToDate(-1);
+    upToDate();
     save();
     event->accept();
 }

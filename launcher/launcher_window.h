@@ -5,6 +5,7 @@
 #include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QUndoStack>
 #include <QUrl>
@@ -21,6 +22,7 @@ class QPushButton;
 namespace tarvolin {
 
 class ConfigStore;
+struct StoreResult;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
 // commands and the launch.
@@ -73,12 +75,18 @@ protected:
 private:
     void createControls();
     void showEditor();
-    // Before a command on configuration index (-1: none), the list as the store holds it when
-    // another launcher saved meanwhile; false when the command must do nothing.
-    bool upToDate(int index);
-    // SaveConfigs, and the user is told when it fails.
+    // Before a command, the list as the store holds it when another launcher saved meanwhile,
+    // the selection on the configuration it was on. Gives where that one stands now, -1 where
+    // it is gone or none was selected; a command on a configuration that moved does nothing.
+    int upToDate(bool* listChanged = nullptr);
+    // A double-click whose first click read the list again: selects and starts the picked
+    // configuration, or nothing where it is gone. False for any other double-click.
+    bool doubleClickAfterReload();
     void showLine(const QString& line);
-    bool save();
+    // SaveConfigs, and the user is told when it fails.
+    StoreResult save();
+    // Clears the history where a save made it out of step with the list.
+    void dropStaleHistory();
     // Every change of the list goes through here: the step is done (or, for Add and Edit,
     // taken as done), saved and put on the history.
     void record(std::unique_ptr<ListStep> step);
@@ -94,6 +102,9 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     bool m_menuOpen = false;
+    bool m_historyStale = false;
+    QElapsedTimer m_reloadedByClick;
+    int m_pickedAtReload = -1;
 
     ConfigStore& m_store;
     Services m_services;

@@ -1,6 +1,7 @@
 #include "launcher/list_commands.h"
 
 #include "launcher/natural_order.h"
+#include "store/config_change.h"
 #include "store/config_store.h"
 
 #include <algorithm>
@@ -21,18 +22,6 @@ int addConfig(ConfigStore& store, NameList& names)
     return index;
 }
 
-int copyConfig(ConfigStore& store, NameList& names, int index)
-{
-    if (store.ConfigCount >= kMaxConfigCount)
-        return -1;
-    ++store.ConfigCount;
-    store.resizeCmdLines();
-    const int copy = store.ConfigCount - 1;
-    store.CmdLines[copy] = store.CmdLines.at(index);
-    names.addItem(names.item(index));
-    return copy;
-}
-
 void deleteConfig(ConfigStore& store, NameList& names, int index)
 {
     names.removeItem(index);
@@ -48,19 +37,22 @@ int selectionAfterDelete(int deletedIndex, int newCount)
     return deletedIndex < newCount ? deletedIndex : deletedIndex - 1;
 }
 
-bool catchUp(ConfigStore& store, NameList& names, int selected)
+CaughtUp catchUp(ConfigStore& store, NameList& names, int selected)
 {
-    if (!store.changedUnderneath())
-        return true;
-    const bool hadSelection = selected >= 0 && selected < names.count();
-    const QString name = hadSelection ? names.item(selected) : QString();
-    const CmdLine cmdLine = hadSelection ? store.CmdLines.at(selected) : CmdLine();
-    if (!store.reloadConfigs(names))
-        return true;
-    if (selected < 0)
-        return true;
-    return hadSelection && selected < names.count() && names.item(selected) == name
-        && store.CmdLines.at(selected) == cmdLine;
+    if (selected >= names.count())
+        selected = -1;
+    const QString name = selected >= 0 ? names.item(selected) : QString();
+    const QString cmdLine = selected >= 0 ? store.CmdLines.at(selected) : QString();
+    const ReadAgain again = store.readAgain(names);
+    CaughtUp caught { selected, again.listChanged, again.message };
+    if (again.listChanged && selected >= 0) {
+        const Configs now { names.items(), store.CmdLines.first(store.ConfigCount) };
+        caught.selected = now.find(name, cmdLine, selected);
+        // Edited in place by the other: the same name where it stood, with the line it has now.
+        if (caught.selected < 0 && selected < now.count() && now.names.at(selected) == name)
+            caught.selected = selected;
+    }
+    return caught;
 }
 
 void swapConfigs(ConfigStore& store, NameList& names, int first, int second)
@@ -122,15 +114,6 @@ bool isSortedByName(const NameList& names)
     return true;
 }
 
-bool isIdentityOrder(const QList<int>& order)
-{
-    for (int i = 0; i < order.size(); ++i) {
-        if (order.at(i) != i)
-            return false;
-    }
-    return true;
-}
-
 bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order)
 {
     const int count = store.ConfigCount;
@@ -145,7 +128,7 @@ bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order
     const QStringList oldNames = names.items();
     QStringList newNames;
     newNames.reserve(count);
-    CmdLineList newLines;
+    QStringList newLines;
     newLines.reserve(count + 1);
     for (int from : order) {
         newNames.append(oldNames.at(from));

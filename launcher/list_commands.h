@@ -13,17 +13,23 @@ class NameList;
 
 // Appends "unnamed" with an empty command line. Gives its index, or -1 when the list is full.
 int addConfig(ConfigStore& store, NameList& names);
-// Appends a duplicate of configuration index. Gives the copy's index, or -1 when full.
-int copyConfig(ConfigStore& store, NameList& names, int index);
 // Removes configuration index; the command lines behind it move down one slot.
 void deleteConfig(ConfigStore& store, NameList& names, int index);
 // The configuration to select after index was deleted, given the new count (-1: none).
 int selectionAfterDelete(int deletedIndex, int newCount);
+// What catchUp found.
+struct CaughtUp {
+    // Where the selected configuration stands now (-1: gone, or none was selected).
+    int selected = -1;
+    // The list shows what another launcher saved: steps taken on the old one no longer fit.
+    bool listChanged = false;
+    QString message; // for the user, from ConfigStore::readAgain
+};
 // Before a command on configuration selected (-1: none): where another launcher saved since this
-// one last read or wrote the store, reads it again into the list. Gives false when the selected
-// configuration is no longer there as it was: the command must then do nothing, and the list
-// shows the store. A store that cannot be read now leaves the list as it is; the save says why.
-bool catchUp(ConfigStore& store, NameList& names, int selected);
+// one last read or wrote the store, reads it again into the list (ConfigStore::readAgain), and
+// finds the selected configuration by its name and command line, the nearest to where it was;
+// where no configuration has both, one of its name where it stood is the one, edited there.
+CaughtUp catchUp(ConfigStore& store, NameList& names, int selected);
 // Swaps the names and command lines of two configurations; the items keep their places.
 void swapConfigs(ConfigStore& store, NameList& names, int first, int second);
 
@@ -44,8 +50,6 @@ QList<int> sortByNameOrder(const NameList& names);
 // Whether "Sort by name" would leave every configuration where it is; quicker than asking
 // sortByNameOrder.
 bool isSortedByName(const NameList& names);
-// Whether order leaves every configuration where it is.
-bool isIdentityOrder(const QList<int>& order);
 // Moves configuration order[i] to place i, names and command lines alike. order must hold each
 // index from 0 to the count - 1 once; any other order changes nothing and gives false.
 bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order);

@@ -1,6 +1,7 @@
 #include "launcher/list_history.h"
 
 #include "launcher/list_commands.h"
+#include "store/config_change.h"
 #include "store/config_store.h"
 
 namespace tarvolin {
@@ -90,7 +91,10 @@ void EditStep::revert()
 
 int EditStep::doneSelection() const
 {
-    return m_index;
+    // The save may have made the edit on what another launcher saved, where the configuration
+    // stands elsewhere.
+    const Configs now { m_names.items(), m_store.CmdLines.first(m_store.ConfigCount) };
+    return now.find(m_newName, m_newCmdLine, m_index);
 }
 
 int EditStep::undoneSelection() const

@@ -9,6 +9,9 @@ namespace tarvolin {
 
 QString startPreview(const ResolvedCommand& command)
 {
+    // A line that names no program (empty, or not to be split into words) has only the reason.
+    if (command.program.isEmpty())
+        return command.error;
     QString text = QStringLiteral("Program: ");
     if (command.executable.isEmpty())
         text += QStringLiteral("not found\n") + command.error;

@@ -8,7 +8,8 @@ namespace tarvolin {
 
 // What txtConfig's tooltip tells about a command line: the program as it will be found ("not
 // found" and the reason otherwise), then each argument on a line of its own, exactly as the
-// program will receive it. On an fs-uae line each argument that fs-uae will ignore is followed by
+// program will receive it. A line that names no program (empty, or a quote left open) shows
+// only why. On an fs-uae line each argument that fs-uae will ignore is followed by
 // "[fs-uae ignores it: " and why, "]". Plain text.
 QString startPreview(const ResolvedCommand& command);
 

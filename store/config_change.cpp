@@ -2,6 +2,22 @@
 
 namespace tarvolin {
 
+int Configs::find(
+    const QString& name, const QString& cmdLine, int near, const QList<bool>* taken) const
+{
+    auto fits = [&](int i) {
+        return i >= 0 && i < count() && !(taken && taken->at(i)) && names.at(i) == name
+            && cmdLines.at(i) == cmdLine;
+    };
+    for (int distance = 0; distance <= count(); ++distance) {
+        if (fits(near - distance))
+            return near - distance;
+        if (fits(near + distance))
+            return near + distance;
+    }
+    return -1;
+}
+
 namespace {
 
 // Whether n configurations of a from aFrom are those of b from bFrom.
@@ -19,18 +35,20 @@ bool sameRange(const Configs& a, int aFrom, const Configs& b, int bFrom, int n)
 bool replayChange(const Configs& base, const Configs& ours, Configs& theirs, int most)
 {
     if (ours.count() == base.count()) {
-        QList<int> changed;
+        QList<bool> taken(theirs.count(), false);
+        QList<std::pair<int, int>> places; // ours' index, and where it stands in theirs
         for (int i = 0; i < ours.count(); ++i) {
-            if (!ours.same(i, base, i))
-                changed.append(i);
-        }
-        for (const int i : changed) {
-            if (i >= theirs.count() || !theirs.same(i, base, i))
+            if (ours.same(i, base, i))
+                continue;
+            const int there = theirs.find(base.names.at(i), base.cmdLines.at(i), i, &taken);
+            if (there < 0)
                 return false;
+            taken[there] = true;
+            places.append({ i, there });
         }
-        for (const int i : changed) {
-            theirs.names[i] = ours.names.at(i);
-            theirs.cmdLines[i] = ours.cmdLines.at(i);
+        for (const auto& [i, there] : places) {
+            theirs.names[there] = ours.names.at(i);
+            theirs.cmdLines[there] = ours.cmdLines.at(i);
         }
         return true;
     }
@@ -47,10 +65,11 @@ bool replayChange(const Configs& base, const Configs& ours, Configs& theirs, int
             ++removed;
         if (!sameRange(ours, removed, base, removed + 1, ours.count() - removed))
             return false;
-        if (removed >= theirs.count() || !theirs.same(removed, base, removed))
+        const int there = theirs.find(base.names.at(removed), base.cmdLines.at(removed), removed);
+        if (there < 0)
             return false;
-        theirs.names.removeAt(removed);
-        theirs.cmdLines.removeAt(removed);
+        theirs.names.removeAt(there);
+        theirs.cmdLines.removeAt(there);
         return true;
     }
     return false;

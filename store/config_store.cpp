@@ -1,7 +1,7 @@
 #include "store/config_store.h"
 
-#include "app/conversions.h"
 #include "store/config_change.h"
+#include "store/key_format.h"
 #include "store/platform_store.h"
 
 namespace tarvolin {
@@ -100,12 +100,13 @@ ConfigStore::Read ConfigStore::readStore()
         const std::optional<qint16> stored = toInt16(*section.count);
         if (!stored || *stored < 0) {
             read.result = { false, countInvalid(section, m_store) };
+            read.countRefused = true;
             return read;
         }
         count = *stored;
     }
     // Resized only where needed: the lists are shared with the store's, and a change copies them.
-    // The command lines have one slot more, the spare one, which a file store's list has too.
+    // The command lines have one slot more, the spare one.
     if (section.names.size() != count)
         section.names.resize(count);
     if (section.cmdLines.size() != count + 1)
@@ -123,14 +124,39 @@ ConfigStore::Read ConfigStore::readStore()
     return read;
 }
 
-void ConfigStore::take(Read read, NameList& lstConfigs)
+void ConfigStore::seen(const QStringList& names, const QStringList& cmdLines)
 {
     m_seenAny = true;
-    m_seenNames = read.names;
-    m_seenCmdLines = read.cmdLines;
+    m_seenNames = names;
+    m_seenCmdLines = cmdLines.first(names.size());
+}
+
+void ConfigStore::show(Configs configs, NameList& lstConfigs)
+{
+    ConfigCount = qint16(configs.count());
+    CmdLines = std::move(configs.cmdLines);
+    CmdLines.append(QString());
+    lstConfigs.replaceItems(configs.names);
+}
+
+void ConfigStore::take(Read read, NameList& lstConfigs)
+{
+    seen(read.names, read.cmdLines);
     ConfigCount = qint16(read.names.size());
     CmdLines = std::move(read.cmdLines);
     lstConfigs.replaceItems(read.names);
+}
+
+StoreResult ConfigStore::refuse(const StoreResult& read)
+{
+    if (m_refused.isEmpty())
+        m_refused = read.message
+            + QStringLiteral("\n\nThe list in this window is kept as it was, and this Tarvolin "
+                             "saves nothing from now on.");
+    if (m_refusalTold)
+        return { false, QString() };
+    m_refusalTold = true;
+    return { false, m_refused };
 }
 
 StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
@@ -142,20 +168,45 @@ StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
     return {};
 }
 
-bool ConfigStore::changedUnderneath()
+ReadAgain ConfigStore::readAgain(NameList& lstConfigs)
 {
-    return m_store.changed();
-}
-
-StoreResult ConfigStore::reloadConfigs(NameList& lstConfigs)
-{
-    return LoadConfigs(lstConfigs);
+    if (!m_refused.isEmpty() || !m_seenAny || !m_store.changed())
+        return {};
+    Read read = readStore();
+    if (!read.result) {
+        // Only a refused count stops the saves; a file that cannot be read now may be readable
+        // at the save, which says why where it is not.
+        if (read.countRefused)
+            return { false, refuse(read.result).message };
+        return {};
+    }
+    const Configs base { m_seenNames, m_seenCmdLines };
+    const Configs ours { lstConfigs.items(), CmdLines.first(ConfigCount) };
+    Configs theirs { read.names, read.cmdLines.first(read.names.size()) };
+    const bool sameAsSeen = theirs.names == base.names && theirs.cmdLines == base.cmdLines;
+    const bool unsaved = ours.names != base.names || ours.cmdLines != base.cmdLines;
+    seen(read.names, read.cmdLines);
+    if (sameAsSeen)
+        return {}; // touched, or written again with the same configurations
+    if (unsaved && !replayChange(base, ours, theirs, kMaxConfigCount)) {
+        return { false,
+            QStringLiteral("Another program changed the configurations in %1 while this "
+                           "window's changes were not saved. The list in this window is kept "
+                           "as it is, and the next change saves all of it over what the file "
+                           "holds now.")
+                .arg(m_store.location()) };
+    }
+    show(std::move(theirs), lstConfigs);
+    return { true, QString() };
 }
 
 StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
 {
+    if (!m_refused.isEmpty())
+        return refuse({});
     // Whether this launcher's change could not be made on what another launcher saved.
     bool dropped = false;
+    bool merged = false;
     // A few rounds: another launcher may save again between this one's reading and writing.
     for (int round = 0; round < 10; ++round) {
         if (!m_seenAny) {
@@ -170,18 +221,20 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
             m_seenAny = true;
         } else if (m_store.changed()) {
             Read read = readStore();
-            if (!read.result)
+            if (!read.result) {
+                if (read.countRefused)
+                    return refuse(read.result);
                 return read.result;
+            }
             Configs ours { lstConfigs.items(), CmdLines.first(ConfigCount) };
             Configs theirs { read.names, read.cmdLines.first(read.names.size()) };
-            if (!replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount))
-                dropped = true;
-            m_seenNames = std::move(read.names);
-            m_seenCmdLines = std::move(read.cmdLines);
-            ConfigCount = qint16(theirs.count());
-            CmdLines = std::move(theirs.cmdLines);
-            CmdLines.append(QString());
-            lstConfigs.replaceItems(theirs.names);
+            if (theirs.names != m_seenNames || theirs.cmdLines != m_seenCmdLines) {
+                merged = true;
+                if (!replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount))
+                    dropped = true;
+                show(std::move(theirs), lstConfigs);
+            }
+            seen(read.names, read.cmdLines);
         }
         StoredSection section;
         section.count = plainStr(ConfigCount);
@@ -190,9 +243,7 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
         QString error;
         switch (m_store.write(section, &error)) {
         case PlatformStore::Written::Yes:
-            m_seenAny = true;
-            m_seenNames = std::move(section.names);
-            m_seenCmdLines = std::move(section.cmdLines);
+            seen(section.names, section.cmdLines);
             if (dropped) {
                 // Saved, but not what the user did: say so rather than lose it without a word.
                 return { true,
@@ -202,9 +253,10 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
                                    "moved or deleted there. The change was not saved; the "
                                    "list now shows what the store holds, so make the change "
                                    "again if you still want it.")
-                        .arg(m_store.location()) };
+                        .arg(m_store.location()),
+                    merged };
             }
-            return {};
+            return { true, QString(), merged };
         case PlatformStore::Written::Changed:
             continue;
         case PlatformStore::Written::Failed:
@@ -212,14 +264,16 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
                 QStringLiteral("The configurations could not be saved to %1: %2.\n\nThe list "
                                "in this window is kept as it is, and every later change tries "
                                "to save all of it again.")
-                    .arg(m_store.location(), error) };
+                    .arg(m_store.location(), error),
+                merged };
         }
     }
     return { false,
         QStringLiteral("The configurations could not be saved to %1: other programs kept "
                        "changing it.\n\nThe list in this window is kept as it is, and every "
                        "later change tries to save all of it again.")
-            .arg(m_store.location()) };
+            .arg(m_store.location()),
+        merged };
 }
 
 } // namespace tarvolin

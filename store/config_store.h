@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/cmd_line.h"
 #include "store/name_list.h"
 
 #include <QString>
@@ -11,6 +10,7 @@
 namespace tarvolin {
 
 class PlatformStore;
+struct Configs;
 
 inline constexpr qint16 kMaxConfigCount = 32767;
 
@@ -33,7 +33,15 @@ std::optional<std::pair<int, char16_t>> indexOf(QStringView key);
 struct StoreResult {
     bool ok = true;
     QString message;
+    // A save that found another launcher's save: the list now holds that one's changes too.
+    bool merged = false;
     explicit operator bool() const { return ok; }
+};
+
+// What reading the store again before a command did.
+struct ReadAgain {
+    bool listChanged = false; // the list now shows what another program saved
+    QString message; // for the user, where this window's own changes were kept or refused
 };
 
 // The configurations' count and command lines, shared by both windows. The names are the
@@ -44,7 +52,7 @@ public:
 
     qint16 ConfigCount = 0;
     // Slots 0 to ConfigCount; the highest is the spare slot and holds the empty text.
-    CmdLineList CmdLines;
+    QStringList CmdLines;
 
     // Gives CmdLines the slots 0 to ConfigCount, keeping the texts of those that remain.
     void resizeCmdLines();
@@ -59,28 +67,37 @@ public:
     // where they were is dropped, and the result, though saved, carries a message that says so.
     StoreResult SaveConfigs(NameList& lstConfigs);
 
-    // Whether another program wrote the store since this one last read or wrote it.
-    bool changedUnderneath();
-    // Reads the store again into lstConfigs and CmdLines; on failure nothing changes.
-    StoreResult reloadConfigs(NameList& lstConfigs);
-
-    PlatformStore& platform() { return m_store; }
+    // Before a command: where another program wrote the store since this one last read or
+    // wrote it, reads it again into lstConfigs and CmdLines. A change of this window's that no
+    // save has written yet (the last save failed) is made again on what the store holds, or,
+    // where it does not fit there, the list is kept as it is and the message says so. A store
+    // that cannot be read now leaves the list as it is; the save says why. A count refused
+    // now keeps the list and stops every later save, and the message says so once.
+    ReadAgain readAgain(NameList& lstConfigs);
 
 private:
     struct Read {
         StoreResult result;
+        bool countRefused = false;
         QStringList names;
-        CmdLineList cmdLines; // and the spare slot
+        QStringList cmdLines; // and the spare slot
     };
     Read readStore();
     void take(Read read, NameList& lstConfigs);
+    void seen(const QStringList& names, const QStringList& cmdLines);
+    // Makes configs the list and the command lines, with the spare slot.
+    void show(Configs configs, NameList& lstConfigs);
+    // A read that refused the count after the first: nothing is written from then on.
+    StoreResult refuse(const StoreResult& read);
 
     PlatformStore& m_store;
     // The configurations as the store held them when this program last read or wrote it; none
     // before it did. The command lines may have the spare slot after them.
     bool m_seenAny = false;
     QStringList m_seenNames;
-    CmdLineList m_seenCmdLines;
+    QStringList m_seenCmdLines; // without the spare slot
+    QString m_refused; // why nothing is written any more; empty while saves go ahead
+    bool m_refusalTold = false;
 };
 
 } // namespace tarvolin

@@ -4,40 +4,142 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
-
-#ifndef Q_OS_UNIX
-#include <QDateTime>
-#endif
+#include <functional>
+#include <string_view>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QDateTime>
+#include <filesystem>
+#include <system_error>
 #endif
 
 namespace tarvolin {
 
 namespace {
 
-// Changes whenever another program saves: a save renames a new file over the old one.
-QByteArray fingerprint(const QString& path)
+const QByteArray kNoFile = QByteArrayLiteral("none");
+
+// The file's identity, size and times: a save renames a new file over the old one, and an edit
+// in place changes the change time even where it sets the modification time back. kNoFile
+// where there is none; on another failure empty, and why in error.
+QByteArray statOf(const QString& path, QString* error = nullptr)
 {
 #ifdef Q_OS_UNIX
     struct stat st { };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QByteArrayLiteral("none");
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return kNoFile;
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = QStringLiteral("it is a folder");
+        return {};
+    }
     return QByteArray::number(qulonglong(st.st_dev)) + ' '
         + QByteArray::number(qulonglong(st.st_ino)) + ' '
         + QByteArray::number(qlonglong(st.st_size)) + ' '
         + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ' '
+        + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
+        + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
 #else
     const QFileInfo info(path);
     if (!info.exists())
-        return QByteArrayLiteral("none");
+        return kNoFile;
+    if (info.isDir()) {
+        if (error)
+            *error = QStringLiteral("it is a folder");
+        return {};
+    }
     return QByteArray::number(info.size()) + ' '
-        + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+        + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
+        + QByteArray::number(info.metadataChangeTime().toMSecsSinceEpoch());
 #endif
+}
+
+// The whole file, closed again before this returns.
+bool readWhole(const QString& path, QByteArray& bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Writes bytes to path, replacing what it held, and makes them permanent; every step checked.
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QFile file(path);
+    auto fail = [&](const QString& why) {
+        *error = why;
+        file.close();
+        file.remove();
+        return false;
+    };
+    // Unbuffered, so that a full disk shows at the write that meets it, with its reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(file.errorString());
+#ifdef Q_OS_UNIX
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t wrote
+            = ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return fail(QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC)));
+        done += wrote;
+    }
+    if (::fsync(file.handle()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+#else
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
+#endif
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    return true;
+}
+
+// Renames from over to in one step, replacing what to held.
+bool renameOver(const QString& from, const QString& to, QString* error)
+{
+#ifdef Q_OS_UNIX
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+#else
+    std::error_code failed;
+    std::filesystem::rename(from.toStdWString(), to.toStdWString(), failed);
+    if (failed)
+        *error = QString::fromStdString(failed.message());
+    return !failed;
+#endif
+}
+
+// Of the file's bytes, for an edit in place that left its size and times as they were; a
+// cheap hash suffices, as the bytes are compared with what this program read or wrote.
+size_t hashOf(const QByteArray& bytes)
+{
+    return std::hash<std::string_view>()(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 } // namespace
@@ -56,32 +158,33 @@ QString IniFileStore::userPath(const QString& application)
 bool IniFileStore::read(StoredSection& section, QString* error)
 {
     // Taken first: a save that lands while the file is read shows as a change afterwards.
-    const QByteArray seen = fingerprint(m_path);
-    auto file = std::make_unique<QFile>(m_path);
-    StoreFile read;
-    if (file->exists()) {
-        const bool folder = QFileInfo(m_path).isDir();
-        QString why = folder ? QStringLiteral("it is a folder") : QString();
-        // Unbuffered: the reader and the command lines read blocks of their own.
-        if (!folder && !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            why = file->errorString();
-        else if (!folder && !StoreFile::read(std::move(file), read))
-            why = QStringLiteral("it cannot be read to its end");
-        if (!why.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
-            return false;
-        }
+    QString why;
+    const QByteArray stat = statOf(m_path, &why);
+    QByteArray bytes;
+    if (stat.isEmpty() || (stat != kNoFile && !readWhole(m_path, bytes, &why))) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
+        return false;
     }
-    m_file = std::move(read);
-    m_seen = seen;
+    m_file = StoreFile::read(bytes);
+    m_seenStat = stat;
+    m_seenHash = hashOf(bytes);
     section = m_file.configs;
     return true;
 }
 
 bool IniFileStore::changed()
 {
-    return fingerprint(m_path) != m_seen;
+    const QByteArray stat = statOf(m_path);
+    if (stat != m_seenStat)
+        return true;
+    if (stat == kNoFile)
+        return false;
+    // The same size and times: an edit in place within their granularity, or with the times
+    // set back, shows only in the bytes.
+    QByteArray bytes;
+    QString why;
+    return !readWhole(m_path, bytes, &why) || hashOf(bytes) != m_seenHash;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)
@@ -96,22 +199,52 @@ PlatformStore::Written IniFileStore::write(const StoredSection& section, QString
         return fail(QStringLiteral("the folder %1 cannot be created")
                         .arg(QDir::toNativeSeparators(info.absolutePath())));
     // The lock QSettings takes, so that two launchers (or QSettings) never write at once; where
-    // it cannot even be created, the write below fails with the real reason.
+    // it cannot even be created, the write below fails with the real reason. A lock of a process
+    // that has ended is taken at once; one left empty by a crash between its creation and its
+    // filling (which follow each other at once) is taken after a moment.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError)
-        return fail(QStringLiteral("another program has kept the store locked (%1) for more than "
-                                   "10 seconds")
-                        .arg(QDir::toNativeSeparators(lock.fileName())));
+    bool locked = lock.tryLock(100);
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, application;
+        if (!lock.getLockInfo(&pid, &host, &application) && lock.removeStaleLockFile())
+            locked = lock.tryLock(100);
+        else
+            locked = lock.tryLock(10000);
+        if (!locked && lock.error() == QLockFile::LockFailedError) {
+            const QString owner = lock.getLockInfo(&pid, &host, &application)
+                ? QStringLiteral("process %1 (%2)").arg(pid).arg(application)
+                : QStringLiteral("another program");
+            return fail(QStringLiteral("%1 has kept the store locked (%2) for more than 10 "
+                                       "seconds")
+                            .arg(owner, QDir::toNativeSeparators(lock.fileName())));
+        }
+    }
     if (changed())
         return Written::Changed;
     const QByteArray bytes = m_file.bytes(section);
-    QSaveFile file(m_path);
-    // Never into the old file in place: a crash then would leave half of each.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("the file cannot be written (%1)").arg(file.errorString()));
+    // A store that is a link to a file elsewhere (a dotfile kept in a repository) stays a link:
+    // the file it leads to is replaced.
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty()
+        ? info.canonicalFilePath()
+        : m_path;
+    // One name, under the lock: a file a crashed save left there is taken over and renamed.
+    const QString temporary = target + QStringLiteral(".saving");
+    QString why;
+    if (!writeWhole(temporary, bytes, &why))
+        return fail(QStringLiteral("the file cannot be written (%1)").arg(why));
+    if (QFileInfo::exists(target)
+        && !QFile::setPermissions(temporary, QFile::permissions(target))) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("the file cannot be written (its permissions cannot be kept)"));
+    }
+    if (!renameOver(temporary, target, &why)) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("the file cannot be written (%1)").arg(why));
+    }
     m_file.wrote(section);
-    m_seen = fingerprint(m_path);
+    m_seenStat = statOf(m_path);
+    m_seenHash = hashOf(bytes);
     return Written::Yes;
 }
 

@@ -4,9 +4,9 @@
 
 namespace tarvolin {
 
-// The store as an INI file in QSettings' format. A save writes a temporary file and renames it
-// over the old one, under QSettings' lock file, so that it is all or nothing and never mixes
-// with another writer's.
+// The store as an INI file in QSettings' format, read whole and closed again. A save writes a
+// temporary file, checks every step of it, and renames it over the old one under QSettings'
+// lock file, so that it is all or nothing and never mixes with another writer's.
 class IniFileStore final : public PlatformStore {
 public:
     explicit IniFileStore(const QString& path);
@@ -21,7 +21,10 @@ public:
 private:
     QString m_path;
     StoreFile m_file; // as last read or written
-    QByteArray m_seen; // the file's identity, size and time then
+    // The file then: its identity, size and times, and a hash of its bytes for an edit in place
+    // that left those as they were.
+    QByteArray m_seenStat;
+    size_t m_seenHash = 0;
 };
 
 } // namespace tarvolin

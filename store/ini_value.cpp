@@ -14,10 +14,11 @@ bool isBlank(char c)
 struct PlainTable {
     bool inside[256] = {};
     bool outside[256] = {};
+    bool written[256] = {}; // what the writer copies as it is: a tab it writes as "\t"
     constexpr PlainTable()
     {
         for (int c = ' '; c < 0x80; ++c)
-            inside[c] = outside[c] = c != '"' && c != '\\';
+            inside[c] = outside[c] = written[c] = c != '"' && c != '\\';
         inside[int('\t')] = outside[int('\t')] = true;
         outside[int(',')] = outside[int(';')] = false;
     }
@@ -159,8 +160,6 @@ std::optional<QString> settingsReading(QByteArrayView raw)
         }
         if (!quoted && (c == ',' || c == ';'))
             return std::nullopt; // a list, or a comment that QSettings drops
-        if (c == '\r')
-            return std::nullopt; // QSettings ends the line there
         afterQuote = false;
         if (c == '\\') {
             ++i;
@@ -227,7 +226,7 @@ char* escaped(char* out, QStringView text)
     const qsizetype size = text.size();
     const char16_t* units = text.utf16();
     for (qsizetype i = 0; i < size; ++i) {
-        while (i < size && units[i] < 0x80 && kPlain.inside[units[i]] && units[i] != '\t')
+        while (i < size && units[i] < 0x80 && kPlain.written[units[i]])
             *out++ = char(units[i++]);
         if (i == size)
             break;
@@ -288,8 +287,6 @@ bool needsQuotes(QStringView text)
 
 QString valueText(QByteArrayView raw)
 {
-    while (!raw.empty() && raw.back() == '\r')
-        raw.chop(1);
     if (std::optional<QString> text = settingsReading(raw))
         return std::move(*text);
     return utf8Text(trimmedBlanks(raw));
@@ -315,50 +312,6 @@ void appendValue(QByteArray& out, QStringView text)
     if (quoted)
         *end++ = '"';
     out.truncate(end - out.constData());
-}
-
-namespace {
-
-// What a byte of a value in the written form is: one that means itself, one that makes the
-// writer quote (",", ";", "="), a backslash, or one the writer never leaves as it is here (a
-// control character, a quote, DEL and every byte of a non-ASCII character).
-enum WrittenKind : uchar { Itself, Quoting, Backslash, Other };
-struct WrittenTable {
-    uchar kind[256] = {};
-    constexpr WrittenTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            kind[c] = c < 0x20 || c >= 0x7F || c == '"' ? Other : Itself;
-        kind[int(',')] = kind[int(';')] = kind[int('=')] = Quoting;
-        kind[int('\\')] = Backslash;
-    }
-};
-constexpr WrittenTable kWritten;
-
-} // namespace
-
-bool isWrittenForm(QByteArrayView raw)
-{
-    // Unquoted: bytes that mean themselves only. Quoted: those, "\"" and "\\", and something
-    // that needs the quotes.
-    const bool quoted = raw.size() >= 2 && raw.front() == '"' && raw.back() == '"';
-    const QByteArrayView body = quoted ? raw.sliced(1, raw.size() - 2) : raw;
-    if (body.startsWith('@'))
-        return false;
-    bool needed = body.startsWith(' ') || body.endsWith(' ');
-    const char* const end = body.data() + body.size();
-    for (const char* p = body.data(); p < end; ++p) {
-        const uchar kind = kWritten.kind[uchar(*p)];
-        if (kind == Itself)
-            continue;
-        if (kind == Quoting)
-            needed = true;
-        else if (kind == Backslash && quoted && p + 1 < end && (p[1] == '"' || p[1] == '\\'))
-            ++p;
-        else
-            return false;
-    }
-    return needed == quoted;
 }
 
 QString keyText(QByteArrayView raw)

@@ -19,10 +19,6 @@ QString valueText(QByteArrayView raw);
 // valueText and through QSettings.
 void appendValue(QByteArray& out, QStringView text);
 
-// Whether raw is a value as appendValue writes it, its text read back by valueText: checked
-// without decoding, for values of printable ASCII; any other may give false.
-bool isWrittenForm(QByteArrayView raw);
-
 // A key or a section name as QSettings reads it: "%XX" a character up to U+00FF, "%UXXXX" any
 // other, surrounding white space dropped.
 QString keyText(QByteArrayView raw);

@@ -251,7 +251,7 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
             counted);
     for (qsizetype i = 0; i < section.names.size(); ++i) {
         for (const auto& [name, text] : { std::pair { keys::name(int(i)), section.names.at(i) },
-                 std::pair { keys::cmdLine(int(i)), section.cmdLines.at(i).text() } }) {
+                 std::pair { keys::cmdLine(int(i)), section.cmdLines.at(i) } }) {
             const LSTATUS written = set(name, text);
             if (written != ERROR_SUCCESS)
                 return fail(QStringLiteral("the value \"%1\" in the registry key %2 cannot be "

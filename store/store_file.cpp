@@ -3,10 +3,8 @@
 #include "store/config_store.h"
 #include "store/ini_value.h"
 
-#include <QIODevice>
 #include <cstring>
 #include <iterator>
-#include <type_traits>
 
 namespace tarvolin {
 
@@ -31,8 +29,6 @@ std::optional<QString> headerName(QByteArrayView line)
     const qsizetype end = line.indexOf(']');
     if (end >= 0)
         line.truncate(end);
-    while (!line.empty() && line.back() == '\r')
-        line.chop(1);
     return ini::keyText(line);
 }
 
@@ -62,7 +58,7 @@ int indexKey(QByteArrayView raw, char16_t& letter)
     return index->first;
 }
 
-template <typename List, typename Text> void put(List& texts, int index, Text text)
+void put(QStringList& texts, int index, QString text)
 {
     if (texts.size() <= index)
         texts.resize(index + 1);
@@ -72,7 +68,7 @@ template <typename List, typename Text> void put(List& texts, int index, Text te
 bool isBlankLine(QByteArrayView line)
 {
     for (const char c : line) {
-        if (c != ' ' && c != '\t' && c != '\r')
+        if (c != ' ' && c != '\t')
             return false;
     }
     return true;
@@ -82,15 +78,14 @@ bool isBlankLine(QByteArrayView line)
 
 namespace {
 
-// Takes the file a line at a time, so that its bytes need never be in memory all at once.
+// Takes the file a line at a time.
 struct Reader {
     StoreFile& file;
-    QExplicitlySharedDataPointer<const TextSource> source;
     enum { Before, InSection, After } where = Before;
     int lineNumber = 0;
 
-    // line without its end, whole with it; offset is where it starts in the file.
-    void take(QByteArrayView line, QByteArrayView whole, qint64 offset)
+    // line without its end, whole with it.
+    void take(QByteArrayView line, QByteArrayView whole)
     {
         ++lineNumber;
         if (const std::optional<QString> header = headerName(line)) {
@@ -115,11 +110,9 @@ struct Reader {
         const QByteArrayView rawKey = line.first(equals);
         char16_t letter = 0;
         const int index = indexKey(rawKey, letter);
-        if (index >= 0 && letter == u'n') {
-            put(file.configs.names, index, ini::valueText(line.sliced(equals + 1)));
-        } else if (index >= 0) {
-            put(file.configs.cmdLines, index,
-                CmdLine(source, offset + equals + 1, line.size() - equals - 1));
+        if (index >= 0) {
+            put(letter == u'n' ? file.configs.names : file.configs.cmdLines, index,
+                ini::valueText(line.sliced(equals + 1)));
         } else if (ini::keyText(rawKey) == keys::count) {
             file.configs.count = ini::valueText(line.sliced(equals + 1));
             file.configs.countLine = lineNumber;
@@ -137,49 +130,36 @@ struct Reader {
 
 } // namespace
 
-bool StoreFile::read(std::unique_ptr<QIODevice> opened, StoreFile& file)
+StoreFile StoreFile::read(QByteArrayView bytes)
 {
-    file = {};
-    QIODevice& device = *opened;
-    Reader reader { file,
-        QExplicitlySharedDataPointer<const TextSource>(new ReadFile(std::move(opened))) };
-    qint64 blockOffset = device.pos(); // where the block's first byte stands in the file
-    // One block, read into again and again: the lines are taken where they lie, and only a line
-    // that runs past the block's end is moved to its start.
-    QByteArray block(64 * 1024, Qt::Uninitialized);
-    qsizetype kept = 0; // the bytes of an unfinished line at the block's start
-    for (;;) {
-        if (kept == block.size())
-            block.resize(block.size() * 2); // a line longer than the block
-        const qint64 got = device.read(block.data() + kept, block.size() - kept);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        const char* const data = block.constData();
-        const qsizetype filled = kept + got;
-        qsizetype start = 0;
-        for (const char* end; (end = static_cast<const char*>(
-                                   std::memchr(data + start, '\n', size_t(filled - start))));
-             start = end - data + 1) {
-            reader.take(QByteArrayView(data + start, end), QByteArrayView(data + start, end + 1),
-                blockOffset + start);
-        }
-        kept = filled - start;
-        blockOffset += start;
-        std::memmove(block.data(), data + start, size_t(kept));
+    StoreFile file;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        file.mark = bytes.first(3).toByteArray();
+        bytes = bytes.sliced(3);
     }
-    if (kept > 0)
-        reader.take(block.first(kept), block.first(kept), blockOffset);
-#ifndef Q_OS_UNIX
-    // Elsewhere an open file cannot be renamed over: the texts are read now and it is closed.
-    for (CmdLine& cmdLine : file.configs.cmdLines)
-        cmdLine = cmdLine.text();
-#endif
-    // An index more with no key, where the program keeps its spare slot: its list of command
-    // lines is then this one, shared, and not a copy.
-    file.configs.cmdLines.append(QString());
-    return true;
+    Reader reader { file };
+    const char* const end = bytes.data() + bytes.size();
+    // Found with memchr, which takes many bytes a step: the next new line, kept while lines
+    // that end in a lone carriage return come before it, and a carriage return before it.
+    const char* newLine = nullptr;
+    for (const char* start = bytes.data(); start < end;) {
+        if (!newLine || newLine < start) {
+            newLine = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+            if (!newLine)
+                newLine = end;
+        }
+        const char* lineEnd = newLine;
+        if (const void* ret = std::memchr(start, '\r', size_t(lineEnd - start)))
+            lineEnd = static_cast<const char*>(ret);
+        const char* next = lineEnd;
+        if (next < end && *next == '\r')
+            ++next;
+        if (next < end && *next == '\n' && (next == lineEnd || next[-1] == '\r'))
+            ++next;
+        reader.take(QByteArrayView(start, lineEnd), QByteArrayView(start, next));
+        start = next;
+    }
+    return file;
 }
 
 namespace {
@@ -204,8 +184,7 @@ struct SectionWriter {
     int highest; // the highest index with a key to write, plus one
 
     // Ours where we write one, else what the file holds at index, if anything.
-    template <typename List>
-    static const typename List::value_type* at(const List& ours, const List& stored, int index)
+    static const QString* at(const QStringList& ours, const QStringList& stored, int index)
     {
         if (index < ours.size())
             return &ours.at(index);
@@ -214,7 +193,7 @@ struct SectionWriter {
         return nullptr;
     }
 
-    template <typename Text> void key(int index, char letter, const Text* value)
+    void key(int index, char letter, const QString* value)
     {
         if (!value)
             return;
@@ -222,10 +201,7 @@ struct SectionWriter {
         appendDigits(out, index);
         out += letter;
         out += '=';
-        if constexpr (std::is_same_v<Text, CmdLine>)
-            value->appendValue(out);
-        else
-            ini::appendValue(out, *value);
+        ini::appendValue(out, *value);
         out += '\n';
     }
 
@@ -250,15 +226,24 @@ struct SectionWriter {
 
 QByteArray StoreFile::bytes(const StoredSection& written) const
 {
-    const ReadFile::WholeFiles wholeFiles;
     QByteArray out;
     const qsizetype highest = std::max({ written.names.size(), written.cmdLines.size(),
         configs.names.size(), configs.cmdLines.size() });
-    out.reserve(before.size() + others.size() + after.size() + highest * 160 + 64);
+    // Room for every value as it stands, with its key: most are written as they are.
+    qsizetype room = mark.size() + before.size() + others.size() + after.size() + 64;
+    for (const QStringList* texts : { &written.names, &written.cmdLines })
+        for (const QString& text : *texts)
+            room += text.size() + 12;
+    for (const QStringList* texts : { &configs.names, &configs.cmdLines })
+        for (qsizetype i = written.names.size(); i < texts->size(); ++i)
+            room += texts->at(i).size() + 12;
+    out.reserve(room);
+    out += mark;
     out += before;
-    if (!out.isEmpty() && !out.endsWith('\n'))
+    if (!before.isEmpty() && !before.endsWith('\n') && !before.endsWith('\r'))
         out += '\n';
-    if (!out.isEmpty() && !out.endsWith("\n\n") && !out.endsWith("\r\n\r\n"))
+    if (!before.isEmpty() && !out.endsWith("\n\n") && !out.endsWith("\r\n\r\n")
+        && !out.endsWith("\r\r"))
         out += '\n';
     out += "[configs]\n";
     SectionWriter writer { out, written, configs, int(highest) };

@@ -3,15 +3,10 @@
 // The settings file: the section "configs" read straight into its texts by index, and every
 // other line kept as it stands, to be written back unchanged.
 
-#include "store/cmd_line.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
-
-class QIODevice;
 
 namespace tarvolin {
 
@@ -20,18 +15,18 @@ struct StoredSection {
     std::optional<QString> count;
     int countLine = 0; // the count's line in a file; 0 where the store has no lines
     QStringList names;
-    CmdLineList cmdLines;
+    QStringList cmdLines;
 };
 
 struct StoreFile {
     StoredSection configs;
+    QByteArray mark; // a UTF-8 byte order mark the file begins with, kept as QSettings skips it
     QByteArray before; // the lines before the section
     QByteArray others; // the section's lines that hold no configuration's key and no count
     QByteArray after; // the lines after the section, but for later parts of it
 
-    // Reads the file from device, open for reading, which the command lines then keep as
-    // their places in it; false when it cannot be read to its end.
-    static bool read(std::unique_ptr<QIODevice> device, StoreFile& file);
+    // Reads the file's whole bytes; a line ends at "\n", "\r\n" or a lone "\r", as in QSettings.
+    static StoreFile read(QByteArrayView bytes);
     // The file with the count and configurations of written in [configs], as QSettings writes
     // that section; the keys of higher indexes keep their texts.
     QByteArray bytes(const StoredSection& written) const;

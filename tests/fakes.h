@@ -55,7 +55,7 @@ public:
         record(keys::count, *section.count);
         for (qsizetype i = 0; i < section.names.size(); ++i) {
             record(keys::name(int(i)), section.names.at(i));
-            record(keys::cmdLine(int(i)), section.cmdLines.at(i).text());
+            record(keys::cmdLine(int(i)), section.cmdLines.at(i));
         }
         m_seen = m_generation;
         return Written::Yes;

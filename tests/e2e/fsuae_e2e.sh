@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A configuration for the real fs-uae built with the editor as a user would: the line typed as
-# "fs-uae ", two floppies from a folder whose name has spaces, that folder as a hard drive with
+# "fs-uae ", two floppies from a folder whose name has spaces and both quotes, that folder as a hard drive with
 # its label typed at the caret, chip memory and sound from the lists. Started from the
 # launcher; fs-uae's own log then tells what reached it. The emulator is ended by its process
 # id however the test ends.
@@ -20,7 +20,7 @@ LOG="$HOME/FS-UAE/Cache/Logs/fs-uae.log.txt"
 # The disks live under a short folder of their own, so that the whole line stays within the
 # command line box's length.
 SHORT=$(mktemp -d /tmp/t.XXXXXX)
-DISKS="$SHORT/My Disks"
+DISKS="$SHORT/My \"Best\" Disk's"
 mkdir -p "$DISKS"
 head -c 901120 /dev/zero >"$DISKS/Disk 1.adf"
 head -c 901120 /dev/zero >"$DISKS/Disk 2.adf"
@@ -83,14 +83,18 @@ double_click $(row 2880 2700 2) # lstCmd(2) "Sound acc. 2"
 double_click $(row 1500 1080 1) # lstCmd(5) "CPU speed 4": greyed, changes nothing
 [ -n "$SHOTS" ] && screenshot "$SHOTS/editor-fs-uae.png"
 
-expected="fs-uae --floppy_drive_0=\"$DISKS/Disk 1.adf\" --floppy_drive_1=\"$DISKS/Disk 2.adf\""
-expected+=" --hard_drive_0=\"$DISKS\" --hard_drive_0_label=WORK --chip_memory=1024"
+# Each path in double quotes, a double quote inside it after a backslash.
+quoted="\"${DISKS//\"/\\\"}"
+expected="fs-uae --floppy_drive_0=$quoted/Disk 1.adf\" --floppy_drive_1=$quoted/Disk 2.adf\""
+expected+=" --hard_drive_0=$quoted\" --hard_drive_0_label=WORK --chip_memory=1024"
 expected+=" --uae_sound_output=normal --uae_sound_channels=mono "
 keys Return
 wait_gone "change Config"
 expect_stored "%200n" Amiga
-# The settings file writes each double quote as \" and the whole value in quotes.
-expect_stored "%200c" "\"${expected//\"/\\\"}\""
+# The settings file writes each backslash as \\, each double quote as \" and the whole value in
+# quotes.
+stored_form=${expected//\\/\\\\}
+expect_stored "%200c" "\"${stored_form//\"/\\\"}\""
 
 # Run it: the launcher goes, fs-uae stays and writes its log.
 keys Return

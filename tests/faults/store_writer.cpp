@@ -2,6 +2,8 @@
 //   store_writer FILE flip           saves version 0 and 1 of every configuration in turn, forever
 //   store_writer FILE churn ROUNDS   appends and removes its own configurations, saving each time,
 //                                    once a line on its standard input says go
+//   store_writer FILE load           loads the store and ends, with its message where it fails
+//   store_writer FILE hold           takes the store's lock, says so, and waits to be killed
 // Each configuration's command line is "cmd " followed by its name, so a store mixed from two
 // writers shows as a name that does not match its command line.
 
@@ -9,6 +11,7 @@
 #include "store/ini_file_store.h"
 
 #include <QCoreApplication>
+#include <QLockFile>
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,6 +23,15 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return 2;
+    if (args[2] == QLatin1String("hold")) {
+        QLockFile lock(args[1] + QStringLiteral(".lock"));
+        if (!lock.lock())
+            return 1;
+        std::printf("locked\n");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
     auto settings = std::make_unique<IniFileStore>(args[1]);
     ConfigStore store(*settings);
     StringNameList names;
@@ -28,6 +40,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
         return 1;
     }
+    if (args[2] == QLatin1String("load"))
+        return 0;
     if (args[2] == QLatin1String("flip")) {
         for (int version = 1;; version = 1 - version) {
             for (int i = 0; i < store.ConfigCount; ++i) {

@@ -7,6 +7,7 @@
 #include "store/ini_file_store.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace tarvolin;
 
@@ -54,7 +57,7 @@ Loaded load(const QString& path)
     Loaded loaded;
     loaded.result = store.LoadConfigs(names);
     loaded.names = names.names;
-    loaded.cmdLines = texts(store.CmdLines.mid(0, store.ConfigCount));
+    loaded.cmdLines = store.CmdLines.mid(0, store.ConfigCount);
     return loaded;
 }
 
@@ -70,7 +73,7 @@ StoreResult save(const QString& path, const QStringList& names, const QStringLis
     ConfigStore store(settings);
     StringNameList list(names);
     store.ConfigCount = qint16(names.size());
-    store.CmdLines = cmdLineList(cmdLines);
+    store.CmdLines = QStringList(cmdLines);
     store.CmdLines.append(QString());
     return store.SaveConfigs(list);
 }
@@ -90,6 +93,43 @@ StoreResult resave(const QString& path)
 bool chattr(const char* flag, const QString& path)
 {
     return QProcess::execute(QStringLiteral("chattr"), { QLatin1String(flag), path }) == 0;
+}
+
+// Rewrites the file in place, as an editor that keeps the file's inode does.
+void rewriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A tmpfs of its own, unmounted when it goes.
+struct SmallDisk {
+    QTemporaryDir dir;
+    QString path = dir.filePath("disk");
+    bool mounted = false;
+    explicit SmallDisk(const char* size)
+    {
+        QDir().mkpath(path);
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                      { "-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(size), "tmpfs", path })
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), { path });
+    }
+};
+
+// A store of count configurations with command lines such as users have.
+void realisticLists(int count, QStringList& names, QStringList& cmdLines)
+{
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("Game %1").arg(i);
+        cmdLines << QStringLiteral("uae -c 4 -0 \"/home/me/My Disks/game %1.adf\"").arg(i);
+    }
 }
 
 } // namespace
@@ -376,7 +416,7 @@ private slots:
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(names.names, (QStringList { "A", "unnamed", "C" }));
-        QCOMPARE(texts(store.CmdLines), (QStringList { "a", "b", "uae.exe", "" }));
+        QCOMPARE(store.CmdLines, (QStringList { "a", "b", "uae.exe", "" }));
         QCOMPARE(addConfig(store, names), 3);
         QVERIFY(store.SaveConfigs(names));
         const QByteArray after = readBytes(path);
@@ -524,7 +564,7 @@ private slots:
         ConfigStore store(*settings);
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(copyConfig(store, names, 1), 2);
+        QCOMPARE(appendConfig(store, names, names.item(1), store.CmdLines.at(1)), 2);
         const StoreResult failed = store.SaveConfigs(names);
         const QByteArray during = readBytes(path);
         chattr("-i", locked);
@@ -535,7 +575,7 @@ private slots:
         QCOMPARE(during, before);
         QCOMPARE(names.names, (QStringList { "A", "B", "B" }));
 
-        QCOMPARE(copyConfig(store, names, 0), 3);
+        QCOMPARE(appendConfig(store, names, names.item(0), store.CmdLines.at(0)), 3);
         QVERIFY(store.SaveConfigs(names));
         const Loaded after = load(path);
         QCOMPARE(after.names, (QStringList { "A", "B", "B", "A" }));
@@ -629,25 +669,25 @@ private slots:
         StringNameList namesA, namesB;
         QVERIFY(a.LoadConfigs(namesA));
         QVERIFY(b.LoadConfigs(namesB));
-        QVERIFY(catchUp(b, namesB, 2));
-        QCOMPARE(copyConfig(b, namesB, 2), 3);
+        QCOMPARE(catchUp(b, namesB, 2).selected, 2);
+        QCOMPARE(appendConfig(b, namesB, namesB.item(2), b.CmdLines.at(2)), 3);
         QVERIFY(b.SaveConfigs(namesB));
         // A still shows three; before its delete it reads what B saved.
-        QVERIFY(catchUp(a, namesA, 0));
+        QCOMPARE(catchUp(a, namesA, 0).selected, 0);
         QCOMPARE(namesA.names, (QStringList { "A", "B", "C", "C" }));
         deleteConfig(a, namesA, 0);
         QVERIFY(a.SaveConfigs(namesA));
         // B's closing save, without a command before it: A's delete stays.
         QVERIFY(b.SaveConfigs(namesB));
         QCOMPARE(namesB.names, (QStringList { "B", "C", "C" }));
-        QCOMPARE(texts(b.CmdLines), (QStringList { "b", "c", "c", "" }));
+        QCOMPARE(b.CmdLines, (QStringList { "b", "c", "c", "" }));
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, (QStringList { "B", "C", "C" }));
         QCOMPARE(loaded.cmdLines, (QStringList { "b", "c", "c" }));
     }
 
     // While one launcher's editor is open the other saves: the edit is made on what the other
-    // saved, unless the other removed or moved the configuration being edited.
+    // saved, wherever the configuration being edited now stands, unless the other removed it.
     void editIsMadeOnWhatTheOtherSaved_data()
     {
         QTest::addColumn<QString>("other"); // what the second launcher does meanwhile
@@ -659,8 +699,10 @@ private slots:
                                        << QStringList { "a2", "b edited", "c" };
         QTest::newRow("deletes the edited one")
             << "delete 1" << QStringList { "A", "C" } << QStringList { "a", "c" };
-        QTest::newRow("moves the edited one")
-            << "down 1" << QStringList { "A", "C", "B" } << QStringList { "a", "c", "b" };
+        QTest::newRow("deletes one above")
+            << "delete 0" << QStringList { "B edited", "C" } << QStringList { "b edited", "c" };
+        QTest::newRow("moves the edited one") << "down 1" << QStringList { "A", "C", "B edited" }
+                                              << QStringList { "a", "c", "b edited" };
     }
     void editIsMadeOnWhatTheOtherSaved()
     {
@@ -675,7 +717,7 @@ private slots:
         StringNameList namesA, namesB;
         QVERIFY(a.LoadConfigs(namesA));
         QVERIFY(b.LoadConfigs(namesB));
-        QVERIFY(catchUp(a, namesA, 1));
+        QCOMPARE(catchUp(a, namesA, 1).selected, 1);
         namesA.setItem(1, "B edited"); // what the editor writes back when it closes
         a.CmdLines[1] = QStringLiteral("b edited");
         if (other == "add") {
@@ -683,18 +725,315 @@ private slots:
         } else if (other == "edit 0") {
             namesB.setItem(0, "A2");
             b.CmdLines[0] = QStringLiteral("a2");
-        } else if (other == "delete 1") {
-            deleteConfig(b, namesB, 1);
+        } else if (other.startsWith("delete ")) {
+            deleteConfig(b, namesB, other.back().digitValue());
         } else {
             swapConfigs(b, namesB, 2, 1);
         }
         QVERIFY(b.SaveConfigs(namesB));
         QVERIFY(a.SaveConfigs(namesA));
         QCOMPARE(namesA.names, names);
-        QCOMPARE(texts(a.CmdLines), cmdLines + QStringList { QString() });
+        QCOMPARE(a.CmdLines, cmdLines + QStringList { QString() });
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, names);
         QCOMPARE(loaded.cmdLines, cmdLines);
+    }
+
+    // A full disk: every save fails with the reason and the file's name, and the store stays
+    // as it was to the byte, whether the disk takes none of the new file or part of it. Once
+    // there is room the next save writes all of it.
+    void fullDiskKeepsTheStore_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("room for the lock only") << 4096;
+        QTest::newRow("room for a page of the file") << 8192;
+        QTest::newRow("room for most of it") << 12288;
+    }
+    void fullDiskKeepsTheStore()
+    {
+        QFETCH(int, room);
+        SmallDisk disk("64k");
+        if (!disk.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        const QString path = QDir(disk.path).filePath("Tarvolin.conf");
+        QStringList names, cmdLines;
+        realisticLists(200, names, cmdLines);
+        QVERIFY(save(path, names, cmdLines));
+        const QByteArray before = readBytes(path);
+        QVERIFY(before.size() > room);
+        QFile filler(QDir(disk.path).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) == page.size()) { }
+        QVERIFY(filler.resize(filler.size() / 4096 * 4096 - room));
+        filler.close();
+
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        StringNameList list;
+        QVERIFY(store.LoadConfigs(list));
+        QCOMPARE(appendConfig(store, list, list.item(7), store.CmdLines.at(7)), 200);
+        const StoreResult failed = store.SaveConfigs(list);
+        QVERIFY(!failed);
+        QVERIFY2(failed.message.contains("No space left on device"), qPrintable(failed.message));
+        QVERIFY2(failed.message.contains(path), qPrintable(failed.message));
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(QDir(disk.path).entryList(QDir::Files, QDir::Name),
+            (QStringList { "Tarvolin.conf", "filler" }));
+
+        QVERIFY(filler.remove());
+        QVERIFY(store.SaveConfigs(list));
+        const Loaded after = load(path);
+        QCOMPARE(after.names, names + QStringList { "Game 7" });
+        QCOMPARE(after.cmdLines.last(), cmdLines.at(7));
+    }
+
+    // The file rewritten with a count that is no number while the launcher is open (an editor
+    // writing in place, or sed -i renaming a new file over it): the launcher says so once,
+    // keeps its list, and writes nothing from then on, closing save included.
+    void countRefusedLaterKeepsTheListAndWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("count");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("semicolon, in place") << QByteArray("3;") << true;
+        QTest::newRow("letter, in place") << QByteArray("3x") << true;
+        QTest::newRow("letter, renamed over") << QByteArray("3x") << false;
+    }
+    void countRefusedLaterKeepsTheListAndWritesNothing()
+    {
+        QFETCH(QByteArray, count);
+        QFETCH(bool, inPlace);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        const QStringList names { "Lotus", "Challenge", "Turrican" };
+        const QStringList cmdLines { "uae -0 lotus.adf", "uae -0 challenge.adf", "uae -0 tur.adf" };
+        QVERIFY(save(path, names, cmdLines));
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        StringNameList list;
+        QVERIFY(store.LoadConfigs(list));
+
+        QByteArray edited = readBytes(path);
+        edited.replace("=Lotus\n", "=Lotus Turbo\n").replace("Anzahl=3", "Anzahl=" + count);
+        if (inPlace) {
+            rewriteInPlace(path, edited);
+        } else {
+            writeBytes(path + ".new", edited);
+            QVERIFY(QFile::remove(path) && QFile::rename(path + ".new", path));
+        }
+        const CaughtUp caught = catchUp(store, list, 1);
+        QVERIFY2(caught.message.contains("\"Anzahl\"") && caught.message.contains(count),
+            qPrintable(caught.message));
+        QVERIFY2(caught.message.contains("saves nothing"), qPrintable(caught.message));
+        QCOMPARE(caught.selected, 1);
+        QCOMPARE(list.names, names);
+        QCOMPARE(store.CmdLines.first(3), cmdLines);
+
+        QCOMPARE(appendConfig(store, list, "New", "uae"), 3);
+        const StoreResult saved = store.SaveConfigs(list);
+        QVERIFY(!saved);
+        QVERIFY(saved.message.isEmpty()); // said once already
+        QVERIFY(catchUp(store, list, 0).message.isEmpty());
+        QCOMPARE(readBytes(path), edited);
+    }
+
+    // The same number of bytes written in place, within the file system's time granularity or
+    // with the modification time set back (cp -p, touch -r): the next command reads them.
+    void sameSizeEditInPlaceIsSeen_data()
+    {
+        QTest::addColumn<bool>("timesSetBack");
+        QTest::newRow("at once") << false;
+        QTest::newRow("times set back") << true;
+    }
+    void sameSizeEditInPlaceIsSeen()
+    {
+        QFETCH(bool, timesSetBack);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "Alpha", "Gamma" }, { "uae -a", "uae -g" }));
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        StringNameList list;
+        QVERIFY(store.LoadConfigs(list));
+        struct stat before { };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+        QByteArray edited = readBytes(path);
+        edited.replace("Gamma", "Omega").replace("uae -a", "uae -o");
+        rewriteInPlace(path, edited);
+        if (timesSetBack) {
+            const timespec times[2] = { before.st_atim, before.st_mtim };
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        }
+        const CaughtUp caught = catchUp(store, list, 0);
+        QVERIFY(caught.listChanged);
+        QCOMPARE(caught.selected, 0); // edited where it stands
+        QCOMPARE(list.names, (QStringList { "Alpha", "Omega" }));
+        QCOMPARE(store.CmdLines.first(2), (QStringList { "uae -o", "uae -g" }));
+    }
+
+    // Line ends of a lone carriage return and a byte order mark before the section read as
+    // QSettings reads them; a save keeps every configuration, the mark and the other lines.
+    void lineEndsAndByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("carriage returns") << QByteArray(
+            "[other]\rx=1\r\r[configs]\r%200n=A\r%200c=a\r%201n=B\r%201c=b\rAnzahl=2\r");
+        QTest::newRow("carriage returns and new lines")
+            << QByteArray("[configs]\r\n%200n=A\r\n%200c=a\r\n%201n=B\r\n%201c=b\r\nAnzahl=2\r\n");
+        QTest::newRow("byte order mark")
+            << QByteArray("\xEF\xBB\xBF[configs]\n%200n=A\n%200c=a\n%201n=B\n%201c=b\nAnzahl=2\n");
+        QTest::newRow("byte order mark before other lines")
+            << QByteArray("\xEF\xBB\xBF; mine\n[configs]\n%200n=A\n%200c=a\n%201n=B\n%201c=b\n"
+                          "Anzahl=2\n");
+    }
+    void lineEndsAndByteOrderMark()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = storeFile(dir, bytes);
+        QCOMPARE(settingsValue(path, keys::name(1)).toString(), QString("B"));
+        const Loaded loaded = load(path);
+        QCOMPARE(loaded.names, (QStringList { "A", "B" }));
+        QCOMPARE(loaded.cmdLines, (QStringList { "a", "b" }));
+
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        StringNameList list;
+        QVERIFY(store.LoadConfigs(list));
+        QCOMPARE(addConfig(store, list), 2);
+        QVERIFY(store.SaveConfigs(list));
+        const QByteArray saved = readBytes(path);
+        QCOMPARE(saved.startsWith("\xEF\xBB\xBF"), bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(load(path).names, (QStringList { "A", "B", "unnamed" }));
+        QCOMPARE(settingsValue(path, keys::name(0)).toString(), QString("A"));
+        if (bytes.contains("[other]"))
+            QCOMPARE(QSettings(path, QSettings::IniFormat).value("other/x").toString(), "1");
+        if (bytes.contains("; mine"))
+            QVERIFY(saved.startsWith("\xEF\xBB\xBF; mine\n"));
+    }
+
+    // A save refused, then the folder writable again and another launcher's save: the next
+    // command makes this window's change again on what that one saved or, where several
+    // changes wait, keeps the window's list and says so; the next save writes it.
+    void unsavedChangesSurviveAnotherSave_data()
+    {
+        QTest::addColumn<bool>("twoChanges");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("one change, made again") << false << QStringList { "A", "B2", "C", "D" };
+        QTest::newRow("two changes, kept") << true << QStringList { "A2", "B", "C", "D" };
+    }
+    void unsavedChangesSurviveAnotherSave()
+    {
+        QFETCH(bool, twoChanges);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir(QDir::currentPath() + "/faults-XXXXXX");
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        StringNameList list;
+        QVERIFY(store.LoadConfigs(list));
+        if (!chattr("+i", dir.path()))
+            QSKIP("chattr +i needs root and a file system that has the attribute");
+        QCOMPARE(appendConfig(store, list, "D", "d"), 3);
+        const bool refused = !store.SaveConfigs(list);
+        if (twoChanges) {
+            setConfig(store, list, 0, "A2", "a2");
+            store.SaveConfigs(list);
+        }
+        chattr("-i", dir.path());
+        QVERIFY(refused);
+        {
+            IniFileStore otherFile(path);
+            ConfigStore other(otherFile);
+            StringNameList otherList;
+            QVERIFY(other.LoadConfigs(otherList));
+            setConfig(other, otherList, 1, "B2", "b2");
+            QVERIFY(other.SaveConfigs(otherList));
+        }
+        const CaughtUp caught = catchUp(store, list, -1);
+        QCOMPARE(list.names, names);
+        QCOMPARE(caught.message.contains("kept as it is"), twoChanges);
+        QVERIFY(store.SaveConfigs(list));
+        QCOMPARE(load(path).names, names);
+    }
+
+    // A store that cannot be read is refused at start with the reason, and not taken as empty.
+    void unreadableStoreSaysSoAtStart_data()
+    {
+        QTest::addColumn<bool>("asAnotherUser");
+        QTest::newRow("under a file") << false;
+        QTest::newRow("in a folder without permission") << true;
+    }
+    void unreadableStoreSaysSoAtStart()
+    {
+        QFETCH(bool, asAnotherUser);
+        QTemporaryDir dir;
+        if (!asAnotherUser) {
+            const QString file = storeFile(dir, "[configs]\n");
+            const Loaded loaded = load(file + "/Tarvolin.conf");
+            QVERIFY(!loaded.result);
+            QVERIFY2(loaded.result.message.contains("cannot be read (Not a directory)"),
+                qPrintable(loaded.result.message));
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("running as another user needs root");
+        const QString folder = dir.filePath("private");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/Tarvolin.conf";
+        QVERIFY(save(path, { "A" }, { "a" }));
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);
+        QProcess writer;
+        writer.start("setpriv",
+            { "--reuid=65534", "--regid=65534", "--clear-groups",
+                QStringLiteral(TARVOLIN_STORE_WRITER), path, "load" });
+        QVERIFY(writer.waitForFinished(30000));
+        const QByteArray said = writer.readAllStandardError();
+        if (writer.exitCode() == 127 || said.contains("setpriv"))
+            QSKIP("setpriv cannot start the helper as another user here");
+        QCOMPARE(writer.exitCode(), 1);
+        QVERIFY2(said.contains("cannot be read (Permission denied)"), said.constData());
+    }
+
+    // What a crash leaves beside the store: a lock left empty, the lock of a process that is
+    // gone, a temporary file. The next save goes ahead at once and leaves none of them.
+    void leftoversOfACrashAreCleared_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::newRow("empty lock") << "empty lock";
+        QTest::newRow("lock of a killed process") << "killed";
+        QTest::newRow("temporary file") << "temporary";
+    }
+    void leftoversOfACrashAreCleared()
+    {
+        QFETCH(QString, leftover);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A" }, { "a" }));
+        if (leftover == "empty lock") {
+            writeBytes(path + ".lock", {});
+        } else if (leftover == "killed") {
+            QProcess holder;
+            holder.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "hold" });
+            QVERIFY(holder.waitForReadyRead(30000));
+            QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+            ::kill(pid_t(holder.processId()), SIGKILL);
+            QVERIFY(holder.waitForFinished());
+            QVERIFY(QFile::exists(path + ".lock"));
+        } else {
+            writeBytes(path + ".saving", "[configs]\n%200n=half");
+        }
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(save(path, { "A", "B" }, { "a", "b" }));
+        QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(load(path).names, (QStringList { "A", "B" }));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "Tarvolin.conf" });
     }
 
     // A command on a configuration the other launcher has moved does nothing, writes nothing,
@@ -712,12 +1051,12 @@ private slots:
         swapConfigs(b, namesB, 1, 2);
         QVERIFY(b.SaveConfigs(namesB));
         const QByteArray saved = readBytes(path);
-        QVERIFY(!catchUp(a, namesA, 2));
+        QCOMPARE(catchUp(a, namesA, 2).selected, 1); // B, moved up
         QCOMPARE(namesA.names, (QStringList { "A", "C", "B" }));
-        QCOMPARE(texts(a.CmdLines), (QStringList { "a", "c", "b", "" }));
+        QCOMPARE(a.CmdLines, (QStringList { "a", "c", "b", "" }));
         QCOMPARE(readBytes(path), saved);
         // The configuration that did not move is still there for a command.
-        QVERIFY(catchUp(a, namesA, 0));
+        QCOMPARE(catchUp(a, namesA, 0).selected, 0);
     }
 };
 

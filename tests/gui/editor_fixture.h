@@ -4,6 +4,7 @@
 // and its drops.
 
 #include "editor/editor_window.h"
+#include "editor/file_browser.h"
 #include "fakes.h"
 #include "store/config_store.h"
 #include "store/name_list.h"
@@ -33,7 +34,7 @@ struct EditorFixture {
         : names(configNames)
     {
         store.ConfigCount = qint16(configNames.size());
-        store.CmdLines = cmdLineList(lines);
+        store.CmdLines = QStringList(lines);
         store.resizeCmdLines();
         window = std::make_unique<EditorWindow>(tag, store, names,
             Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
@@ -57,6 +58,14 @@ struct EditorFixture {
     QListView* file1() const { return find<QListView>("File1"); }
     QComboBox* drive1() const { return find<QComboBox>("Drive1"); }
     QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+    // The window's folder and file browser, which the window keeps to itself.
+    FileBrowser& browser() const
+    {
+        FileBrowser* browser = window->findChild<FileBrowser*>();
+        if (!browser)
+            qFatal("no file browser");
+        return *browser;
+    }
 };
 
 } // namespace tarvolin::testing

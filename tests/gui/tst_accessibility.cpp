@@ -43,7 +43,7 @@ struct Windows {
         settings.put(keys::name(1), "Games");
         settings.put(keys::cmdLine(1), "uae -0 game.adf");
         store.ConfigCount = 2;
-        store.CmdLines = cmdLineList({ "uae -s", "uae -0 game.adf" });
+        store.CmdLines = QStringList({ "uae -s", "uae -0 game.adf" });
     }
 
     std::unique_ptr<LauncherWindow> launcher()

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(e.cmdline()->text(), QString("uae -0 Work.adf -r kick13.rom "));
         QCOMPARE(e.name()->text(), QString("Home"));
         e.window->close();
-        QCOMPARE(e.store.CmdLines[0].text(), e.cmdline()->text());
+        QCOMPARE(e.store.CmdLines[0], e.cmdline()->text());
     }
 
     void textDragStillGoesIntoTheBox()
@@ -155,7 +155,7 @@ private slots:
         QTRY_COMPARE(e.dialogs.errors.size(), 1);
         QVERIFY(e.dialogs.errors.front().second.contains("32,767"));
         e.window->close();
-        QCOMPARE(e.store.CmdLines[0].text(), nearlyFull);
+        QCOMPARE(e.store.CmdLines[0], nearlyFull);
     }
 };
 

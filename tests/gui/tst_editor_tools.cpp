@@ -361,7 +361,7 @@ private slots:
             }
             QCOMPARE(e.cmdline()->text(), QString("uae "));
         }
-        QCOMPARE(e.window->browser().File1FileName(), QString("disk.adf"));
+        QCOMPARE(e.browser().File1FileName(), QString("disk.adf"));
         QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
         QCOMPARE(e.cmdline()->text(), QString("uae -0 disk.adf "));
     }
@@ -373,7 +373,7 @@ private slots:
         clickRow(list, list->model()->index(1, 0));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!e.window->isVisible());
-        QCOMPARE(e.store.CmdLines[0].text(), QString("uae "));
+        QCOMPARE(e.store.CmdLines[0], QString("uae "));
     }
 
     void browserStartsAtTheCurrentFolder()
@@ -389,7 +389,7 @@ private slots:
         touch(dir.filePath(".hidden"));
         const CurrentFolder here(dir.path());
         Editor e;
-        const FileBrowser& browser = e.window->browser();
+        const FileBrowser& browser = e.browser();
         QCOMPARE(browser.Dir1Path(), native(dir.path()));
         QCOMPARE(browser.File1Folder(), native(dir.path()));
         QTRY_COMPARE(shownNames(e.file1()), (QStringList { "disk.adf", "kick.rom" }));
@@ -440,8 +440,8 @@ private slots:
         touch(dir.filePath("Here/here.adf"));
         const CurrentFolder here(dir.filePath("Here"));
         Editor e(line.replace(u'@', dir.path()));
-        QCOMPARE(e.window->browser().Dir1Path(), native(dir.filePath(folder)));
-        QCOMPARE(e.window->browser().File1Folder(), native(dir.filePath(folder)));
+        QCOMPARE(e.browser().Dir1Path(), native(dir.filePath(folder)));
+        QCOMPARE(e.browser().File1Folder(), native(dir.filePath(folder)));
         QTRY_COMPARE(shownNames(e.file1()).size(), 1);
         QCOMPARE(QDir::currentPath(), dir.filePath("Here"));
     }
@@ -489,7 +489,7 @@ private slots:
         const CurrentFolder here(dir.path());
         Editor e;
         e.window->resize(e.window->size() + growth);
-        e.window->browser().setDir1Path(deep);
+        e.browser().setDir1Path(deep);
         QTRY_VERIFY(rowNamed(e.dir1(), "King's Quest 11 (1990)(Sierra)(Disk Set)").isValid());
         if (growth.isNull())
             QTRY_VERIFY(e.dir1()->horizontalScrollBar()->isVisible());
@@ -515,7 +515,7 @@ private slots:
         touch(dir.filePath("sub/inner.adf"));
         const CurrentFolder here(dir.path());
         Editor e;
-        FileBrowser& browser = e.window->browser();
+        FileBrowser& browser = e.browser();
 
         QTRY_VERIFY(rowNamed(e.dir1(), "sub").isValid());
         doubleClickRow(e.dir1(), rowNamed(e.dir1(), "sub"));
@@ -556,16 +556,16 @@ private slots:
             const QString expected
                 = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == otherRoot ? dir.path()
                                                                                     : otherRoot;
-            QCOMPARE(e.window->browser().Dir1Path(), native(expected));
-            QCOMPARE(e.window->browser().File1Folder(), native(expected));
+            QCOMPARE(e.browser().Dir1Path(), native(expected));
+            QCOMPARE(e.browser().File1Folder(), native(expected));
         }
         if (drives->currentIndex() == root)
             QSKIP("the root is the only drive and already picked");
         drives->setCurrentIndex(root);
         const QString expected
             = QDir::cleanPath(QStorageInfo(dir.path()).rootPath()) == "/" ? dir.path() : "/";
-        QCOMPARE(e.window->browser().Dir1Path(), native(expected));
-        QCOMPARE(e.window->browser().File1Folder(), native(expected));
+        QCOMPARE(e.browser().Dir1Path(), native(expected));
+        QCOMPARE(e.browser().File1Folder(), native(expected));
     }
 
     void addFileButtonsAppendThePickedFile_data()
@@ -606,7 +606,7 @@ private slots:
         QTRY_COMPARE(shownNames(e.file1()).size(), 3);
         if (!file.isEmpty()) {
             clickRow(e.file1(), rowNamed(e.file1(), file));
-            QCOMPARE(e.window->browser().File1FileName(), file);
+            QCOMPARE(e.browser().File1FileName(), file);
         }
         QTest::mouseClick(e.button(button), Qt::LeftButton);
         const QString expected = "uae " + appended.replace("%1", native(dir.path() + "/"));
@@ -842,7 +842,7 @@ private slots:
         }
         const CurrentFolder here(dir.path());
         Editor e("uae ");
-        FileBrowser& browser = e.window->browser();
+        FileBrowser& browser = e.browser();
         browser.setDir1Path(folder);
         QCOMPARE(browser.Dir1Path(), native(folder));
         // The way back up stays, and the list says what is wrong once it is read.

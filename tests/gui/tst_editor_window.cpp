@@ -93,7 +93,7 @@ private slots:
             e.window->close();
         QTRY_VERIFY(!e.window->isVisible()); // an access key presses after a short animation
         QCOMPARE(e.names.item(1), QString(""));
-        QCOMPARE(e.store.CmdLines[1].text(), QString("uae -w 4 "));
+        QCOMPARE(e.store.CmdLines[1], QString("uae -w 4 "));
         QCOMPARE(e.store.ConfigCount, 3);
         QVERIFY(e.settings.writes.isEmpty()); // the launcher saves, not the editor
     }
@@ -142,7 +142,7 @@ private slots:
         QFETCH(int, nameLength);
         QFETCH(int, lineLength);
         Editor e("2", "uae " + QString(lineLength - 4, 'y'));
-        const QString stored = e.store.CmdLines[2].text();
+        const QString stored = e.store.CmdLines[2];
         e.window.reset();
         const QString name = "Work" + QString(nameLength - 4, 'n');
         e.names.setItem(2, name);
@@ -158,8 +158,7 @@ private slots:
         QTest::keyClick(e.cmdline(), Qt::Key_Enter);
         QTRY_VERIFY(!e.window->isVisible());
         QCOMPARE(e.names.item(2), name);
-        QCOMPARE(e.store.CmdLines[2].text().size(),
-            lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
+        QCOMPARE(e.store.CmdLines[2].size(), lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
     }
 };
 

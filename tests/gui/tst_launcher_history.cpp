@@ -20,12 +20,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,7 +90,7 @@ struct FileLauncher {
             ConfigStore initial(*writer);
             StringNameList list(names);
             initial.ConfigCount = qint16(names.size());
-            initial.CmdLines = cmdLineList(lines);
+            initial.CmdLines = QStringList(lines);
             initial.CmdLines.append(QString());
             if (!initial.SaveConfigs(list))
                 qFatal("cannot write the store");
@@ -113,7 +115,7 @@ struct FileLauncher {
         StringNameList names;
         if (!fresh.LoadConfigs(names))
             qFatal("cannot read the store back");
-        return { names.names, texts(fresh.CmdLines.mid(0, fresh.ConfigCount)) };
+        return { names.names, fresh.CmdLines.mid(0, fresh.ConfigCount) };
     }
     // Another launcher on the same file reads it, makes change and saves.
     void otherLauncherSaves(const std::function<void(ConfigStore&, StringNameList&)>& change) const
@@ -138,7 +140,7 @@ struct FileLauncher {
         QStringList names;
         for (int i = 0; i < list()->count(); ++i)
             names << list()->text(i);
-        return { names, texts(store->CmdLines.mid(0, store->ConfigCount)) };
+        return { names, store->CmdLines.mid(0, store->ConfigCount) };
     }
     ListBox* list() const
     {
@@ -398,6 +400,69 @@ private slots:
         QCOMPARE(l.shown(), theirs);
         QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(l.stored(), theirs);
+    }
+
+    // Another launcher deleted Alpha while this one still shows it: a double-click on Gamma's
+    // row, or Run with Gamma selected before, starts Gamma, which now stands a row higher.
+    void staleListStartsThePickedConfiguration_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("double-click") << true;
+        QTest::newRow("Run") << false;
+    }
+    void staleListStartsThePickedConfiguration()
+    {
+        QFETCH(bool, doubleClick);
+        FileLauncher l({ "Alpha", "Beta", "Gamma", "Delta" });
+        if (!doubleClick)
+            l.select(2);
+        l.otherLauncherSaves(
+            [](ConfigStore& other, StringNameList& names) { deleteConfig(other, names, 0); });
+        if (doubleClick) {
+            // As the widgets get it from the window system: press, release, then a press and a
+            // double-click for the second press, and its release.
+            QWidget* rows = l.list()->viewport();
+            const QPointF gamma = l.list()->itemRect(2).center();
+            for (const QEvent::Type type :
+                { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+                const bool down = type != QEvent::MouseButtonRelease;
+                QMouseEvent event(type, gamma, rows->mapToGlobal(gamma), Qt::LeftButton,
+                    down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(rows, &event);
+            }
+        } else
+            l.button("cmdRun")->click();
+        QCOMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, QString("gamma"));
+    }
+
+    // A file touched, or written again with the same configurations, leaves the history as it
+    // is: its steps still fit the list.
+    void unchangedListKeepsTheHistory_data()
+    {
+        QTest::addColumn<bool>("touched"); // else written again by another launcher
+        QTest::newRow("touched") << true;
+        QTest::newRow("saved unchanged") << false;
+    }
+    void unchangedListKeepsTheHistory()
+    {
+        QFETCH(bool, touched);
+        FileLauncher l({ "A", "B" });
+        l.select(1);
+        QTest::keyClick(l.list(), Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        if (touched) {
+            QFile file(l.path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(
+                QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        } else {
+            l.otherLauncherSaves([](ConfigStore&, StringNameList&) {});
+        }
+        QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        QCOMPARE(l.shown().names, (QStringList { "A", "B" }));
     }
 
     // A command line is read from the file when it is shown or started. Rewritten in place

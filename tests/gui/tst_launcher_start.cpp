@@ -91,8 +91,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         writeScript(dir, "uae");
-        Launcher l({ "Found", "Missing", "Empty" },
-            { "uae -0 \"My Disks/a b.adf\" -r <kick>.rom", "nosuchuae -s", "" }, dir.path());
+        Launcher l({ "Found", "Missing", "Open quote", "Empty" },
+            { "uae -0 \"My Disks/a b.adf\" -r <kick>.rom", "nosuchuae -s", "uae -0 'a.adf", "" },
+            dir.path());
         QCOMPARE(l.txtConfig()->toolTip(), QString()); // nothing selected yet
 
         l.select(0);
@@ -109,6 +110,16 @@ private slots:
         QVERIFY2(
             tip.contains("Program: not found<br>") && tip.contains("nosuchuae"), qPrintable(tip));
 
+#ifndef Q_OS_WIN
+        // A line that cannot be split says why and where, and shows no program or arguments.
+        QTest::keyClick(l.list(), Qt::Key_Down);
+        tip = l.txtConfig()->toolTip();
+        QVERIFY2(tip.contains("the single quote (') at character 8 is never closed")
+                && !tip.contains("Program:") && !tip.contains("Argument"),
+            qPrintable(tip));
+        QTest::keyClick(l.list(), Qt::Key_Up);
+#endif
+
         // After an edit the tooltip follows the new line.
         whenEditorOpens([](EditorWindow* editor) {
             editor->findChild<QLineEdit*>("txtCmdline")->setText("uae -f 2");
@@ -116,6 +127,7 @@ private slots:
         QTest::keyClick(l.list(), Qt::Key_F2);
         QVERIFY(l.txtConfig()->toolTip().contains("Argument 2: 2"));
 
+        QTest::keyClick(l.list(), Qt::Key_Down);
         QTest::keyClick(l.list(), Qt::Key_Down);
         QCOMPARE(l.preview(), QString());
         QCOMPARE(l.txtConfig()->toolTip(), QString());

@@ -370,7 +370,7 @@ private slots:
     }
 
     // Another launcher saved meanwhile (a put after the load): a command first shows what it
-    // saved and works on that; one whose configuration moved does nothing.
+    // saved and works on that; one whose configuration moved does nothing but select it there.
     void commandsWorkOnWhatAnotherLauncherSaved()
     {
         Launcher l;
@@ -392,7 +392,9 @@ private slots:
         QVERIFY(l.dialogs.questions.isEmpty());
         QVERIFY(l.settings.writes.isEmpty());
         QCOMPARE(l.names(), (QStringList { "B", "A", "C", "D", "A" }));
-        QCOMPARE(l.preview(), QString("b"));
+        // The selection follows the configuration to where it now stands.
+        QCOMPARE(l.list()->listIndex(), 1);
+        QCOMPARE(l.preview(), QString("a"));
     }
 };
 

@@ -226,7 +226,7 @@ void TstWindowLook::editorLabelsShowTheirWholeCaption()
     RecordingStarter starter;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = cmdLineList({ "uae", "" });
+    store.CmdLines = QStringList({ "uae", "" });
     StringNameList names { { "Workbench 1.3" } };
     EditorWindow editor(
         "0", store, names, Services { starter, dialogs, ScreenMetrics::primary(), "/" });
@@ -314,7 +314,7 @@ void TstWindowLook::framesGrowButNeverShrink()
     RecordingStore settings;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = cmdLineList({ "uae", "" });
+    store.CmdLines = QStringList({ "uae", "" });
     StringNameList names { { "A" } };
     EditorWindow editor("0", store, names,
         Services { l.starter, l.dialogs, ScreenMetrics::primary(), "/" }, l.window.get());
@@ -382,7 +382,7 @@ void TstWindowLook::grownWindowsKeepTheirControlsApart()
     RecordingStore settings;
     ConfigStore store { settings };
     store.ConfigCount = 1;
-    store.CmdLines = cmdLineList({ "uae", "" });
+    store.CmdLines = QStringList({ "uae", "" });
     StringNameList names { { "A" } };
     std::unique_ptr<EditorWindow> editorWindow;
     QWidget* window = l.window.get();

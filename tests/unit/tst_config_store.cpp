@@ -46,7 +46,7 @@ private slots:
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(store.ConfigCount, 0);
         QCOMPARE(names.count(), 0);
-        QCOMPARE(texts(store.CmdLines), QStringList { QString() });
+        QCOMPARE(store.CmdLines, QStringList { QString() });
     }
 
     void missingKeysGiveDefaultsButEmptyTextStaysEmpty()
@@ -60,7 +60,7 @@ private slots:
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(names.names, (QStringList { "unnamed", "", "Work" }));
-        QCOMPARE(texts(store.CmdLines), (QStringList { "uae.exe", "", "uae.exe", "" }));
+        QCOMPARE(store.CmdLines, (QStringList { "uae.exe", "", "uae.exe", "" }));
     }
 
     void badCountIsRefusedAndNothingWritten_data()
@@ -94,7 +94,7 @@ private slots:
         ConfigStore store(settings);
         StringNameList names({ "A", "B", "C" });
         store.ConfigCount = 3;
-        store.CmdLines = cmdLineList({ "a", "b", "c", "" });
+        store.CmdLines = QStringList({ "a", "b", "c", "" });
         QVERIFY(store.SaveConfigs(names));
         const QList<QPair<QString, QString>> expected = { { "Anzahl", "3" }, { " 0n", "A" },
             { " 0c", "a" }, { " 1n", "B" }, { " 1c", "b" }, { " 2n", "C" }, { " 2c", "c" } };
@@ -136,7 +136,7 @@ private slots:
             StringNameList names({ "A", " spaced ", "C, with comma" });
             store.ConfigCount = 3;
             store.CmdLines
-                = cmdLineList({ "uae.exe -f 1", "", "\"C:\\Program Files\\uae.exe\" -s 1;x", "" });
+                = QStringList({ "uae.exe -f 1", "", "\"C:\\Program Files\\uae.exe\" -s 1;x", "" });
             QVERIFY(store.SaveConfigs(names));
             store.ConfigCount = 2;
             store.resizeCmdLines();
@@ -156,7 +156,7 @@ private slots:
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(names.names, (QStringList { "A", " spaced " }));
-        QCOMPARE(texts(store.CmdLines), (QStringList { "uae.exe -f 1", "", "" }));
+        QCOMPARE(store.CmdLines, (QStringList { "uae.exe -f 1", "", "" }));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("configs/ 2n").toString(),
             QString("C, with comma"));
     }

@@ -1,5 +1,6 @@
 #include "app/conversions.h"
 #include "app/screen.h"
+#include "store/key_format.h"
 
 #include <QTest>
 

@@ -1,4 +1,5 @@
 #include "editor/dropped_items.h"
+#include "editor/emulator_forms.h"
 #include "editor/option_palette.h"
 
 #include <QDir>
@@ -117,7 +118,10 @@ private slots:
         QTest::newRow("windows folders")
             << u"uae.exe "_s
             << QList { file(u"C:\\ADF"_s, u"disk.adf"_s), file(u"D:\\"_s, u"kick.rom"_s) }
-            << kBackslash << u"uae.exe -0 C:\\ADF\\disk.adf -r D:\\kick.rom "_s << -1;
+            << kBackslash
+            << u"uae.exe -0 "_s + quoteArgument(u"C:\\ADF\\disk.adf"_s) + u" -r "_s
+                + quoteArgument(u"D:\\kick.rom"_s) + u' '
+            << -1; // quoted on Unix, where a backslash escapes
     }
     void appendsEachItemAsItsButtonWould()
     {

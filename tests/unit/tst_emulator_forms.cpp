@@ -1,3 +1,4 @@
+#include "app/process_start.h"
 #include "editor/dropped_items.h"
 #include "editor/emulator_forms.h"
 #include "editor/insert_fragments.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,10 +64,12 @@ private slots:
         QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << u"fs-uae"_s << fs;
         QTest::newRow("exe") << u"fs-uae.exe -x"_s << u"fs-uae"_s << fs;
         QTest::newRow("windows folder, EXE")
-            << u"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE "_s << u"fs-uae"_s << fs;
+            << u"\"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE\" "_s << u"fs-uae"_s << fs;
         QTest::newRow("quoted path with spaces")
             << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << u"fs-uae"_s << fs;
         QTest::newRow("leading spaces") << u"   fs-uae "_s << u"fs-uae"_s << fs;
+        QTest::newRow("a quote still open after the program, as while typing")
+            << u"fs-uae --floppy_drive_0=\"/home/me/My Ga"_s << u"fs-uae"_s << fs;
         QTest::newRow("uae") << u"uae -c 1"_s << u"uae"_s << classic;
         QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << u"winuae"_s << classic;
         QTest::newRow("empty") << QString() << QString() << classic;
@@ -88,7 +90,7 @@ private slots:
         QFETCH(QString, cmdline);
         QTEST(programWord(cmdline), "word");
         QTEST(emulatorForm(cmdline), "form");
-        QTEST(programForm(QProcess::splitCommand(cmdline).value(0)), "form");
+        QTEST(programForm(splitCommandLine(cmdline).value(0)), "form");
     }
 
     void fsUaeFragmentsOfThePalette_data()
@@ -210,7 +212,11 @@ private slots:
             << QStringList { u"--floppy_drive_3=/home/me/My Games/a.adf"_s };
         QTest::newRow("double quote in the name")
             << fs << 1 << u"/adf"_s << u"say \"hi\".adf"_s
+#ifdef Q_OS_WIN
             << u"--floppy_drive_1=\"/adf/say \"\"\"hi\"\"\".adf\" "_s
+#else
+            << u"--floppy_drive_1=\"/adf/say \\\"hi\\\".adf\" "_s
+#endif
             << QStringList { u"--floppy_drive_1=/adf/say \"hi\".adf"_s };
         QTest::newRow("ROM") << fs << 4 << u"/roms"_s << u"kick 3.1.rom"_s
                              << u"--kickstart_file=\"/roms/kick 3.1.rom\" "_s
@@ -244,7 +250,7 @@ private slots:
             = insertFile(cmdline, button, folder, fileName, u"/opt/uae"_s, kSlash);
         QCOMPARE(result.text, cmdline + appended);
         QCOMPARE(result.caret, result.text.size());
-        QCOMPARE(QProcess::splitCommand(appended), arguments);
+        QCOMPARE(splitCommandLine(appended), arguments);
     }
 
     void addPathMountsTheLowestFreeHardDrive_data()
@@ -280,8 +286,7 @@ private slots:
         QCOMPARE(result.text.left(result.caret), (cmdline + appended).chopped(1));
         QString typed = result.text;
         typed.insert(result.caret, u"WORK"_s);
-        QCOMPARE(
-            QProcess::splitCommand(typed).mid(QProcess::splitCommand(cmdline).size()), arguments);
+        QCOMPARE(splitCommandLine(typed).mid(splitCommandLine(cmdline).size()), arguments);
     }
 
     void lowestFreeDrives_data()

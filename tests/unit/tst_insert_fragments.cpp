@@ -1,7 +1,8 @@
+#include "app/process_start.h"
+#include "editor/emulator_forms.h"
 #include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -10,6 +11,13 @@ using tarvolin::kCmdlineMaxLength;
 namespace {
 const QChar kBackslash = u'\\';
 const QChar kSlash = u'/';
+
+// A path with Windows separators as the line holds it: as it stands on Windows; quoted on Unix,
+// where a backslash escapes (pathsComeBackAsOneArgument holds the quoting itself).
+QString winPath(const QString& path)
+{
+    return tarvolin::quoteArgument(path);
+}
 } // namespace
 
 class TestInsertFragments : public QObject {
@@ -73,24 +81,27 @@ void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd_data()
 
     QTest::newRow("DF0 next to program") << uae << 0 << winProgram << u"disk.adf"_s << winProgram
                                          << kBackslash << u"uae.exe -0 disk.adf "_s;
-    QTest::newRow("DF2 other folder") << uae << 2 << u"C:\\ADF"_s << u"disk.adf"_s << winProgram
-                                      << kBackslash << u"uae.exe -2 C:\\ADF\\disk.adf "_s;
-    QTest::newRow("DF3 other folder") << uae << 3 << u"C:\\ADF"_s << u"disk.adf"_s << winProgram
-                                      << kBackslash << u"uae.exe -3 C:\\ADF\\disk.adf "_s;
-    QTest::newRow("ROM at drive root") << uae << 4 << u"D:\\"_s << u"kick.rom"_s << winProgram
-                                       << kBackslash << u"uae.exe -r D:\\kick.rom "_s;
+    QTest::newRow("DF2 other folder")
+        << uae << 2 << u"C:\\ADF"_s << u"disk.adf"_s << winProgram << kBackslash
+        << u"uae.exe -2 "_s + winPath(u"C:\\ADF\\disk.adf"_s) + u' ';
+    QTest::newRow("DF3 other folder")
+        << uae << 3 << u"C:\\ADF"_s << u"disk.adf"_s << winProgram << kBackslash
+        << u"uae.exe -3 "_s + winPath(u"C:\\ADF\\disk.adf"_s) + u' ';
+    QTest::newRow("ROM at drive root")
+        << uae << 4 << u"D:\\"_s << u"kick.rom"_s << winProgram << kBackslash
+        << u"uae.exe -r "_s + winPath(u"D:\\kick.rom"_s) + u' ';
     QTest::newRow("exe into empty line") << QString() << 5 << winProgram << u"uae.exe"_s
                                          << winProgram << kBackslash << u"uae.exe "_s;
     QTest::newRow("exe appended") << uae << 5 << winProgram << u"uae.exe"_s << winProgram
                                   << kBackslash << u"uae.exe uae.exe "_s;
     QTest::newRow("folder in other letter case")
         << uae << 0 << u"c:\\uae"_s << u"disk.adf"_s << winProgram << kBackslash
-        << u"uae.exe -0 c:\\uae\\disk.adf "_s;
+        << u"uae.exe -0 "_s + winPath(u"c:\\uae\\disk.adf"_s) + u' ';
     QTest::newRow("no file selected")
         << uae << 1 << winProgram << QString() << winProgram << kBackslash << u"uae.exe -1  "_s;
     QTest::newRow("no file selected in other folder")
         << uae << 1 << u"C:\\ADF"_s << QString() << winProgram << kBackslash
-        << u"uae.exe -1 C:\\ADF\\ "_s;
+        << u"uae.exe -1 "_s + winPath(u"C:\\ADF\\"_s) + u' ';
     QTest::newRow("joined to last word") << u"uae.exe"_s << 4 << winProgram << u"kick.rom"_s
                                          << winProgram << kBackslash << u"uae.exe-r kick.rom "_s;
     QTest::newRow("unix DF0 next to program") << u"uae "_s << 0 << unixProgram << u"disk.adf"_s
@@ -102,13 +113,22 @@ void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd_data()
                                << u"uae -1 /d.adf "_s;
     QTest::newRow("quoted when folder has space")
         << uae << 0 << u"C:\\My Disks"_s << u"disk.adf"_s << winProgram << kBackslash
-        << u"uae.exe -0 \"C:\\My Disks\\disk.adf\" "_s;
+        << u"uae.exe -0 "_s + winPath(u"C:\\My Disks\\disk.adf"_s) + u' ';
     QTest::newRow("quoted bare name with space")
         << uae << 5 << winProgram << u"my uae.exe"_s << winProgram << kBackslash
         << u"uae.exe \"my uae.exe\" "_s;
+#ifdef Q_OS_WIN
     QTest::newRow("inner quote tripled")
         << u"uae "_s << 0 << u"/home/ann"_s << u"a\"b.adf"_s << unixProgram << kSlash
         << u"uae -0 \"/home/ann/a\"\"\"b.adf\" "_s;
+#else
+    QTest::newRow("inner quote escaped as a shell reads it")
+        << u"uae "_s << 0 << u"/home/ann"_s << u"a\"b $HOME\\`x`.adf"_s << unixProgram << kSlash
+        << u"uae -0 \"/home/ann/a\\\"b \\$HOME\\\\\\`x\\`.adf\" "_s;
+    QTest::newRow("single quote alone")
+        << u"uae "_s << 0 << u"/home/ann"_s << u"it's.adf"_s << unixProgram << kSlash
+        << u"uae -0 \"/home/ann/it's.adf\" "_s;
+#endif
     QTest::newRow("past the limit, whole")
         << QString(kCmdlineMaxLength - 6, u'x') << 0 << winProgram << u"disk.adf"_s << winProgram
         << kBackslash << QString(kCmdlineMaxLength - 6, u'x') + u"-0 disk.adf "_s;
@@ -138,22 +158,25 @@ void TestInsertFragments::addPathCaretWaitsForVolumeName_data()
     QTest::addColumn<QString>("afterTypingWork");
 
     const QString uae = u"uae.exe "_s;
-    QTest::newRow("win folder") << uae << u"C:\\AMIGA\\HD"_s << u"uae.exe -m :C:\\AMIGA\\HD "_s
-                                << u"uae.exe -m WORK:C:\\AMIGA\\HD "_s;
+    QTest::newRow("win folder") << uae << u"C:\\AMIGA\\HD"_s
+                                << u"uae.exe -m "_s + winPath(u":C:\\AMIGA\\HD"_s) + u' '
+                                << u"uae.exe -m "_s + winPath(u"WORK:C:\\AMIGA\\HD"_s) + u' ';
     QTest::newRow("program folder kept in full")
-        << uae << u"C:\\UAE"_s << u"uae.exe -m :C:\\UAE "_s << u"uae.exe -m WORK:C:\\UAE "_s;
+        << uae << u"C:\\UAE"_s << u"uae.exe -m "_s + winPath(u":C:\\UAE"_s) + u' '
+        << u"uae.exe -m "_s + winPath(u"WORK:C:\\UAE"_s) + u' ';
     QTest::newRow("win drive root")
-        << uae << u"D:\\"_s << u"uae.exe -m :D:\\ "_s << u"uae.exe -m WORK:D:\\ "_s;
+        << uae << u"D:\\"_s << u"uae.exe -m "_s + winPath(u":D:\\"_s) + u' '
+        << u"uae.exe -m "_s + winPath(u"WORK:D:\\"_s) + u' ';
     QTest::newRow("unix folder") << u"uae "_s << u"/home/ann/hd"_s << u"uae -m :/home/ann/hd "_s
                                  << u"uae -m WORK:/home/ann/hd "_s;
     QTest::newRow("quoted folder, name typed inside the quotes")
-        << uae << u"C:\\My HD"_s << u"uae.exe -m \":C:\\My HD\" "_s
-        << u"uae.exe -m \"WORK:C:\\My HD\" "_s;
+        << uae << u"C:\\My HD"_s << u"uae.exe -m "_s + winPath(u":C:\\My HD"_s) + u' '
+        << u"uae.exe -m "_s + winPath(u"WORK:C:\\My HD"_s) + u' ';
     // Never cut: whether it may go in is the editor's to decide (fitsCmdline).
     QTest::newRow("past the limit, whole")
         << QString(kCmdlineMaxLength - 2, u'x') << u"C:\\HD"_s
-        << QString(kCmdlineMaxLength - 2, u'x') + u"-m :C:\\HD "_s
-        << QString(kCmdlineMaxLength - 2, u'x') + u"-m WORK:C:\\HD "_s;
+        << QString(kCmdlineMaxLength - 2, u'x') + u"-m "_s + winPath(u":C:\\HD"_s) + u' '
+        << QString(kCmdlineMaxLength - 2, u'x') + u"-m "_s + winPath(u"WORK:C:\\HD"_s) + u' ';
 }
 
 void TestInsertFragments::addPathCaretWaitsForVolumeName()
@@ -188,6 +211,13 @@ void TestInsertFragments::pathsComeBackAsOneArgument_data()
     QTest::newRow("quote at the end") << u"/tmp/x"_s << u"disk\""_s << kSlash;
     QTest::newRow("quoted name with space") << u"/tmp"_s << u"\"my disk\""_s << kSlash;
     QTest::newRow("quote in folder, no file") << u"/tmp/\"x"_s << QString() << kSlash;
+    QTest::newRow("both quotes") << u"/tmp/\"a\" 'b'"_s << u"it's \"c\".adf"_s << kSlash;
+    QTest::newRow("backslashes") << u"/tmp/a\\b"_s << u"c\\\\d\\"_s << kSlash;
+    QTest::newRow("dollar and backtick") << u"/tmp/$HOME"_s << u"`ls` $(x) ${y}.adf"_s << kSlash;
+    QTest::newRow("hash at a word's start") << u"#disks"_s << u"#1.adf"_s << kSlash;
+    QTest::newRow("non-ASCII") << u"/home/jörg/Spiele"_s << u"Über Straße 日本.adf"_s << kSlash;
+    QTest::newRow("newline") << u"/tmp"_s << u"a\nb.adf"_s << kSlash;
+    QTest::newRow("shell operators") << u"/tmp"_s << u"a;b|c&d>e<f*?.adf"_s << kSlash;
 }
 
 void TestInsertFragments::pathsComeBackAsOneArgument()
@@ -203,16 +233,17 @@ void TestInsertFragments::pathsComeBackAsOneArgument()
     const QString withFile
         = tarvolin::insertFile(u"uae "_s, 0, folder, fileName, programFolder, separator).text
         + u"-a"_s;
-    QCOMPARE(QProcess::splitCommand(withFile), (QStringList { u"uae"_s, u"-0"_s, path, u"-a"_s }));
+    QCOMPARE(
+        tarvolin::splitCommandLine(withFile), (QStringList { u"uae"_s, u"-0"_s, path, u"-a"_s }));
 
     const QString withExe
         = tarvolin::insertFile(QString(), 5, folder, fileName, programFolder, separator).text
         + u"-a"_s;
-    QCOMPARE(QProcess::splitCommand(withExe), (QStringList { path, u"-a"_s }));
+    QCOMPARE(tarvolin::splitCommandLine(withExe), (QStringList { path, u"-a"_s }));
 
     const auto mounted = tarvolin::insertPath(u"uae "_s, folder);
     const QString typed = QString(mounted.text).insert(mounted.caret, u"WORK"_s) + u"-a"_s;
-    QCOMPARE(QProcess::splitCommand(typed),
+    QCOMPARE(tarvolin::splitCommandLine(typed),
         (QStringList { u"uae"_s, u"-m"_s, u"WORK:"_s + folder, u"-a"_s }));
 }
 

@@ -36,16 +36,16 @@ private slots:
         Fixture f({ "A" });
         QCOMPARE(addConfig(f.store, f.names), 1);
         QCOMPARE(f.names.names, (QStringList { "A", "unnamed" }));
-        QCOMPARE(texts(f.store.CmdLines), (QStringList { "a", "", "" }));
+        QCOMPARE(f.store.CmdLines, (QStringList { "a", "", "" }));
         QCOMPARE(f.store.ConfigCount, 2);
     }
 
     void copyAppendsDuplicate()
     {
         Fixture f({ "A", "B", "C" });
-        QCOMPARE(copyConfig(f.store, f.names, 1), 3);
+        QCOMPARE(appendConfig(f.store, f.names, f.names.item(1), f.store.CmdLines.at(1)), 3);
         QCOMPARE(f.names.names, (QStringList { "A", "B", "C", "B" }));
-        QCOMPARE(texts(f.store.CmdLines), (QStringList { "a", "b", "c", "b", "" }));
+        QCOMPARE(f.store.CmdLines, (QStringList { "a", "b", "c", "b", "" }));
     }
 
     void fullListRefusesAddAndCopy()
@@ -56,7 +56,7 @@ private slots:
         for (int i = 1; i < kMaxConfigCount; ++i)
             f.names.addItem("x");
         QCOMPARE(addConfig(f.store, f.names), -1);
-        QCOMPARE(copyConfig(f.store, f.names, 0), -1);
+        QCOMPARE(appendConfig(f.store, f.names, "A", "a"), -1);
         QCOMPARE(f.store.ConfigCount, kMaxConfigCount);
         QCOMPARE(f.store.CmdLines.size(), kMaxConfigCount + 1);
         QCOMPARE(f.names.count(), int(kMaxConfigCount));
@@ -80,7 +80,7 @@ private slots:
         Fixture f({ "A", "B", "C" });
         deleteConfig(f.store, f.names, index);
         QTEST(f.names.names, "names");
-        QTEST(texts(f.store.CmdLines), "lines");
+        QTEST(f.store.CmdLines, "lines");
         QTEST(selectionAfterDelete(index, f.store.ConfigCount), "selected");
     }
 
@@ -89,7 +89,7 @@ private slots:
         Fixture f({ "A" });
         deleteConfig(f.store, f.names, 0);
         QCOMPARE(f.store.ConfigCount, 0);
-        QCOMPARE(texts(f.store.CmdLines), QStringList { QString() });
+        QCOMPARE(f.store.CmdLines, QStringList { QString() });
         QCOMPARE(selectionAfterDelete(0, 0), -1);
     }
 
@@ -98,7 +98,7 @@ private slots:
         Fixture f({ "A", "B", "C" });
         swapConfigs(f.store, f.names, 0, 1);
         QCOMPARE(f.names.names, (QStringList { "B", "A", "C" }));
-        QCOMPARE(texts(f.store.CmdLines), (QStringList { "b", "a", "c", "" }));
+        QCOMPARE(f.store.CmdLines, (QStringList { "b", "a", "c", "" }));
     }
 
     // What undoing a Delete needs: the configuration back at its place, the spare slot empty.
@@ -114,11 +114,11 @@ private slots:
         QFETCH(int, index);
         Fixture f({ "A", "B", "C" });
         const QStringList names = f.names.names;
-        const QStringList lines = texts(f.store.CmdLines);
+        const QStringList lines = f.store.CmdLines;
         deleteConfig(f.store, f.names, index);
         QVERIFY(insertConfig(f.store, f.names, index, names[index], lines[index]));
         QCOMPARE(f.names.names, names);
-        QCOMPARE(texts(f.store.CmdLines), lines);
+        QCOMPARE(f.store.CmdLines, lines);
         QCOMPARE(f.store.ConfigCount, 3);
         QVERIFY(!insertConfig(f.store, f.names, 5, "X", "x"));
         QCOMPARE(f.store.ConfigCount, 3);
@@ -131,9 +131,9 @@ private slots:
         QCOMPARE(order, (QList<int> { 4, 1, 3, 2, 5, 0 }));
         QVERIFY(reorderConfigs(f.store, f.names, order));
         QCOMPARE(f.names.names, (QStringList { "a", "b", "B", "Disk 2", "disk 2", "Disk 10" }));
-        QCOMPARE(texts(f.store.CmdLines),
-            (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
-        QVERIFY(isIdentityOrder(sortByNameOrder(f.names))); // sorting again changes nothing
+        QCOMPARE(
+            f.store.CmdLines, (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
+        QCOMPARE(sortByNameOrder(f.names), (QList<int> { 0, 1, 2, 3, 4, 5 })); // sorted already
         QVERIFY(isSortedByName(f.names));
         QVERIFY(reorderConfigs(f.store, f.names, inverseOrder(order)));
         QCOMPARE(f.names.names, (QStringList { "Disk 10", "b", "Disk 2", "B", "a", "disk 2" }));
@@ -148,7 +148,7 @@ private slots:
             { QList<int> { 0, 1 }, QList<int> { 0, 0, 1 }, QList<int> { 0, 1, 3 } })
             QVERIFY(!reorderConfigs(f.store, f.names, bad));
         QCOMPARE(f.names.names, (QStringList { "A", "B", "C" }));
-        QCOMPARE(texts(f.store.CmdLines), (QStringList { "a", "b", "c", "" }));
+        QCOMPARE(f.store.CmdLines, (QStringList { "a", "b", "c", "" }));
     }
 };
 

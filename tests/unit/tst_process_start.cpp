@@ -19,6 +19,7 @@
 
 using namespace tarvolin::testing;
 using namespace tarvolin;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,6 +61,17 @@ private slots:
             << "uae" << QStringList { ";", "rm", "-rf", "x", "|", "$HOME", "*" };
         QTest::newRow("trailing space") << "uae.exe "
                                         << "uae.exe" << QStringList {};
+#ifndef Q_OS_WIN
+        // A POSIX shell's rules; Windows splits as QProcess::splitCommand.
+        QTest::newRow("empty quotes are an empty argument")
+            << "uae \"\" '' -a"
+            << "uae" << QStringList { "", "", "-a" };
+        QTest::newRow("a comment at a word's start") << "uae -f 1 #-s 2\n-a"
+                                                     << "uae" << QStringList { "-f", "1", "-a" };
+        QTest::newRow("blanks: space, tab, newline; a backslash joins lines")
+            << "uae\t-f\n1 a\\\nb"
+            << "uae" << QStringList { "-f", "1", "ab" };
+#endif
     }
     void splitsWithoutAShell()
     {
@@ -87,6 +99,43 @@ private slots:
         QVERIFY(command.error.contains("\"onlyhere\""));
     }
 
+    // An empty or relative entry of PATH names the current folder, or one below it, and no
+    // program is looked for there; the absolute entries around them still count.
+    void pathEntriesThatNameTheCurrentFolderAreSkipped_data()
+    {
+        QTest::addColumn<QString>("path"); // %here% the current folder's program, %there% another
+        QTest::addColumn<bool>("found");
+        QTest::newRow("dot") << ".:%there%" << false;
+        QTest::newRow("empty entry in front") << ":%there%" << false;
+        QTest::newRow("empty entry at the end") << "%there%:" << false;
+        QTest::newRow("relative folder") << "bin:%there%" << false;
+        QTest::newRow("the same folder, absolute") << "%here%:%there%" << true;
+    }
+    void pathEntriesThatNameTheCurrentFolderAreSkipped()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("PATH of ':'-parted entries is Unix's; Windows looks in its own folder first");
+#endif
+        QFETCH(QString, path);
+        QTemporaryDir here, there;
+        QVERIFY(QDir(here.path()).mkdir("bin"));
+        writeRecorder(here, "onlyhere");
+        writeRecorder(here, "bin/onlyhere");
+        writeRecorder(there, "elsewhere");
+        path.replace("%here%", here.path()).replace("%there%", there.path());
+        const QByteArray before = qgetenv("PATH");
+        const QString folder = QDir::currentPath();
+        qputenv("PATH", QFile::encodeName(path));
+        QDir::setCurrent(here.path());
+        const ResolvedCommand command = resolveCommandLine("onlyhere", "/nonexistent");
+        const QString elsewhere = resolveCommandLine("elsewhere", "/nonexistent").executable;
+        QDir::setCurrent(folder);
+        qputenv("PATH", before);
+        QFETCH(bool, found);
+        QCOMPARE(command.executable, found ? here.filePath("onlyhere") : QString());
+        QCOMPARE(elsewhere, there.filePath("elsewhere"));
+    }
+
     void refusesWhatCannotStart_data()
     {
         QTest::addColumn<QString>("commandLine");
@@ -103,8 +152,29 @@ private slots:
                                         << "not executable";
         QTest::newRow("not a program") << "%dir%/garbage%exe%"
                                        << "could not be started";
-        QTest::newRow("unbalanced quote") << "\"no such program"
-                                          << "no such program";
+#ifndef Q_OS_WIN
+        // Faults of a POSIX shell's split; on Windows every line splits.
+        QTest::newRow("double quote left open")
+            << "uae -0 \"a.adf -s 1"
+            << "the double quote (\") at character 8 is never closed (from there: \"a.adf -s 1)";
+        QTest::newRow("single quote left open")
+            << "uae --floppy_drive_0='/My Games/a.adf"
+            << "the single quote (') at character 22 is never closed";
+        QTest::newRow("an escaped quote closes nothing")
+            << "uae \"a\\\" b"
+            << "the double quote (\") at character 5 is never closed";
+        QTest::newRow("a long rest is cut") << "uae '"
+                + QString(100, u'x') << "(from there: '" + QString(39, u'x') + QChar(0x2026) + ")";
+        QTest::newRow("a quote in a comment opens nothing, after it one does")
+            << "uae #it's\n\"x"
+            << "the double quote (\") at character 11 is never closed";
+        QTest::newRow("counted in characters, not UTF-16 units")
+            << u"uae \U0001F3AE 'x"_s << "the single quote (') at character 7 is never closed";
+        QTest::newRow("ends in a backslash") << "uae -0 a.adf\\"
+                                             << "ends in a backslash (\\) at character 13";
+        QTest::newRow("a NUL character") << QString("uae a") + QChar(0) + "b"
+                                         << "holds a NUL character at character 6";
+#endif
     }
     void refusesWhatCannotStart()
     {
@@ -170,6 +240,67 @@ private slots:
         QCOMPARE(recordedState(dir.path(), "show"), QString::number(SW_SHOWMINIMIZED));
 #endif
     }
+
+#ifndef Q_OS_WIN
+    // Unix splits as a POSIX shell does; Windows as QProcess::splitCommand, above.
+    // The words before the fault stay readable (the editor's form follows the program word
+    // while a quote is being typed), but the line is never started.
+    void anOpenQuoteKeepsTheWordsBeforeIt()
+    {
+        QString error;
+        QCOMPARE(splitCommandLine("fs-uae -s 'a b' --floppy_drive_0=\"/My Ga", &error),
+            (QStringList { "fs-uae", "-s", "a b", "--floppy_drive_0=" }));
+        QVERIFY(error.contains("never closed"));
+        QCOMPARE(splitCommandLine("'fs-uae", &error), QStringList {});
+        QVERIFY(resolveCommandLine("sh -c 'x", "/nonexistent").executable.isEmpty());
+    }
+
+    // Lines as they are pasted from a terminal or an emulator's documentation, and what the
+    // started program receives: the words a shell would make, with nothing expanded or run.
+    void startedProgramReceivesTheWordsAShellWouldMake_data()
+    {
+        QTest::addColumn<QString>("line"); // after the program's name
+        QTest::addColumn<QStringList>("received");
+        QTest::newRow("double quotes group")
+            << "-0 \"disk one.adf\" -s 2" << QStringList { "-0", "disk one.adf", "-s", "2" };
+        QTest::newRow("single quotes group")
+            << "--floppy_drive_0='/home/me/My Games/Lotus.adf'"
+            << QStringList { "--floppy_drive_0=/home/me/My Games/Lotus.adf" };
+        QTest::newRow("an escaped double quote inside double quotes")
+            << "--floppy_drive_0=\"/home/me/My \\\"Best\\\" Games/a.adf\""
+            << QStringList { "--floppy_drive_0=/home/me/My \"Best\" Games/a.adf" };
+        QTest::newRow("inside double quotes a backslash escapes only \" \\ $ `")
+            << "\"\\$HOME \\`id\\` \\\\ \\q \\'\"" << QStringList { "$HOME `id` \\ \\q \\'" };
+        QTest::newRow("inside single quotes all is literal")
+            << "'\\\"$HOME\\\" `id`'" << QStringList { "\\\"$HOME\\\" `id`" };
+        QTest::newRow("a backslash outside quotes escapes the next character")
+            << "My\\ Games/a.adf a\\\\b \\'x\\\""
+            << QStringList { "My Games/a.adf", "a\\b", "'x\"" };
+        QTest::newRow("quoted parts join into one word")
+            << "'it'\\''s' \"a\"'b'c" << QStringList { "it's", "abc" };
+        QTest::newRow("shell characters reach the program")
+            << ";|&>out <in $HOME * ? `id` $(id) ~ a=b"
+            << QStringList { ";|&>out", "<in", "$HOME", "*", "?", "`id`", "$(id)", "~", "a=b" };
+        QTest::newRow("a comment at a word's start ends the line")
+            << "-f 1 #-s 2 'x" << QStringList { "-f", "1" };
+        QTest::newRow("a hash inside a word is kept") << "a#b" << QStringList { "a#b" };
+        QTest::newRow("non-ASCII letters") << "'/home/jörg/Über Straße 日本.adf'"
+                                           << QStringList { "/home/jörg/Über Straße 日本.adf" };
+        QTest::newRow("tabs and runs of blanks part words")
+            << "\t-f   1\t\t-s " << QStringList { "-f", "1", "-s" };
+    }
+    void startedProgramReceivesTheWordsAShellWouldMake()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, received);
+        QTemporaryDir dir;
+        writeRecorder(dir, "record");
+        NativeProcessStarter starter(dir.path());
+        const StartOutcome outcome = starter.start("record " + line, kMinimizedFocus);
+        QVERIFY2(outcome.started, qPrintable(outcome.error));
+        QTRY_COMPARE(recordedArguments(dir.path()), received);
+    }
+#endif
 
     // Rows with steps are a recorder that takes them ("record"); the others are the system's
     // own programs.

@@ -112,7 +112,7 @@ private slots:
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
         QCOMPARE(names.names, (QStringList { value, "other" }));
-        QCOMPARE(store.CmdLines.at(0).text(), value);
+        QCOMPARE(store.CmdLines.at(0), value);
 
         // A save rewrites every value, and the one a user types goes in as typed.
         names.setItem(1, value);
@@ -135,40 +135,40 @@ private slots:
         ConfigStore store(mine);
         StringNameList names;
         QVERIFY(store.LoadConfigs(names));
-        QVERIFY(!store.changedUnderneath()); // no key yet, and still none
+        QVERIFY(!mine.changed()); // no key yet, and still none
 
         names.addItem("A");
         store.ConfigCount = 1;
         store.resizeCmdLines();
         store.CmdLines[0] = QString("uae.exe -f 1");
         QVERIFY(store.SaveConfigs(names));
-        QVERIFY(!store.changedUnderneath());
-        QVERIFY(!store.changedUnderneath()); // asking does not change the answer
+        QVERIFY(!mine.changed());
+        QVERIFY(!mine.changed()); // asking does not change the answer
 
         {
             RegistryStore theirs(key.subKey());
             ConfigStore other(theirs);
             StringNameList otherNames;
             QVERIFY(other.LoadConfigs(otherNames));
-            QVERIFY(!store.changedUnderneath()); // a read is no write
+            QVERIFY(!mine.changed()); // a read is no write
             otherNames.setItem(0, "B");
             QVERIFY(other.SaveConfigs(otherNames));
         }
-        QVERIFY(store.changedUnderneath());
-        QVERIFY(store.reloadConfigs(names));
+        QVERIFY(mine.changed());
+        QVERIFY(store.readAgain(names).listChanged);
         QCOMPARE(names.names, QStringList { "B" });
-        QVERIFY(!store.changedUnderneath());
+        QVERIFY(!mine.changed());
 
         // A value written in place, no longer and no new one: only the key's time tells.
         Sleep(50);
         key.setText(" 0n", "C");
-        QVERIFY(store.changedUnderneath());
+        QVERIFY(mine.changed());
 
         // A write over it would lose that one: the store says so and writes nothing.
         StoredSection section;
         section.count = "1";
         section.names = QStringList { "D" };
-        section.cmdLines = cmdLineList({ "uae.exe" });
+        section.cmdLines = QStringList { "uae.exe" };
         QCOMPARE(mine.write(section, nullptr), PlatformStore::Written::Changed);
         QCOMPARE(key.get(" 0n").text, QString("C"));
     }

@@ -25,10 +25,22 @@ private slots:
             << "uae -f 1 -0 disk.adf"
             << "Program: $DIR/uae\nArgument 1: -f\nArgument 2: 1\nArgument 3: -0\n"
                "Argument 4: disk.adf";
+#ifdef Q_OS_WIN
         QTest::newRow("quoted program and arguments")
             << "\"$DIR/my uae\" -0 \"My Disks/a  b.adf\" \"\" x\"\"\"y"
             << "Program: $DIR/my uae\nArgument 1: -0\nArgument 2: My Disks/a  b.adf\n"
                "Argument 3: x\"y"; // an empty "" is no argument at all
+#else
+        QTest::newRow("quoted program and arguments")
+            << "\"$DIR/my uae\" -0 \"My Disks/a  b.adf\" \"\" x\\\"y 'it'\\''s'"
+            << "Program: $DIR/my uae\nArgument 1: -0\nArgument 2: My Disks/a  b.adf\n"
+               "Argument 3: \nArgument 4: x\"y\nArgument 5: it's"; // "" an empty argument
+        QTest::newRow("quote left open")
+            << "uae -0 \"My Disks/a b.adf -s 1"
+            << "The command line cannot be split into words: the double quote (\") at character "
+               "8 is never closed (from there: \"My Disks/a b.adf -s 1). Close it, or write \\\" "
+               "for a double quote inside a word.";
+#endif
         QTest::newRow("shell characters reach the program")
             << "uae ; rm $HOME *"
             << "Program: $DIR/uae\nArgument 1: ;\nArgument 2: rm\nArgument 3: $HOME\n"
@@ -42,10 +54,8 @@ private slots:
         QTest::newRow("missing program with a folder")
             << "$DIR/gone -s"
             << "Program: not found\nThe program \"$DIR/gone\" does not exist.\nArgument 1: -s";
-        QTest::newRow("only spaces")
-            << "   "
-            << "Program: not found\nThe command line is empty: it names no program to start.\n"
-               "No arguments";
+        QTest::newRow("only spaces") << "   "
+                                     << "The command line is empty: it names no program to start.";
     }
     void previewShowsProgramAndEachArgument()
     {
