@@ -23,6 +23,8 @@ if [ "$mode" = test ]; then
     # The emulator Debian ships, which an end-to-end test starts with a line the editor built;
     # it draws with OpenGL, which Mesa's software renderer gives it in the X server.
     packages+=(fs-uae libgl1-mesa-dri procps)
+    # A file manager's drop from outside the program: an XDND source written with python-xlib.
+    packages+=(python3-xlib)
     # The second build runs every test under AddressSanitizer and UndefinedBehaviorSanitizer,
     # with clang, whose libFuzzer drives the store-loading fuzz target; chattr (e2fsprogs)
     # locks files against writing even for root.

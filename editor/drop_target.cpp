@@ -18,8 +18,8 @@ QList<DroppedItem> localItems(const QMimeData* data)
     if (!data || !data->hasUrls())
         return items;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            items.append(droppedItem(url.toLocalFile()));
+        if (const std::optional<QString> path = localPathOf(url))
+            items.append(droppedItem(*path));
     }
     return items;
 }

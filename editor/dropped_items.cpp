@@ -1,21 +1,18 @@
 #include "editor/dropped_items.h"
 
 #include "editor/emulator_forms.h"
+#include "editor/form_rewrite.h"
+#include "editor/option_palette.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
+#include <optional>
 
 namespace tarvolin {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-bool isFloppyImage(const QString& fileName)
-{
-    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf", ".fdi", ".hdf" }) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
+namespace {
 
 bool isHardFile(const QString& fileName)
 {
@@ -28,12 +25,20 @@ bool isRomImage(const QString& fileName)
         || fileName.contains(QLatin1String("kick"), Qt::CaseInsensitive);
 }
 
+bool isProgram(const DroppedItem& item, QChar separator)
+{
+    return QFileInfo(QDir::fromNativeSeparators(item.folder + separator + item.fileName))
+        .isExecutable();
+}
+
 } // namespace
 
 int addFileIndexForDrop(const QString& fileName, const QString& cmdline)
 {
     if (isFloppyImage(fileName))
         return lowestFreeFloppy(cmdline);
+    if (isHardFile(fileName))
+        return -1;
     if (isRomImage(fileName))
         return 4;
     return 5;
@@ -51,21 +56,70 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     const QString& programFolder, QChar separator)
 {
     CmdlineInsertion result { cmdline, cmdline.size() };
+    // Several disks dropped at once on an fs-uae line are one game's: its swap list, in the
+    // order dropped, in place of the set the line held.
+    QStringList disks;
     for (const DroppedItem& item : items) {
+        if (!item.isFolder && isFloppyImage(item.fileName))
+            disks.append(filePrefix(item.folder, programFolder, separator) + item.fileName);
+    }
+    const bool diskSet = disks.size() > 1 && emulatorForm(cmdline) == EmulatorForm::FsUae;
+    if (diskSet) {
+        QStringList unused;
+        for (qsizetype image = disks.size(); image < kFsUaeSwapListSize; ++image)
+            unused.append(u"floppy_image_%1"_s.arg(image));
+        result.text
+            = placeOptions(result.text, diskSetArguments(disks, EmulatorForm::FsUae), unused);
+        result.caret = result.text.size();
+    }
+    // The caret waits for a folder's volume name, whatever was dropped with it.
+    std::optional<CmdlineInsertion> mounted;
+    for (const DroppedItem& item : items) {
+        if (diskSet && !item.isFolder && isFloppyImage(item.fileName))
+            continue;
         if (item.isFolder) {
             result = insertPath(result.text, item.folder);
-        } else if (isHardFile(item.fileName) && emulatorForm(result.text) == EmulatorForm::FsUae) {
-            // fs-uae mounts a hard-disk image as a hard drive; as a floppy it would not boot.
-            const QString path
-                = folderPrefix(item.folder, programFolder, separator) + item.fileName;
-            result.text += hardFileFragment(result.text, path);
+            mounted = result;
+        } else if (isHardFile(item.fileName)) {
+            // fs-uae mounts a hard-disk image as a hard drive; as a floppy it would not boot, and
+            // the classic options have no hard-disk image.
+            if (emulatorForm(result.text) != EmulatorForm::FsUae)
+                continue;
+            const QString path = filePrefix(item.folder, programFolder, separator) + item.fileName;
+            result.text = appendToCmdline(result.text, hardFileFragment(result.text, path));
+            result.caret = result.text.size();
+        } else if (const int index = addFileIndexForDrop(item.fileName, result.text);
+                   index == 5 && !isProgram(item, separator)) {
+            // A file that cannot be started is no program: it goes in as an argument.
+            const QString path = filePrefix(item.folder, programFolder, separator) + item.fileName;
+            result.text = appendToCmdline(result.text, programFragment(path));
             result.caret = result.text.size();
         } else {
-            result = insertFile(result.text, addFileIndexForDrop(item.fileName, result.text),
-                item.folder, item.fileName, programFolder, separator);
+            result = insertFile(
+                result.text, index, item.folder, item.fileName, programFolder, separator);
         }
     }
+    // Valid while what came after it was only added behind it.
+    if (mounted && result.text.startsWith(mounted->text.left(mounted->caret)))
+        result.caret = mounted->caret;
     return result;
+}
+
+bool isThisMachine(const QUrl& url)
+{
+    const QString host = url.host();
+    return host.isEmpty() || host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0
+        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> localPathOf(const QUrl& url)
+{
+    if (!url.isLocalFile() || !isThisMachine(url))
+        return std::nullopt;
+    // Without its host, which toLocalFile() would keep as a network path.
+    QUrl here = url;
+    here.setHost(QString());
+    return here.toLocalFile();
 }
 
 } // namespace tarvolin

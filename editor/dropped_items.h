@@ -6,13 +6,16 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QUrl>
+#include <optional>
 
 namespace tarvolin {
 
 // The cmdAddFile index a dropped file goes in as, given the command line it is added to: a
-// floppy image (.adf .adz .dms .ipf .fdi .hdf, any case) the lowest drive DF0:..DF3: that no
+// floppy image (isFloppyImage()) the lowest drive DF0:..DF3: that no
 // argument of the line uses yet in either form (DF0: when all four are), a ROM image (.rom in any
-// case, or a name that holds "kick" in any case) 4, anything else 5 ("&exe"). fileName is the
+// case, or a name that holds "kick" in any case) 4, a hard-disk image (.hdf) -1 (no button
+// takes it), anything else 5 ("&exe"). fileName is the
 // name without its folder.
 int addFileIndexForDrop(const QString& fileName, const QString& cmdline);
 
@@ -23,12 +26,22 @@ struct DroppedItem {
     QString fileName; // a file's name without its folder; empty for a folder
 };
 
+// The path of a dropped URL on this machine: a "file:" URL whose host is empty, "localhost" or
+// this machine's name. Another host's file is none, not a path under "/": a file manager writes
+// "file://HOST/..." for a file it reached on another machine.
+std::optional<QString> localPathOf(const QUrl& url);
+
 // Looks at what a local path names; a path that does not exist counts as a file.
 DroppedItem droppedItem(const QString& localPath);
 
 // Appends each item in turn as its button would (a folder as "Add Path"), each file with its
-// own folder as the file list's folder, so each in the form of the line's program. The caret goes
-// where the last item's button puts it.
+// own folder as the file list's folder, so each in the form of the line's program. Several
+// floppy images at once on an fs-uae line go in as diskSetArguments() writes a game, in the
+// order dropped, replacing the drive 0 and the swap list the line held. A hard-disk
+// image (.hdf) is mounted as a hard drive on an fs-uae line and left out on a classic one; a
+// file that cannot be started goes in as a plain argument, not as the program. The caret goes
+// where the volume name of a dropped folder goes, whatever the order of the items, else where
+// the last item's button puts it.
 CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
     const QString& programFolder, QChar separator = QDir::separator());
 

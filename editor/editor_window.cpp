@@ -2,6 +2,8 @@
 
 #include "app/dialogs.h"
 #include "editor/drop_target.h"
+#include "editor/form_rewrite.h"
+#include "editor/line_words.h"
 #include "editor/palette_view.h"
 #include "editor/start_folder.h"
 #include "store/config_store.h"
@@ -248,10 +250,7 @@ void EditorWindow::createControls()
         if (!m_guarding)
             m_acceptedCaret = now;
     });
-    connect(txtCmdline, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (const EmulatorForm form = emulatorForm(text); form != m_form)
-            showForm(form);
-    });
+    connect(txtCmdline, &QLineEdit::textChanged, this, &EditorWindow::followProgram);
 
     nameEditorControls(*this);
     anchorControls();
@@ -312,8 +311,10 @@ void EditorWindow::showForm(EmulatorForm form)
     for (int i = 0; i < kOptionListCount; ++i) {
         ListBox* list = lstCmd[i];
         m_delegates[i]->setForm(form);
-        const QStringList& texts = optionLists()[i].items;
+        const QStringList& texts = optionItems(form, i);
         for (int row = 0; row < texts.size(); ++row) {
+            if (list->text(row) != texts.at(row))
+                list->setText(row, texts.at(row));
             const QString& item = texts.at(row);
             const std::optional<QString> fragment = formFragment(form, i, item);
             // The classic form writes every entry; a comment item has no option in any form.
@@ -326,6 +327,8 @@ void EditorWindow::showForm(EmulatorForm form)
         }
         list->viewport()->update();
     }
+    lstCmd[kCpuSpeedList]->setAccessibleName(
+        form == EmulatorForm::FsUae ? u"Amiga model"_s : u"CPU speed"_s);
     Label1[1]->setText(form == EmulatorForm::FsUae ? kFsUaeNote : kClassicNote);
     Label1[1]->adjustSize();
 }
@@ -341,6 +344,8 @@ void EditorWindow::Load(const QString& tag)
         + QString(txtName->text()).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
     const QString cmdLine = m_store.CmdLines.at(EditIndex);
     m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
+    // A stored line is shown as it is stored, never rewritten for its program.
+    showForm(emulatorForm(cmdLine));
     txtCmdline->setText(cmdLine);
     // Editing a game starts where its disks are.
     const QString disks = startFolderFor(cmdLine, m_services.programFolder);
@@ -380,7 +385,9 @@ void EditorWindow::lstCmd_DblClick(int Index)
     if (!toggle)
         return; // a comment line, or an entry the line's emulator has no option for
     const CmdlineEdit& edit = *toggle;
-    if (edit.kind == CmdlineEdit::Kind::Remove) {
+    if (edit.kind == CmdlineEdit::Kind::Replace) {
+        replaceCmdline(edit.text);
+    } else if (edit.kind == CmdlineEdit::Kind::Remove) {
         // Through the selection, so the caret stays where the option stood.
         txtCmdline->setSelection(int(edit.position), int(edit.length));
         txtCmdline->insert(QString());
@@ -406,6 +413,51 @@ void EditorWindow::cmdAddPath_Click()
         return;
     txtCmdline->setFocus();
     txtCmdline->setCursorPosition(int(insertion.caret));
+}
+
+void EditorWindow::followProgram(const QString& text)
+{
+    for (OptionItemDelegate* delegate : m_delegates)
+        delegate->setLine(text);
+    const EmulatorForm form = emulatorForm(text);
+    if (form == m_form) {
+        for (ListBox* list : lstCmd)
+            list->viewport()->update();
+        return;
+    }
+    showForm(form);
+    // The rewrite is an edit of its own in the box, so that one Ctrl+Z takes it back and
+    // leaves the line as typed.
+    const QString followed = inForm(text, form);
+    if (followed == text || m_guarding)
+        return;
+    // The program word stays as typed, so the caret stays where the typing was there.
+    const int caret = txtCmdline->cursorPosition();
+    replaceCmdline(followed);
+    const QList<LineWord> words = lineWords(followed);
+    if (words.size() > 1 && caret <= words.at(1).start)
+        txtCmdline->setCursorPosition(caret);
+}
+
+void EditorWindow::replaceCmdline(const QString& text)
+{
+    if (!fitsCmdline(txtCmdline->text(), text)) {
+        refuseLongCmdline(text.size());
+        return;
+    }
+    // The caret goes behind what changed: where an option was taken out, behind one replaced
+    // in place, at the end after one added.
+    const QString before = txtCmdline->text();
+    qsizetype same = 0;
+    while (same < before.size() && same < text.size()
+        && before.at(before.size() - 1 - same) == text.at(text.size() - 1 - same))
+        ++same;
+    qsizetype caret = text.size() - same;
+    if (caret < text.size() && text.at(caret).isSpace())
+        ++caret; // behind the blank that parts it from the next
+    txtCmdline->selectAll();
+    txtCmdline->insert(text);
+    txtCmdline->setCursorPosition(int(caret));
 }
 
 bool EditorWindow::setCmdline(const QString& text)

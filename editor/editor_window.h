@@ -58,6 +58,11 @@ private:
     // changes nothing.
     bool setCmdline(const QString& text);
     void refuseLongCmdline(qsizetype length);
+    // After every change of the line: the palette's marks, and when the program word changed
+    // form, the palette and the line's fragments in the new form.
+    void followProgram(const QString& text);
+    // Puts text into txtCmdline as one edit that Ctrl+Z takes back, within the length limit.
+    void replaceCmdline(const QString& text);
     // Takes back an edit of the user's (typing, pasting, a drop) that passed the limit.
     void guardCmdline(const QString& text);
     // Shows the palette as the form writes it: entries without an option greyed, their tips

@@ -1,7 +1,9 @@
 #include "editor/emulator_forms.h"
 
 #include "app/process_start.h"
+#include "editor/form_rewrite.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 
@@ -27,10 +29,9 @@ const FormTable& table(EmulatorForm form)
 }
 
 // A palette entry of the FS-UAE form: list and classic option text, and what fs-uae takes for
-// it; nullptr where it has no option of that meaning. Measured with fs-uae 3.1.66: 256 KB slow
-// and 16 MB fast memory are refused by it as unsupported sizes. The sound modes name their
-// channels, mono or stereo, as the classic entries mean them; so no entry's options stand
-// inside another's, and the textual toggle takes out exactly what it put in.
+// it; nullptr where it has no option of that meaning. Each was measured in fs-uae 3.1.66's log,
+// received and applied. The sound modes name their channels, mono or stereo, as the classic
+// entries mean them. An entry of several options is placed and taken out as one.
 struct FsUaeEntry {
     int list;
     const char* classic;
@@ -45,7 +46,7 @@ constexpr std::array kFsUaePalette {
     FsUaeEntry { 0, "-F 2", "--fast_memory=2048" },
     FsUaeEntry { 0, "-F 4", "--fast_memory=4096" },
     FsUaeEntry { 0, "-F 8", "--fast_memory=8192" },
-    FsUaeEntry { 0, "-F 16", nullptr },
+    FsUaeEntry { 0, "-F 16", "--zorro_iii_memory=16384" },
     FsUaeEntry { 0, "-s 1", nullptr },
     FsUaeEntry { 0, "-s 2", "--slow_memory=512" },
     FsUaeEntry { 0, "-s 4", "--slow_memory=1024" },
@@ -72,9 +73,45 @@ constexpr std::array kFsUaePalette {
     FsUaeEntry { 4, "-f 5", "--uae_gfx_framerate=5" },
     FsUaeEntry { 4, "-f 6", "--uae_gfx_framerate=6" },
     FsUaeEntry { 4, "-W", "--fullscreen=0" },
+    FsUaeEntry { 6, "-J M0", "--joystick_port_0=mouse --joystick_port_1=joystick" },
+    // The keypad as joystick 1, as the classic "a" layout is.
+    FsUaeEntry { 6, "-J Ma",
+        "--joystick_port_0=mouse --joystick_port_1=nothing --joystick_port_1_mode=joystick "
+        "--keyboard_key_kp8=action_joy_1_up --keyboard_key_kp2=action_joy_1_down "
+        "--keyboard_key_kp4=action_joy_1_left --keyboard_key_kp6=action_joy_1_right "
+        "--keyboard_key_kp0=action_joy_1_fire_button" },
+    FsUaeEntry { 6, "-J Mb", "--joystick_port_0=mouse --joystick_port_1=keyboard" },
+    FsUaeEntry { 6, "-J 01", "--joystick_port_0=joystick --joystick_port_1=\"joystick #2\"" },
+    FsUaeEntry { 6, "-J 0b", "--joystick_port_0=joystick --joystick_port_1=keyboard" },
+    // The keypad as joystick 0 and T, B, F, H with left Alt as joystick 1; left Alt is
+    // fs-uae's own modifier key unless another is named.
+    FsUaeEntry { 6, "-J ac",
+        "--joystick_port_0=nothing --joystick_port_0_mode=joystick --joystick_port_1=nothing "
+        "--joystick_port_1_mode=joystick "
+        "--keyboard_key_kp8=action_joy_0_up --keyboard_key_kp2=action_joy_0_down "
+        "--keyboard_key_kp4=action_joy_0_left --keyboard_key_kp6=action_joy_0_right "
+        "--keyboard_key_kp0=action_joy_0_fire_button "
+        "--keyboard_key_t=action_joy_1_up --keyboard_key_b=action_joy_1_down "
+        "--keyboard_key_f=action_joy_1_left --keyboard_key_h=action_joy_1_right "
+        "--keyboard_key_lalt=action_joy_1_fire_button "
+        "--modifier_key=key_rsuper" },
+    // The "l" modes are low resolution without doubled lines; the "d" modes double them.
+    FsUaeEntry { 7, "-O 320:240:xyl",
+        "--window_width=320 --window_height=240 --low_resolution=1 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 320:256:xyl",
+        "--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 640:240:xy", "--window_width=640 --window_height=240 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 640:256:xy", "--window_width=640 --window_height=256 --line_doubling=0" },
+    FsUaeEntry { 7, "-O 640:400:xyd", "--window_width=640 --window_height=400 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 640:440:xyd", "--window_width=640 --window_height=440 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 640:480:xyd", "--window_width=640 --window_height=480 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 640:512:xyd", "--window_width=640 --window_height=512 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 712:536:xyd", "--window_width=712 --window_height=536 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 768:576:xyd", "--window_width=768 --window_height=576 --line_doubling=1" },
+    FsUaeEntry { 7, "-O 800:600:d", "--window_width=800 --window_height=600 --line_doubling=1" },
 };
-// Every entry not in the table (the other special settings, "-g", the CPU speeds, the input
-// devices and the screen modes) has no fs-uae option either.
+// Every entry not in the table (the other special settings, "-g", the CPU speeds) has no
+// fs-uae option; the CPU speed list gives its place to the Amiga model on fs-uae lines.
 
 // The characters on which a start's split parts words or which it takes away. On Unix a "#"
 // at a word's start begins a comment; anywhere it is quoted, which costs nothing.
@@ -106,15 +143,6 @@ bool usesHardDrive(const QString& word, int drive)
     return word.startsWith(stem + u'=') || word.startsWith(stem + u"_label="_s);
 }
 
-bool isFsUaeDiskImage(const QString& path)
-{
-    for (const char* suffix : { ".adf", ".adz", ".dms", ".ipf" }) {
-        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 namespace {
@@ -129,12 +157,6 @@ QString normalizedProgram(QString word)
 }
 
 } // namespace
-
-QString programWord(const QString& cmdline)
-{
-    const QStringList words = splitCommandLine(cmdline);
-    return words.isEmpty() ? QString() : normalizedProgram(words.front());
-}
 
 EmulatorForm emulatorForm(const QString& cmdline)
 {
@@ -154,7 +176,8 @@ namespace {
 // 256k slow memory and a sound mode). No trailing space.
 std::optional<QString> formOption(EmulatorForm form, int list, const QString& classicOption)
 {
-    if (form == EmulatorForm::Classic)
+    // The entries of the fs-uae form's own lists (the Amiga model) carry its option already.
+    if (form == EmulatorForm::Classic || classicOption.startsWith(u"--"_s))
         return classicOption;
     for (const FsUaeEntry& entry : kFsUaePalette) {
         if (entry.list == list && classicOption == QLatin1String(entry.classic)) {
@@ -177,6 +200,39 @@ std::optional<QString> formFragment(EmulatorForm form, int list, const QString& 
     if (!option)
         return std::nullopt;
     return *option + u' ';
+}
+
+QList<FormCounterpart> formCounterparts()
+{
+    QList<FormCounterpart> counterparts;
+    for (const FsUaeEntry& entry : kFsUaePalette) {
+        if (entry.fsUae)
+            counterparts.append(
+                { entry.list, QLatin1String(entry.classic), QLatin1String(entry.fsUae) });
+    }
+    return counterparts;
+}
+
+namespace {
+
+constexpr const char* kFloppyImageSuffixes[] = { ".adf", ".adz", ".dms", ".ipf", ".fdi" };
+
+} // namespace
+
+bool isFloppyImage(const QString& fileName)
+{
+    return std::any_of(
+        std::begin(kFloppyImageSuffixes), std::end(kFloppyImageSuffixes), [&](const char* suffix) {
+            return fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+        });
+}
+
+QString floppyImageKinds()
+{
+    QStringList kinds;
+    for (const char* suffix : kFloppyImageSuffixes)
+        kinds.append(QLatin1String(suffix));
+    return kinds.join(u' ');
 }
 
 QString quoteArgument(const QString& argument)
@@ -209,9 +265,36 @@ QString romFragment(EmulatorForm form, const QString& path)
     return QLatin1String(table(form).romOption) + quoteArgument(path) + u' ';
 }
 
+QString swapListFragment(int image, const QString& path)
+{
+    return u"--floppy_image_%1="_s.arg(image) + quoteArgument(path) + u' ';
+}
+
 QString programFragment(const QString& path)
 {
     return quoteArgument(path) + u' ';
+}
+
+int diskSetCapacity(EmulatorForm form)
+{
+    return form == EmulatorForm::FsUae ? kFsUaeSwapListSize : kFloppyDriveCount;
+}
+
+QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form)
+{
+    const QStringList disks = diskPaths.mid(0, diskSetCapacity(form));
+    if (disks.isEmpty())
+        return {};
+    if (form == EmulatorForm::Classic || disks.size() == 1) {
+        QString text;
+        for (int drive = 0; drive < disks.size(); ++drive)
+            text += floppyFragment(form, drive, disks.at(drive));
+        return text;
+    }
+    QString text = floppyFragment(form, 0, disks.front());
+    for (int image = 0; image < disks.size(); ++image)
+        text += swapListFragment(image, disks.at(image));
+    return text;
 }
 
 PathFragment pathFragment(EmulatorForm form, const QString& cmdline, const QString& folder)
@@ -255,22 +338,67 @@ int lowestFreeHardDrive(const QString& cmdline)
     return 0;
 }
 
+namespace {
+
+// The models fs-uae 3.1.66 knows, in the letter case it writes them; any other name starts an
+// A500 without a word.
+constexpr const char* kFsUaeModels[] = { "A500", "A500+", "A500/512K", "A600", "A600HD", "A1000",
+    "A1200", "A1200/020", "A1200/1230", "A1200/1240", "A1200/1260", "A1200/3.0", "A1200/PPC",
+    "A3000", "A3000T", "A4000", "A4000/040", "A4000/OS4", "A4000/PPC", "A4000T", "CD32", "CD32/FMV",
+    "CD32FMV", "CD32MPEG", "CDTV", "CDTV-CR", "CDTVCR" };
+// Those with a CPU of 32-bit addresses, which Zorro III memory needs.
+constexpr const char* kFsUae32BitModels[] = { "A1200/020", "A1200/1230", "A1200/1240", "A1200/1260",
+    "A1200/PPC", "A3000", "A3000T", "A4000", "A4000/040", "A4000/OS4", "A4000/PPC", "A4000T" };
+
+template <size_t N> bool isOneOf(const QString& name, const char* const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names), [&](const char* known) {
+        return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
 QStringList fsUaeIgnoredArguments(
     const QStringList& arguments, const std::function<bool(const QString&)>& isFile)
 {
     QStringList reasons;
     qsizetype lastImage = -1;
+    // fs-uae keeps the first value of one of its own keys and the last of a "uae_" key, which it
+    // hands on to the emulation as it comes.
+    QHash<QString, qsizetype> firstOfKey;
+    QString model = u"A500"_s;
+    qsizetype zorroIII = -1;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument.startsWith(u"--"_s) && argument.size() > 2) {
             reasons.append(QString());
+            const QString key = optionKey(argument);
+            const QString value = argument.section(u'=', 1);
+            if (const auto seen = firstOfKey.constFind(key); seen != firstOfKey.cend()) {
+                if (key.startsWith(u"uae_"_s)) {
+                    reasons[*seen] = u"fs-uae ignores it: a later --%1 takes its place"_s.arg(key);
+                    firstOfKey[key] = i;
+                } else {
+                    reasons[i] = u"fs-uae ignores it: it keeps the first --%1"_s.arg(key);
+                }
+                continue;
+            }
+            firstOfKey.insert(key, i);
+            if (key == u"amiga_model"_s) {
+                model = value;
+                if (!isOneOf(value, kFsUaeModels))
+                    reasons[i] = u"fs-uae knows no such model: it starts an A500"_s;
+            } else if (key == u"zorro_iii_memory"_s) {
+                zorroIII = i;
+            }
         } else if (argument.startsWith(u'-')) {
             reasons.append(u"fs-uae ignores it: it takes only --key=value options"_s);
         } else if (!isFile(argument)) {
             reasons.append(u"fs-uae ignores it: neither an option nor an existing file"_s);
         } else if (argument.endsWith(u".fs-uae"_s, Qt::CaseInsensitive)) {
             reasons.append(QString());
-        } else if (isFsUaeDiskImage(argument)) {
+        } else if (isFloppyImage(argument)) {
             reasons.append(QString());
             if (lastImage >= 0)
                 reasons[lastImage] = u"fs-uae ignores it: a later disk image takes DF0:"_s;
@@ -279,6 +407,9 @@ QStringList fsUaeIgnoredArguments(
             reasons.append(u"fs-uae ignores it: neither a configuration file nor a disk image"_s);
         }
     }
+    if (zorroIII >= 0 && reasons.at(zorroIII).isEmpty() && !isOneOf(model, kFsUae32BitModels))
+        reasons[zorroIII] = u"fs-uae refuses it on a %1: Zorro III memory needs a 32-bit model "
+                            "such as the A1200/020, A3000 or A4000/040"_s.arg(model);
     return reasons;
 }
 

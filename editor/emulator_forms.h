@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,11 +15,6 @@ namespace tarvolin {
 // argument without a word, so classic options would vanish on its lines.
 enum class EmulatorForm { Classic, FsUae };
 
-// The first word of the line, split as a start splits it, without its folder ("/" or "\"), in
-// lower case and without a trailing ".exe": "/usr/bin/FS-UAE" and "fs-uae.exe" give "fs-uae".
-// Empty for an empty line.
-QString programWord(const QString& cmdline);
-
 // The form that the tools write on this line: FS-UAE when its program is fs-uae, classic for
 // every other program and for an empty line.
 EmulatorForm emulatorForm(const QString& cmdline);
@@ -26,9 +22,35 @@ EmulatorForm emulatorForm(const QString& cmdline);
 // The same for a program already split off its line, as the start resolves it.
 EmulatorForm programForm(const QString& program);
 
+// How many disks of a set a line of the form takes: the four drives DF0: to DF3: on classic
+// lines; fs-uae's swap list (swapped from its F12 menu) on fs-uae lines.
+int diskSetCapacity(EmulatorForm form);
+
+// The arguments that put a game's disks in, in the order given, each path written as it
+// stands (quoted where needed) and each argument followed by one space. Classic: "-0 PATH "
+// to "-3 PATH ". FS-UAE: the first disk in DF0: and every disk in the swap list,
+// "--floppy_drive_0=PATH --floppy_image_0=PATH --floppy_image_1=PATH2 ..."; a single disk
+// needs no swap list. Disks beyond diskSetCapacity(form) are not written.
+QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form);
+
 // The fragment a double-click on an item toggles in that form: the option above and one
 // space; none for a comment item or an entry the form has no option for.
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);
+
+// A palette entry that has an option in both forms: the classic option text and the fs-uae
+// options (one or more, parted by a blank) that mean the same.
+struct FormCounterpart {
+    int list;
+    QString classic;
+    QString fsUae;
+};
+QList<FormCounterpart> formCounterparts();
+
+// Whether a file is a floppy disk image by its name (.adf .adz .dms .ipf .fdi, any case): the
+// one list the drops, the disk sets and the preview go by.
+bool isFloppyImage(const QString& fileName);
+// The same kinds as the messages name them: ".adf .adz .dms .ipf .fdi".
+QString floppyImageKinds();
 
 // The argument quoted when the start's split would not give it back as one word as it stands.
 // On Unix (white space, a quote, a backslash, a "#") in double quotes with a backslash before
@@ -41,6 +63,8 @@ QString quoteArgument(const QString& argument);
 // "--kickstart_file=PATH ". The program file: "PATH " in both.
 QString floppyFragment(EmulatorForm form, int drive, const QString& path);
 QString romFragment(EmulatorForm form, const QString& path);
+// Entry 0..19 of fs-uae's swap list: "--floppy_image_N=PATH ".
+QString swapListFragment(int image, const QString& path);
 QString programFragment(const QString& path);
 
 // The folder fragment of "Add Path" and where in it the caret waits for the volume's name.
@@ -60,6 +84,7 @@ QString hardFileFragment(const QString& cmdline, const QString& path);
 
 inline constexpr int kFloppyDriveCount = 4;
 inline constexpr int kFsUaeHardDriveCount = 10;
+inline constexpr int kFsUaeSwapListSize = 20;
 
 // The lowest floppy drive 0..3 that no argument of the line uses yet, in either form ("-1" as a
 // whole argument, or an argument starting "--floppy_drive_1="); 0 when all four are taken.
@@ -73,7 +98,9 @@ int lowestFreeHardDrive(const QString& cmdline);
 // will: fs-uae reads "--key=value" options, and as bare paths a configuration file (".fs-uae")
 // and a disk image; everything else it ignores without a word. isFile tells whether a bare path
 // names an existing file, as the started program will see it. Each bare disk image but the
-// last is marked too, since fs-uae keeps only the last.
+// last is marked too, since fs-uae keeps only the last; of one key (with "-" and "_" alike) it
+// keeps the first value, and the last of a "uae_" key. A model it does not know and Zorro III
+// memory on a model without 32-bit addresses are marked as well.
 QStringList fsUaeIgnoredArguments(
     const QStringList& arguments, const std::function<bool(const QString&)>& isFile);
 

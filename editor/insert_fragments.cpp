@@ -1,6 +1,7 @@
 #include "editor/insert_fragments.h"
 
 #include "app/process_start.h"
+#include "editor/form_rewrite.h"
 #include "editor/option_palette.h"
 
 #include <QFileInfo>
@@ -19,6 +20,15 @@ QString folderPrefix(const QString& fileListFolder, const QString& programFolder
     if (fileListFolder.isEmpty() || fileListFolder.endsWith(separator))
         return fileListFolder;
     return fileListFolder + separator;
+}
+
+QString filePrefix(const QString& fileListFolder, const QString& programFolder, QChar separator)
+{
+    if (separator == u'/' && !fileListFolder.isEmpty() && !fileListFolder.endsWith(separator))
+        return fileListFolder + separator;
+    if (separator == u'/')
+        return fileListFolder;
+    return folderPrefix(fileListFolder, programFolder, separator);
 }
 
 QString addFileFragment(
@@ -61,11 +71,21 @@ CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
     const QString& fileListFolder, const QString& fileName, const QString& programFolder,
     QChar separator)
 {
-    const QString prefix = cmdAddFileIndex == 5
-        ? programPrefix(fileListFolder, fileName, programFolder, separator)
-        : folderPrefix(fileListFolder, programFolder, separator);
-    const QString text = appendToCmdline(
-        cmdline, addFileFragment(cmdAddFileIndex, prefix, fileName, emulatorForm(cmdline)));
+    // Without a file the buttons would write the folder as if it were one.
+    if (fileName.isEmpty())
+        return { cmdline, cmdline.size() };
+    if (cmdAddFileIndex == 5) {
+        const QString program = addFileFragment(cmdAddFileIndex,
+            programPrefix(fileListFolder, fileName, programFolder, separator), fileName);
+        const QString text = withProgram(cmdline, program);
+        const QString followed = inForm(text, emulatorForm(text));
+        return { followed, program.size() };
+    }
+    const EmulatorForm form = emulatorForm(cmdline);
+    const QString fragment = addFileFragment(
+        cmdAddFileIndex, filePrefix(fileListFolder, programFolder, separator), fileName, form);
+    const QString text = form == EmulatorForm::FsUae ? placeOptions(cmdline, fragment)
+                                                     : appendToCmdline(cmdline, fragment);
     return { text, text.size() };
 }
 
@@ -73,7 +93,8 @@ CmdlineInsertion insertPath(const QString& cmdline, const QString& folder)
 {
     const PathFragment fragment = pathFragment(emulatorForm(cmdline), cmdline, folder);
     const QString text = appendToCmdline(cmdline, fragment.text);
-    return { text, std::min(cmdline.size() + fragment.caret, text.size()) };
+    const qsizetype start = text.size() - fragment.text.size();
+    return { text, std::min(start + fragment.caret, text.size()) };
 }
 
 } // namespace tarvolin

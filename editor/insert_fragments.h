@@ -16,6 +16,11 @@ inline constexpr int kAddFileButtonCount = 6;
 QString folderPrefix(const QString& fileListFolder, const QString& programFolder,
     QChar separator = QDir::separator());
 
+// What goes in front of a file name that is no program: on Unix (separator "/") always its
+// folder, since the emulator does not start in Tarvolin's folder; elsewhere folderPrefix().
+QString filePrefix(const QString& fileListFolder, const QString& programFolder,
+    QChar separator = QDir::separator());
+
 // cmdAddFile(index) in the form given: the option of floppy drive 0..3 or of the ROM, nothing
 // for the program file; then the path (prefix + fileName, quoted when needed) and one space.
 // Classic: "-0 " to "-3 ", "-r "; FS-UAE: "--floppy_drive_0=" to "--floppy_drive_3=",
@@ -31,8 +36,11 @@ struct CmdlineInsertion {
 };
 
 // Click of cmdAddFile (also the double-click on a file, with index 5), written in the form of
-// the line's program (emulatorForm(cmdline)); the caret goes to the end so the user can type
-// on.
+// the line's program (emulatorForm(cmdline)). With no file selected nothing changes. The
+// program goes to the start of the line in place of the program word there, and the line's
+// fragments follow it into its form (inForm()); the caret then stands after it. A drive or the
+// ROM on an fs-uae line replaces an argument of the same key in place (placeOptions()); else
+// the fragment is appended and the caret goes to the end so the user can type on.
 CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
     const QString& fileListFolder, const QString& fileName, const QString& programFolder,
     QChar separator = QDir::separator());

@@ -1,7 +1,10 @@
 #include "editor/option_palette.h"
 
+#include "app/process_start.h"
 #include "editor/emulator_forms.h"
+#include "editor/form_rewrite.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace tarvolin {
@@ -109,6 +112,33 @@ const std::array<OptionList, kOptionListCount>& optionLists()
     return lists;
 }
 
+const QStringList& amigaModelItems()
+{
+    // The models fs-uae 3.1.66 names in its own documentation, each started and read back from
+    // its log; its default, the A500, is what a line without a model starts.
+    static const QStringList items {
+        u"A500\t@--amiga_model=A500"_s,
+        u"A500+\t@--amiga_model=A500+"_s,
+        u"A600\t@--amiga_model=A600"_s,
+        u"A1000\t@--amiga_model=A1000"_s,
+        u"A1200\t@--amiga_model=A1200"_s,
+        u"A1200/020\t@--amiga_model=A1200/020"_s,
+        u"A3000\t@--amiga_model=A3000"_s,
+        u"A4000/040\t@--amiga_model=A4000/040"_s,
+        u"CD32\t@--amiga_model=CD32"_s,
+        u"CDTV\t@--amiga_model=CDTV"_s,
+        u"(default=A500)"_s,
+    };
+    return items;
+}
+
+const QStringList& optionItems(EmulatorForm form, int list)
+{
+    if (form == EmulatorForm::FsUae && list == kCpuSpeedList)
+        return amigaModelItems();
+    return optionLists()[list].items;
+}
+
 std::optional<QString> optionFragment(const QString& item)
 {
     const qsizetype at = item.indexOf(u'@');
@@ -127,26 +157,79 @@ CmdlineEdit toggleOption(const QString& cmdline, const QString& fragment)
     return { CmdlineEdit::Kind::Remove, at, fragment.size(), {} };
 }
 
+namespace {
+
+QSet<QString> keysOf(const QString& fragment)
+{
+    QSet<QString> keys;
+    for (const QString& option : splitCommandLine(fragment))
+        keys.insert(optionKey(option));
+    keys.remove(QString());
+    return keys;
+}
+
+// The keys of the entries of the list that share a key with the fragment: what one choice in
+// the list takes the place of.
+QStringList keysReplacedBy(int list, const QString& fragment)
+{
+    const QSet<QString> own = keysOf(fragment);
+    QSet<QString> replaced;
+    for (const QString& other : optionItems(EmulatorForm::FsUae, list)) {
+        const std::optional<QString> otherFragment = formFragment(EmulatorForm::FsUae, list, other);
+        if (!otherFragment)
+            continue;
+        const QSet<QString> keys = keysOf(*otherFragment);
+        if (keys.intersects(own))
+            replaced.unite(keys);
+    }
+    return replaced.subtract(own).values();
+}
+
+} // namespace
+
 std::optional<CmdlineEdit> toggleItem(const QString& cmdline, int list, const QString& item)
 {
-    const std::optional<QString> fragment = formFragment(emulatorForm(cmdline), list, item);
+    const EmulatorForm form = emulatorForm(cmdline);
+    const std::optional<QString> fragment = formFragment(form, list, item);
     if (!fragment)
         return std::nullopt;
-    return toggleOption(cmdline, *fragment);
+    if (form == EmulatorForm::Classic)
+        return toggleOption(cmdline, *fragment);
+    const QString text = holdsOptions(cmdline, *fragment)
+        ? withoutOptions(cmdline, *fragment)
+        : placeOptions(cmdline, *fragment, keysReplacedBy(list, *fragment));
+    return CmdlineEdit { CmdlineEdit::Kind::Replace, 0, 0, {}, text };
+}
+
+bool itemOnLine(const QString& cmdline, int list, const QString& item)
+{
+    const EmulatorForm form = emulatorForm(cmdline);
+    const std::optional<QString> fragment = formFragment(form, list, item);
+    if (!fragment)
+        return false;
+    if (form == EmulatorForm::Classic)
+        return cmdline.contains(*fragment);
+    return holdsOptions(cmdline, *fragment);
 }
 
 QString applyEdit(const QString& cmdline, const CmdlineEdit& edit)
 {
-    if (edit.kind == CmdlineEdit::Kind::Remove) {
-        QString text = cmdline;
-        return text.remove(edit.position, edit.length);
+    switch (edit.kind) {
+    case CmdlineEdit::Kind::Remove:
+        return QString(cmdline).remove(edit.position, edit.length);
+    case CmdlineEdit::Kind::Replace:
+        return edit.text;
+    case CmdlineEdit::Kind::Append:
+        break;
     }
     return appendToCmdline(cmdline, edit.fragment);
 }
 
 QString appendToCmdline(const QString& cmdline, const QString& fragment)
 {
-    return cmdline + fragment;
+    if (cmdline.isEmpty() || cmdline.back().isSpace())
+        return cmdline + fragment;
+    return cmdline + u' ' + fragment;
 }
 
 bool fitsCmdline(const QString& before, const QString& after)

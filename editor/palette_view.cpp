@@ -8,6 +8,8 @@
 
 namespace tarvolin {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Below this a label is no longer comfortable to read; the lists get it even if a label
@@ -31,6 +33,19 @@ bool fits(const QFont& font, int rowHeight, const QList<OptionListRoom>& lists)
         }
     }
     return true;
+}
+
+// The list's font in bold, a little smaller where the bold label would not fit its row: the
+// lists' font is fitted to the plain labels.
+QFont markedFont(QFont font, const QString& label, int width)
+{
+    font.setBold(true);
+    for (qreal size = font.pointSizeF(); size > kSmallestPointSize; size -= kPointStep) {
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(label) <= width)
+            break;
+    }
+    return font;
 }
 
 } // namespace
@@ -81,12 +96,15 @@ void OptionItemDelegate::paint(
     painter->setPen(
         opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect text = opt.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const bool on = itemOnLine(m_line, m_list, item);
     const QString label = optionLabel(item);
+    const QFont font = on ? markedFont(opt.font, label, text.width()) : opt.font;
+    painter->setFont(font);
     // No mnemonic flag: an "&" in a label is shown as it stands.
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     if (const std::optional<QString> fragment = formFragment(m_form, m_list, item)) {
         const QString optionText = fragment->chopped(1);
-        const QFontMetrics metrics(opt.font);
+        const QFontMetrics metrics(font);
         if (metrics.horizontalAdvance(label) + kColumnGap + metrics.horizontalAdvance(optionText)
             <= text.width())
             painter->drawText(

@@ -25,8 +25,8 @@ QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& list
 
 // Draws an option item as its label at the left and, where the row has room after it, the
 // option text that the item writes in the current form at the right: the tabs of an item stand
-// for that gap. An entry the form has no option for shows its label only. Every row is
-// rowHeight tall.
+// for that gap. An entry the form has no option for shows its label only; an entry that is on
+// the line is marked. Every row is rowHeight tall.
 class OptionItemDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kTextMargin = 2;
@@ -35,6 +35,9 @@ public:
     OptionItemDelegate(int rowHeight, int list, QObject* parent);
 
     void setForm(EmulatorForm form) { m_form = form; }
+    // The command line the marks follow: an entry whose fragment is on it is drawn in bold, so a
+    // reopened editor shows what is on.
+    void setLine(const QString& cmdline) { m_line = cmdline; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
@@ -44,6 +47,7 @@ private:
     int m_rowHeight;
     int m_list;
     EmulatorForm m_form = EmulatorForm::Classic;
+    QString m_line;
 };
 
 } // namespace tarvolin

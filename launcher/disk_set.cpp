@@ -1,6 +1,7 @@
 #include "launcher/disk_set.h"
 
 #include "app/process_start.h"
+#include "editor/dropped_items.h"
 #include "editor/insert_fragments.h"
 #include "launcher/natural_order.h"
 #include "store/config_store.h"
@@ -12,8 +13,6 @@
 namespace tarvolin {
 
 namespace {
-
-const char* const kDiskSuffixes[] = { ".adf", ".adz", ".dms", ".ipf", ".fdi" };
 
 QString withoutExtension(const QString& fileName)
 {
@@ -97,16 +96,6 @@ bool splitsWord(QChar before, QChar after)
 QString fileNameOf(const QString& path)
 {
     return QFileInfo(path).fileName();
-}
-
-// Whether a file is a floppy disk image by its name: .adf .adz .dms .ipf .fdi, any case.
-bool isDiskImage(const QString& fileName)
-{
-    for (const char* suffix : kDiskSuffixes) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
 }
 
 // A disk's name as a game's name: without its extension, its disk marker ("(Disk 1 of 3)",
@@ -194,12 +183,13 @@ DiskSetDrop diskSetFromDrop(
     DiskSetDrop drop;
     QStringList disks;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile()) {
+        const std::optional<QString> path = localPathOf(url);
+        if (!path) {
             drop.refused.append(url.toDisplayString());
             continue;
         }
-        const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
-        if (!info.isDir() && isDiskImage(info.fileName()))
+        const QFileInfo info(QDir::cleanPath(*path));
+        if (!info.isDir() && isFloppyImage(info.fileName()))
             disks.append(QDir::toNativeSeparators(info.absoluteFilePath()));
         else
             drop.refused.append(
@@ -208,24 +198,26 @@ DiskSetDrop diskSetFromDrop(
     if (disks.isEmpty())
         return drop;
     disks = inDiskOrder(disks);
-    for (qsizetype i = kFloppyDriveCount; i < disks.size(); ++i)
-        drop.leftOut.append(fileNameOf(QDir::fromNativeSeparators(disks.at(i))));
-    disks = disks.mid(0, kFloppyDriveCount);
-    // The DF buttons' fragments, in the form of the program, but without the editor's length
-    // limit for typing: four long paths must not lose the last disk's name.
-    QStringList names;
-    QString line = program + QLatin1Char(' ');
+    const QString line = program + QLatin1Char(' ');
     const EmulatorForm form = emulatorForm(line);
-    for (int drive = 0; drive < disks.size(); ++drive) {
-        const QFileInfo info(QDir::fromNativeSeparators(disks.at(drive)));
+    const int capacity = diskSetCapacity(form);
+    for (qsizetype i = capacity; i < disks.size(); ++i)
+        drop.leftOut.append(fileNameOf(QDir::fromNativeSeparators(disks.at(i))));
+    disks = disks.mid(0, capacity);
+    // Written as the DF buttons write a file, but without the editor's length limit for typing:
+    // long paths must not lose the last disk's name.
+    QStringList names;
+    QStringList written;
+    for (const QString& disk : disks) {
+        const QFileInfo info(QDir::fromNativeSeparators(disk));
         names.append(info.fileName());
-        const QString prefix
-            = folderPrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator);
-        line += addFileFragment(drive, prefix, info.fileName(), form);
+        written.append(
+            filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
+            + info.fileName());
     }
+    drop.cmdLine = line + diskSetArguments(written, form);
     drop.disks = disks;
     drop.name = diskSetName(names);
-    drop.cmdLine = line;
     return drop;
 }
 

@@ -25,8 +25,8 @@ QStringList inDiskOrder(QStringList paths);
 struct DiskSetDrop {
     QString name;
     QString cmdLine;
-    QStringList disks; // the paths on DF0: onwards, in native separators
-    QStringList leftOut; // disks beyond the fourth, by file name
+    QStringList disks; // the paths put in, in disk order, in native separators
+    QStringList leftOut; // disks beyond what the form takes, by file name
     QStringList refused; // what is no disk image, by file or folder name
     bool isEmpty() const { return disks.isEmpty(); }
 };
@@ -36,9 +36,9 @@ struct DiskSetDrop {
 // fs-uae when it is on PATH (fsUaeFound), else "uae".
 QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound);
 
-// The configuration made from dropped URLs: the disk images in drive order, the first four on
-// DF0: to DF3: after program, each written as the editor's DF buttons write it for the program
-// (classic "-0 PATH ", fs-uae "--floppy_drive_0=PATH "), however long the paths are.
+// The configuration made from dropped URLs: program, then the disk images in disk order as
+// diskSetArguments() writes them for the program's form, each path as the editor's DF buttons
+// write it, however long the paths are.
 DiskSetDrop diskSetFromDrop(const QList<QUrl>& urls, const QString& program,
     const QString& programFolder, QChar separator = QDir::separator());
 

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyleHints>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -540,9 +541,14 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         = diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
             !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
     const DiskSetDrop drop = diskSetFromDrop(urls, program, m_services.programFolder);
-    const QString kinds = QStringLiteral(".adf .adz .dms .ipf .fdi");
+    const QString kinds = floppyImageKinds();
+    // After the drop has been answered: a modal box inside it would hold up the file manager
+    // the drop came from until OK.
+    const auto tellAfterDrop = [this](const QString& text) {
+        QTimer::singleShot(0, this, [this, text] { m_services.dialogs.error(this, kTitle, text); });
+    };
     if (drop.isEmpty()) {
-        m_services.dialogs.error(this, kTitle,
+        tellAfterDrop(
             QStringLiteral("Tarvolin makes a configuration only from floppy disk images (%1). "
                            "Nothing was added; not taken:\n\n%2")
                 .arg(kinds, nameList(drop.refused)));
@@ -557,9 +563,9 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     // The new configuration is in the list; the message says what of the drop is not in it.
     QStringList notes;
     if (!drop.leftOut.isEmpty()) {
-        notes << QStringLiteral("Tarvolin added \"%1\", with its first four disks in the drives "
-                                "DF0: to DF3:, and left out:\n\n%2")
-                     .arg(drop.name, nameList(drop.leftOut));
+        notes << QStringLiteral("Tarvolin added \"%1\" with its first %2 disks, as many as "
+                                "the line's emulator takes, and left out:\n\n%3")
+                     .arg(drop.name, QString::number(drop.disks.size()), nameList(drop.leftOut));
     } else if (!drop.refused.isEmpty()) {
         notes << QStringLiteral("Tarvolin added \"%1\" with %2.")
                      .arg(drop.name,
@@ -572,7 +578,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
                      .arg(kinds, nameList(drop.refused));
     }
     if (!notes.isEmpty())
-        m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
+        tellAfterDrop(notes.join(QStringLiteral("\n\n")));
 }
 
 int LauncherWindow::upToDate(bool* listChanged)

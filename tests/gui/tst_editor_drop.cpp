@@ -36,6 +36,8 @@ struct DiskFolder {
             QFile file(root.filePath(name));
             file.open(QIODevice::WriteOnly);
         }
+        QFile::setPermissions(
+            root.filePath("emu/uae"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QString path(const QString& relative) const
     {
@@ -79,21 +81,28 @@ class TestEditorDrop : public QObject {
 private slots:
     void droppedFilesGoInAsTheirButtonsWould()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         Editor e;
         QVERIFY(e.window->acceptDrops());
         QVERIFY(e.drop(e.window.get(),
             { "disks/Work.adf", "disks/Games.ADF", "disks/kick13.rom", "emu/uae", "disks/notes.txt",
                 "disks/extra.adz", "disks/more.dms" }));
-        // Files in the program folder go in by their bare names, others with their folder.
+        // Every file keeps its folder; the program goes first, in place of the one there, and
+        // a file that cannot start is an argument.
+        const QString disks = e.path("disks/");
         QCOMPARE(e.cmdline()->text(),
-            "uae -0 Work.adf -1 Games.ADF -r kick13.rom " + e.path("emu/uae")
-                + " notes.txt -2 extra.adz -3 more.dms ");
+            e.path("emu/uae") + " -0 " + disks + "Work.adf -1 " + disks + "Games.ADF -r " + disks
+                + "kick13.rom " + disks + "notes.txt -2 " + disks + "extra.adz -3 " + disks
+                + "more.dms ");
         QVERIFY(e.cmdline()->hasFocus());
         QCOMPARE(e.cmdline()->cursorPosition(), e.cmdline()->text().size());
 
         // All four drives in use: the next floppy goes to DF0: again.
         QVERIFY(e.drop(e.window.get(), { "disks/Work.adf" }));
-        QVERIFY(e.cmdline()->text().endsWith("more.dms -0 Work.adf "));
+        QVERIFY(e.cmdline()->text().endsWith("more.dms -0 " + disks + "Work.adf "));
     }
 
     void droppedFolderWaitsForTheVolumeName()
@@ -106,19 +115,25 @@ private slots:
         QTest::keyClicks(e.cmdline(), "Work");
         QCOMPARE(e.cmdline()->text(), "uae -m \"Work:" + e.path("My HD") + "\" ");
 
+        // A hard-disk image is no floppy; a classic line has no option for it.
         QVERIFY(e.drop(e.window.get(), { "My HD/a b.hdf" }));
-        QVERIFY(e.cmdline()->text().endsWith("\" -0 \"" + e.path("My HD/a b.hdf") + "\" "));
+        QCOMPARE(e.cmdline()->text(), "uae -m \"Work:" + e.path("My HD") + "\" ");
     }
 
     // A file manager also offers the path as text; dropped on a box it must not come in as
     // "file://...", and the name keeps its text.
     void fileDroppedOnATextBoxGoesIntoTheCommandLine()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         Editor e;
         const QString url = QUrl::fromLocalFile(e.path("disks/Work.adf")).toString();
         QVERIFY(e.drop(e.cmdline(), { "disks/Work.adf" }, url));
         QVERIFY(e.drop(e.name(), { "disks/kick13.rom" }, url));
-        QCOMPARE(e.cmdline()->text(), QString("uae -0 Work.adf -r kick13.rom "));
+        QCOMPARE(e.cmdline()->text(),
+            "uae -0 " + e.path("disks/Work.adf") + " -r " + e.path("disks/kick13.rom") + " ");
         QCOMPARE(e.name()->text(), QString("Home"));
         e.window->close();
         QCOMPARE(e.store.CmdLines[0], e.cmdline()->text());

@@ -178,12 +178,12 @@ private slots:
         QTest::newRow("one option in two lists") << "uae "
                                                  << "0:8 2:1"
                                                  << "uae " << 4;
-        QTest::newRow("joined to the last word") << "uae.exe"
-                                                 << "0:0"
-                                                 << "uae.exe-c 1 " << -1;
+        QTest::newRow("parted from the last word") << "uae.exe"
+                                                   << "0:0"
+                                                   << "uae.exe -c 1 " << -1;
         QTest::newRow("typed without trailing space") << "uae.exe -f 1"
                                                       << "4:0"
-                                                      << "uae.exe -f 1-f 1 " << -1;
+                                                      << "uae.exe -f 1 -f 1 " << -1;
         QTest::newRow("first of two occurrences") << "-f 1 x -f 1 "
                                                   << "4:0"
                                                   << "x -f 1 " << 0;
@@ -207,8 +207,19 @@ private slots:
             << "0:1 2:5 0:1"
             << "fs-uae --uae_sound_output=normal --uae_sound_channels=stereo " << 7;
         QTest::newRow("fs-uae: a greyed entry changes nothing") << "fs-uae "
-                                                                << "5:0 0:8 7:3"
+                                                                << "0:8 3:0 4:7"
                                                                 << "fs-uae " << -1;
+        QTest::newRow("fs-uae: a second choice of a key replaces the first in place")
+            << "fs-uae --chip_memory=512 --fullscreen=0 "
+            << "0:2"
+            << "fs-uae --chip_memory=2048 --fullscreen=0 " << 26;
+        QTest::newRow("fs-uae: one model on a line") << "fs-uae "
+                                                     << "5:4 5:9"
+                                                     << "fs-uae --amiga_model=CDTV " << -1;
+        QTest::newRow("fs-uae: a screen mode replaces another with all its keys")
+            << "fs-uae --window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0 "
+            << "7:6"
+            << "fs-uae --window_width=640 --window_height=480 --line_doubling=1 " << -1;
         QTest::newRow("fs-uae: slow memory and sound no longer share a text")
             << "fs-uae --slow_memory=512 "
             << "2:2"
@@ -255,7 +266,7 @@ private slots:
                     const QString tip = index.data(Qt::ToolTipRole).toString();
                     const std::optional<QString> fragment = formFragment(form, i, item);
                     const bool enabled = list->model()->flags(index) & Qt::ItemIsEnabled;
-                    QCOMPARE(item, optionLists()[i].items[row]); // in its place, unchanged
+                    QCOMPARE(item, optionItems(form, i)[row]); // in its place
                     if (fragment) {
                         QVERIFY(enabled);
                         QCOMPARE(tip, optionLabel(item) + ": " + fragment->chopped(1));
@@ -278,9 +289,10 @@ private slots:
             QString("Note: This line starts fs-uae: the lists write its --key=value options; "
                     "greyed entries have none."));
         // A greyed entry can be neither picked nor double-clicked.
-        ListBox* speed = e.list(5);
-        doubleClickRow(speed, speed->model()->index(2, 0));
-        QCOMPARE(speed->listIndex(), -1);
+        ListBox* special = e.list(3);
+        doubleClickRow(special, special->model()->index(0, 0));
+        QCOMPARE(special->listIndex(), -1);
+        QCOMPARE(e.list(5)->accessibleName(), QString("Amiga model"));
         QCOMPARE(e.cmdline()->text(), QString("/usr/bin/fs-uae "));
 
         // Typing another program makes the lists classic again, and back.
@@ -335,6 +347,10 @@ private slots:
     // double-click inserts and toggles nothing.
     void listsKeepTheirPickAndTakeOnlyLeftDoubleClicks()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         QTemporaryDir dir;
         touch(dir.filePath("disk.adf"));
         const CurrentFolder here(dir.path());
@@ -363,7 +379,7 @@ private slots:
         }
         QCOMPARE(e.browser().File1FileName(), QString("disk.adf"));
         QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
-        QCOMPARE(e.cmdline()->text(), QString("uae -0 disk.adf "));
+        QCOMPARE(e.cmdline()->text(), "uae -0 " + native(dir.path() + "/disk.adf") + " ");
     }
 
     void enterInAnOptionListPressesOkAndTogglesNothing()
@@ -575,8 +591,12 @@ private slots:
         QTest::addColumn<QString>("file"); // empty: none selected
         QTest::addColumn<QString>("appended"); // %1 is the folder with its separator
 
-        QTest::newRow("DF0 next to the program") << "cmdAddFile0" << true << "disk.adf"
-                                                 << "-0 disk.adf ";
+#ifndef Q_OS_WIN // there a file next to Tarvolin goes in by its bare name, as the classic program
+                 // wrote it
+        QTest::newRow("DF0 next to Tarvolin, with its folder")
+            << "cmdAddFile0" << true << "disk.adf"
+            << "-0 %1disk.adf ";
+#endif
         QTest::newRow("DF1 elsewhere") << "cmdAddFile1" << false << "disk.adf"
                                        << "-1 %1disk.adf ";
         QTest::newRow("DF2") << "cmdAddFile2" << false << "disk.adf"
@@ -585,12 +605,12 @@ private slots:
                              << "-3 %1disk.adf ";
         QTest::newRow("ROM") << "cmdAddFile4" << false << "kick.rom"
                              << "-r %1kick.rom ";
-        QTest::newRow("exe") << "cmdAddFile5" << true << "uae"
-                             << "uae ";
-        QTest::newRow("no file selected") << "cmdAddFile1" << true << ""
-                                          << "-1  ";
-        QTest::newRow("no file selected elsewhere") << "cmdAddFile1" << false << ""
-                                                    << "-1 %1 ";
+        QTest::newRow("exe in place of the program, not after it") << "cmdAddFile5" << true << "uae"
+                                                                   << "";
+        QTest::newRow("no file selected: nothing") << "cmdAddFile1" << true << ""
+                                                   << "";
+        QTest::newRow("no file selected elsewhere: nothing") << "cmdAddFile4" << false << ""
+                                                             << "";
     }
     void addFileButtonsAppendThePickedFile()
     {
@@ -626,11 +646,13 @@ private slots:
         Editor e(nearlyFull, native(dir.path()));
         QTRY_VERIFY(rowNamed(e.file1(), "kick.rom").isValid());
         clickRow(e.file1(), rowNamed(e.file1(), "kick.rom"));
-        QTest::mouseClick(e.button("cmdAddFile5"), Qt::LeftButton); // "kick.rom " fits
-        QCOMPARE(e.cmdline()->text(), nearlyFull + "kick.rom ");
+        // "kick.rom" in place of "uae" fits.
+        QTest::mouseClick(e.button("cmdAddFile5"), Qt::LeftButton);
+        const QString withProgram = "kick.rom" + nearlyFull.mid(3);
+        QCOMPARE(e.cmdline()->text(), withProgram);
         for (const char* button : { "cmdAddFile4", "cmdAddPath" })
             QTest::mouseClick(e.button(button), Qt::LeftButton);
-        QCOMPARE(e.cmdline()->text(), nearlyFull + "kick.rom ");
+        QCOMPARE(e.cmdline()->text(), withProgram);
         QCOMPARE(e.dialogs.errors.size(), 2);
         QCOMPARE(e.dialogs.errors.front().first, QString("Tarvolin - command line too long"));
     }
@@ -669,6 +691,10 @@ private slots:
 
     void accessKeyAndDoubleClickOnAFileInsertIt()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         QTemporaryDir dir;
         touch(dir.filePath("disk.adf"));
         touch(dir.filePath("uae"));
@@ -679,7 +705,7 @@ private slots:
         QCOMPARE(e.cmdline()->text(), QString("uae "));
         clickRow(e.file1(), rowNamed(e.file1(), "disk.adf"));
         QTest::keyClick(e.window.get(), '2', Qt::AltModifier);
-        QTRY_COMPARE(e.cmdline()->text(), QString("uae -2 disk.adf "));
+        QTRY_COMPARE(e.cmdline()->text(), "uae -2 " + native(dir.path() + "/disk.adf") + " ");
     }
 
     void addPathLeavesTheCaretForTheVolumeName()
@@ -855,8 +881,9 @@ private slots:
         QCOMPARE(e.file1()->model()->rowCount(e.file1()->rootIndex()), 0);
         QVERIFY2(files->placeholder().contains(native(folder)), qPrintable(files->placeholder()));
 
+        // No file is selected, so DF0: has nothing to add: the folder is no floppy.
         QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);
-        QCOMPARE(e.cmdline()->text(), "uae -0 " + native(folder) + QDir::separator() + " ");
+        QCOMPARE(e.cmdline()->text(), QString("uae "));
         doubleClickRow(e.dir1(), rowNamed(e.dir1(), dir.path().section(u'/', -1)));
         QCOMPARE(browser.Dir1Path(), native(dir.path()));
         QTRY_COMPARE(

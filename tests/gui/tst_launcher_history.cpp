@@ -628,42 +628,62 @@ private slots:
     {
         FileLauncher l({ "A" });
         const Stored before = l.stored();
-        QVERIFY(l.drop(l.window.get(), l.makeFiles({ "notes.txt", "Screens/shot.png" })));
+        QList<QUrl> urls = l.makeFiles({ "notes.txt", "Screens/shot.png" });
+        // A file manager names a file it reached on another machine by that machine.
+        urls << QUrl("file://otherhost/home/ann/Ork.adf");
+        QVERIFY(l.drop(l.window.get(), urls));
         QCOMPARE(l.stored(), before);
-        QCOMPARE(l.dialogs.errors.size(), 1);
+        // The message comes once the drop is answered, so the file manager is not held up.
+        QVERIFY(l.dialogs.errors.isEmpty());
+        QTRY_COMPARE(l.dialogs.errors.size(), 1);
         const QString message = l.dialogs.errors.front().second;
-        QVERIFY2(
-            message.contains("notes.txt") && message.contains("shot.png"), qPrintable(message));
+        QVERIFY2(message.contains("notes.txt") && message.contains("shot.png")
+                && message.contains("file://otherhost/home/ann/Ork.adf"),
+            qPrintable(message));
         QVERIFY(message.contains(".adf .adz .dms .ipf .fdi"));
         // Nothing was done, so there is nothing to undo.
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(l.stored(), before);
     }
 
-    // Five disks and a text onto the preview box: the first four go in, and one message names
-    // the disk left out and the file refused. Without a selection the line starts with fs-uae
-    // where it is on PATH, else with "uae".
-    void dropOfMoreThanFourDisks()
+    // Five disks and a text onto the preview box, the new line starting with the selected
+    // line's program: a classic line takes the first four in the drives, and one message names
+    // the disk left out and the file refused; an fs-uae line takes all five in its swap list.
+    void dropOfFiveDisks_data()
     {
-        FileLauncher l({ "A" });
+        QTest::addColumn<QString>("selectedLine");
+        QTest::addColumn<QString>("lastDisk");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("classic") << "uae -s 2"
+                                 << " -3 \""
+                                 << "left out:\n\nOrk (Disk 5 of 5).adf";
+        QTest::newRow("fs-uae") << "fs-uae --amiga_model=A1200"
+                                << "--floppy_image_4=\""
+                                << "Ork.nfo";
+    }
+    void dropOfFiveDisks()
+    {
+        QFETCH(QString, selectedLine);
+        QFETCH(QString, lastDisk);
+        QFETCH(QString, message);
+        FileLauncher l({ "A" }, { selectedLine });
+        l.list()->setListIndex(0);
         QVERIFY(l.drop(l.window->findChild<QLineEdit*>("txtConfig"),
             l.makeFiles({ "Ork (Disk 5 of 5).adf", "Ork (Disk 1 of 5).adf", "Ork (Disk 2 of 5).adf",
                 "Ork (Disk 3 of 5).adf", "Ork (Disk 4 of 5).adf", "Ork.nfo" })));
         const Stored stored = l.stored();
         QCOMPARE(stored.names, (QStringList { "A", "Ork" }));
-        const QString program
-            = QStandardPaths::findExecutable("fs-uae").isEmpty() ? "uae" : "fs-uae";
+        const QString program = selectedLine.section(' ', 0, 0);
         QVERIFY2(stored.lines[1].startsWith(program + " "), qPrintable(stored.lines[1]));
         for (int disk = 1; disk <= 4; ++disk)
             QVERIFY2(stored.lines[1].contains(QString("Ork (Disk %1 of 5).adf").arg(disk)),
                 qPrintable(stored.lines[1]));
-        QVERIFY(!stored.lines[1].contains("Disk 5"));
-        QVERIFY(stored.lines[1].contains(program == "fs-uae" ? "--floppy_drive_3=\"" : " -3 \""));
+        QCOMPARE(stored.lines[1].contains("Disk 5"), program == "fs-uae");
+        QVERIFY2(stored.lines[1].contains(lastDisk), qPrintable(stored.lines[1]));
         QCOMPARE(l.list()->listIndex(), 1);
-        QCOMPARE(l.dialogs.errors.size(), 1);
-        const QString message = l.dialogs.errors.front().second;
-        QVERIFY2(message.contains("Ork (Disk 5 of 5).adf") && message.contains("Ork.nfo"),
-            qPrintable(message));
+        QTRY_COMPARE(l.dialogs.errors.size(), 1);
+        const QString said = l.dialogs.errors.front().second;
+        QVERIFY2(said.contains(message) && said.contains("Ork.nfo"), qPrintable(said));
     }
 };
 

@@ -8,6 +8,8 @@
 
 using namespace tarvolin;
 
+Q_DECLARE_METATYPE(tarvolin::EmulatorForm)
+
 class TestDiskSet : public QObject {
     Q_OBJECT
 
@@ -119,6 +121,43 @@ private slots:
         QTEST(diskSetProgram(selected, fsUae), "program");
     }
 
+    void diskSetArguments_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<EmulatorForm>("form");
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("classic, none") << 0 << EmulatorForm::Classic << "";
+        QTest::newRow("classic, two") << 2 << EmulatorForm::Classic << "-0 /g/d1.adf -1 /g/d2.adf ";
+        QTest::newRow("classic, five: four drives")
+            << 5 << EmulatorForm::Classic << "-0 /g/d1.adf -1 /g/d2.adf -2 /g/d3.adf -3 /g/d4.adf ";
+        QTest::newRow("fs-uae, one: no swap list")
+            << 1 << EmulatorForm::FsUae << "--floppy_drive_0=/g/d1.adf ";
+        QTest::newRow("fs-uae, three") << 3 << EmulatorForm::FsUae
+                                       << "--floppy_drive_0=/g/d1.adf --floppy_image_0=/g/d1.adf "
+                                          "--floppy_image_1=/g/d2.adf --floppy_image_2=/g/d3.adf ";
+    }
+    void diskSetArguments()
+    {
+        QFETCH(int, count);
+        QFETCH(EmulatorForm, form);
+        QStringList disks;
+        for (int i = 1; i <= count; ++i)
+            disks << QStringLiteral("/g/d%1.adf").arg(i);
+        QTEST(tarvolin::diskSetArguments(disks, form), "arguments");
+    }
+
+    // The swap list ends at fs-uae's twenty images; a quoted path stays one argument.
+    void swapListLimitAndQuoting()
+    {
+        QStringList disks;
+        for (int i = 0; i < 25; ++i)
+            disks << QStringLiteral("/my games/d%1.adf").arg(i);
+        const QString text = tarvolin::diskSetArguments(disks, EmulatorForm::FsUae);
+        QVERIFY(text.contains("--floppy_image_19=\"/my games/d19.adf\" "));
+        QVERIFY(!text.contains("floppy_image_20"));
+        QVERIFY(text.startsWith("--floppy_drive_0=\"/my games/d0.adf\" "));
+    }
+
     // Six disks, a text and a folder: four disks go in, two are left out, the rest refused.
     void dropOfFiles()
     {
@@ -147,20 +186,30 @@ private slots:
         QCOMPARE(drop.refused,
             (QStringList { "readme.txt", "Extras.adf", "https://example.org/Ork.adf" }));
 
-        // An fs-uae line takes them in its own form, every path whole past 256 characters.
+        // An fs-uae line takes all six in its swap list, every path whole past 256 characters.
         const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QDir::separator());
         QCOMPARE(fsUae.cmdLine,
             QString("fs-uae --floppy_drive_0=\"%1Ork (Disk 1 of 6).ADF\" "
-                    "--floppy_drive_1=\"%1Ork (Disk 2 of 6).adf\" "
-                    "--floppy_drive_2=\"%1Ork (Disk 3 of 6).dms\" "
-                    "--floppy_drive_3=\"%1Ork (Disk 4 of 6).adz\" ")
+                    "--floppy_image_0=\"%1Ork (Disk 1 of 6).ADF\" "
+                    "--floppy_image_1=\"%1Ork (Disk 2 of 6).adf\" "
+                    "--floppy_image_2=\"%1Ork (Disk 3 of 6).dms\" "
+                    "--floppy_image_3=\"%1Ork (Disk 4 of 6).adz\" "
+                    "--floppy_image_4=\"%1Ork (Disk 5 of 6).adf\" "
+                    "--floppy_image_5=\"%1Ork (Disk 6 of 6).adf\" ")
                 .arg(folder));
-        QVERIFY(fsUae.cmdLine.size() > 256);
+        QVERIFY(fsUae.leftOut.isEmpty());
+        QCOMPARE(fsUae.disks.size(), 6);
 
-        // Next to the program, a disk goes in by its bare name, as the DF buttons write it.
+        // Next to Tarvolin a disk keeps its folder too, as the DF buttons write it: the
+        // emulator does not start in Tarvolin's folder.
         const DiskSetDrop near = diskSetFromDrop({ urls[3] }, "uae",
             QDir::toNativeSeparators(root.filePath("My Games")), QDir::separator());
+#ifdef Q_OS_WIN
+        // Windows keeps the classic form: the bare name beside Tarvolin.
         QCOMPARE(near.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
+#else
+        QCOMPARE(near.cmdLine, QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" ").arg(folder));
+#endif
         QCOMPARE(near.name, QString("Ork"));
 
         const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae", QChar('/'));

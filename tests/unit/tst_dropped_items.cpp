@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,9 +54,9 @@ private slots:
         QTest::newRow("dms") << u"d.dms"_s << QString() << 0;
         QTest::newRow("ipf") << u"d.ipf"_s << QString() << 0;
         QTest::newRow("fdi") << u"d.fdi"_s << QString() << 0;
-        QTest::newRow("hdf") << u"work.hdf"_s << QString() << 0;
+        QTest::newRow("hdf is no floppy") << u"work.hdf"_s << QString() << -1;
         QTest::newRow("upper case ADF") << u"DISK.ADF"_s << u"uae -0 a "_s << 1;
-        QTest::newRow("mixed case Hdf") << u"Work.Hdf"_s << QString() << 0;
+        QTest::newRow("mixed case Hdf") << u"Work.Hdf"_s << QString() << -1;
         QTest::newRow("adf only in the middle") << u"disk.adf.gz"_s << QString() << 5;
         QTest::newRow("rom") << u"a500.rom"_s << QString() << 4;
         QTest::newRow("upper case ROM") << u"A500.ROM"_s << QString() << 4;
@@ -86,9 +87,12 @@ private slots:
             << u"uae "_s
             << QList { file(u"/home/ann/adf"_s, u"a.adf"_s), file(u"/home/ann/adf"_s, u"b.adf"_s) }
             << kSlash << u"uae -0 /home/ann/adf/a.adf -1 /home/ann/adf/b.adf "_s << -1;
-        QTest::newRow("file next to the program goes bare")
+        QTest::newRow("next to Tarvolin a file keeps its folder; no program, no program word")
             << QString() << QList { file(unixProgram, u"uae"_s), file(unixProgram, u"kick.rom"_s) }
-            << kSlash << u"uae -r kick.rom "_s << -1;
+            << kSlash << u"/opt/uae/uae -r /opt/uae/kick.rom "_s << -1;
+        QTest::newRow("classic: a hard-disk image is left out")
+            << u"uae "_s << QList { file(u"/x"_s, u"w.hdf"_s), file(u"/x"_s, u"a.adf"_s) } << kSlash
+            << u"uae -0 /x/a.adf "_s << -1;
         QTest::newRow("file at the root") << u"uae "_s << QList { file(u"/"_s, u"w.adf"_s) }
                                           << kSlash << u"uae -0 /w.adf "_s << -1;
         QTest::newRow("space in the folder is quoted")
@@ -100,9 +104,9 @@ private slots:
         QTest::newRow("quoted folder: caret inside the quote")
             << u"uae "_s << QList { folder(u"/home/ann/my hd"_s) } << kSlash
             << u"uae -m \":/home/ann/my hd\" "_s << 8;
-        QTest::newRow("folder then file: caret at the end")
+        QTest::newRow("folder then file: the caret waits for the volume")
             << u"uae "_s << QList { folder(u"/hd"_s), file(u"/adf"_s, u"a.adf"_s) } << kSlash
-            << u"uae -m :/hd -0 /adf/a.adf "_s << -1;
+            << u"uae -m :/hd -0 /adf/a.adf "_s << 7;
         QTest::newRow("file then folder: caret waits for the volume")
             << u"uae "_s << QList { file(u"/adf"_s, u"a.adf"_s), folder(u"/hd"_s) } << kSlash
             << u"uae -0 /adf/a.adf -m :/hd "_s << 21;
@@ -115,6 +119,18 @@ private slots:
             << u"fs-uae --hard_drive_0=/hd --hard_drive_0_label=WORK --hard_drive_1=/x/w.hdf "
                u"--floppy_drive_0=/x/a.adf "_s
             << -1;
+        QTest::newRow("fs-uae: disks dropped together are a game's swap list")
+            << u"fs-uae --floppy_drive_0=/old/a.adf --floppy_image_0=/old/a.adf "
+               u"--floppy_image_1=/old/b.adf --floppy_image_2=/old/c.adf --fullscreen=0 "_s
+            << QList { file(u"/g"_s, u"d1.adf"_s), folder(u"/hd"_s), file(u"/g"_s, u"d2.adf"_s) }
+            << kSlash
+            << u"fs-uae --floppy_drive_0=/g/d1.adf --floppy_image_0=/g/d1.adf "
+               u"--floppy_image_1=/g/d2.adf --fullscreen=0 "
+               u"--hard_drive_0=/hd --hard_drive_0_label= "_s
+            << 143; // after "label="
+        QTest::newRow("fs-uae: one disk takes the lowest free drive")
+            << u"fs-uae --floppy_drive_0=/old/a.adf "_s << QList { file(u"/g"_s, u"d1.adf"_s) }
+            << kSlash << u"fs-uae --floppy_drive_0=/old/a.adf --floppy_drive_1=/g/d1.adf "_s << -1;
         QTest::newRow("windows folders")
             << u"uae.exe "_s
             << QList { file(u"C:\\ADF"_s, u"disk.adf"_s), file(u"D:\\"_s, u"kick.rom"_s) }
@@ -133,6 +149,23 @@ private slots:
         const CmdlineInsertion result = insertDropped(cmdline, items, "/opt/uae", separator);
         QCOMPARE(result.text, expected);
         QCOMPARE(result.caret, caret == -1 ? expected.size() : caret);
+    }
+
+    void onlyThisMachinesFilesArePaths_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("path"); // empty: none
+        QTest::newRow("no host") << QUrl(u"file:///home/ann/a.adf"_s) << u"/home/ann/a.adf"_s;
+        QTest::newRow("localhost") << QUrl(u"file://localhost/a.adf"_s) << u"/a.adf"_s;
+        QTest::newRow("this machine by name")
+            << QUrl(u"file://"_s + QSysInfo::machineHostName() + u"/a.adf"_s) << u"/a.adf"_s;
+        QTest::newRow("another machine") << QUrl(u"file://otherhost/home/a.adf"_s) << QString();
+        QTest::newRow("not a file") << QUrl(u"https://example.org/a.adf"_s) << QString();
+    }
+    void onlyThisMachinesFilesArePaths()
+    {
+        QFETCH(QUrl, url);
+        QTEST(localPathOf(url).value_or(QString()), "path");
     }
 
     // A drop is appended whole; the editor refuses it whole when it would pass the limit.

@@ -1,6 +1,7 @@
 #include "app/process_start.h"
 #include "editor/dropped_items.h"
 #include "editor/emulator_forms.h"
+#include "editor/form_rewrite.h"
 #include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
 #include "scripts.h"
@@ -54,41 +55,36 @@ private slots:
     void formFollowsTheProgramWord_data()
     {
         QTest::addColumn<QString>("cmdline");
-        QTest::addColumn<QString>("word");
         QTest::addColumn<EmulatorForm>("form");
 
         const auto fs = EmulatorForm::FsUae;
         const auto classic = EmulatorForm::Classic;
-        QTest::newRow("fs-uae") << u"fs-uae --chip_memory=512"_s << u"fs-uae"_s << fs;
-        QTest::newRow("bare fs-uae") << u"fs-uae"_s << u"fs-uae"_s << fs;
-        QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << u"fs-uae"_s << fs;
-        QTest::newRow("exe") << u"fs-uae.exe -x"_s << u"fs-uae"_s << fs;
+        QTest::newRow("fs-uae") << u"fs-uae --chip_memory=512"_s << fs;
+        QTest::newRow("bare fs-uae") << u"fs-uae"_s << fs;
+        QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << fs;
+        QTest::newRow("exe") << u"fs-uae.exe -x"_s << fs;
         QTest::newRow("windows folder, EXE")
-            << u"\"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE\" "_s << u"fs-uae"_s << fs;
+            << u"\"C:\\FS-UAE\\Windows\\x86-64\\FS-UAE.EXE\" "_s << fs;
         QTest::newRow("quoted path with spaces")
-            << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << u"fs-uae"_s << fs;
-        QTest::newRow("leading spaces") << u"   fs-uae "_s << u"fs-uae"_s << fs;
+            << u"\"/opt/My Emulators/fs-uae\" --chip_memory=512"_s << fs;
+        QTest::newRow("leading spaces") << u"   fs-uae "_s << fs;
         QTest::newRow("a quote still open after the program, as while typing")
-            << u"fs-uae --floppy_drive_0=\"/home/me/My Ga"_s << u"fs-uae"_s << fs;
-        QTest::newRow("uae") << u"uae -c 1"_s << u"uae"_s << classic;
-        QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << u"winuae"_s << classic;
-        QTest::newRow("empty") << QString() << QString() << classic;
-        QTest::newRow("only spaces") << u"   "_s << QString() << classic;
+            << u"fs-uae --floppy_drive_0=\"/home/me/My Ga"_s << fs;
+        QTest::newRow("uae") << u"uae -c 1"_s << classic;
+        QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << classic;
+        QTest::newRow("empty") << QString() << classic;
+        QTest::newRow("only spaces") << u"   "_s << classic;
         QTest::newRow("quoted path with spaces, other program")
-            << u"\"/opt/fs-uae things/uae\" -c 1"_s << u"uae"_s << classic;
-        QTest::newRow("fs-uae only in a folder") << u"/opt/fs-uae/uae "_s << u"uae"_s << classic;
-        QTest::newRow("fs-uae as an argument") << u"uae fs-uae"_s << u"uae"_s << classic;
-        QTest::newRow("the launcher of fs-uae")
-            << u"fs-uae-launcher "_s << u"fs-uae-launcher"_s << classic;
-        QTest::newRow("exe not at the end")
-            << u"fs-uae.exe.bak"_s << u"fs-uae.exe.bak"_s << classic;
-        QTest::newRow("glued to the first option")
-            << u"fs-uae--chip_memory=512 "_s << u"fs-uae--chip_memory=512"_s << classic;
+            << u"\"/opt/fs-uae things/uae\" -c 1"_s << classic;
+        QTest::newRow("fs-uae only in a folder") << u"/opt/fs-uae/uae "_s << classic;
+        QTest::newRow("fs-uae as an argument") << u"uae fs-uae"_s << classic;
+        QTest::newRow("the launcher of fs-uae") << u"fs-uae-launcher "_s << classic;
+        QTest::newRow("exe not at the end") << u"fs-uae.exe.bak"_s << classic;
+        QTest::newRow("glued to the first option") << u"fs-uae--chip_memory=512 "_s << classic;
     }
     void formFollowsTheProgramWord()
     {
         QFETCH(QString, cmdline);
-        QTEST(programWord(cmdline), "word");
         QTEST(emulatorForm(cmdline), "form");
         QTEST(programForm(splitCommandLine(cmdline).value(0)), "form");
     }
@@ -104,7 +100,7 @@ private slots:
         QTest::newRow("2 MB chip") << 0 << u"2 MB ChipRAM"_s << u"--chip_memory=2048 "_s;
         QTest::newRow("1 MB fast") << 0 << u"1 MB FastRAM"_s << u"--fast_memory=1024 "_s;
         QTest::newRow("8 MB fast") << 0 << u"8 MB FastRAM"_s << u"--fast_memory=8192 "_s;
-        QTest::newRow("16 MB fast") << 0 << u"16 MB FastRAM"_s << QString();
+        QTest::newRow("16 MB fast") << 0 << u"16 MB FastRAM"_s << u"--zorro_iii_memory=16384 "_s;
         QTest::newRow("256k slow") << 0 << u"256k SlowRAM"_s << QString();
         QTest::newRow("512k slow") << 0 << u"512k SlowRAM"_s << u"--slow_memory=512 "_s;
         QTest::newRow("1 MB slow") << 0 << u"1 MB SlowRAM"_s << u"--slow_memory=1024 "_s;
@@ -133,8 +129,26 @@ private slots:
         QTest::newRow("gfx replacement") << 4 << u"Use GFX-Replacement"_s << QString();
         QTest::newRow("CPU speed") << 5 << u"CPU speed 4"_s << QString();
         QTest::newRow("comment") << 5 << u"(default=4)"_s << QString();
-        QTest::newRow("input") << 6 << u"Joy0+Joy1"_s << QString();
-        QTest::newRow("screen mode") << 7 << u"800:600:d"_s << QString();
+        QTest::newRow("two joysticks")
+            << 6 << u"Joy0+Joy1"_s
+            << u"--joystick_port_0=joystick --joystick_port_1=\"joystick #2\" "_s;
+        QTest::newRow("mouse and keyboard")
+            << 6 << u"Mouse+KeyB"_s << u"--joystick_port_0=mouse --joystick_port_1=keyboard "_s;
+        QTest::newRow("keypad as joystick 1")
+            << 6 << u"Mouse+KeyA"_s
+            << u"--joystick_port_0=mouse --joystick_port_1=nothing --joystick_port_1_mode=joystick "
+               "--keyboard_key_kp8=action_joy_1_up --keyboard_key_kp2=action_joy_1_down "
+               "--keyboard_key_kp4=action_joy_1_left --keyboard_key_kp6=action_joy_1_right "
+               "--keyboard_key_kp0=action_joy_1_fire_button "_s;
+        QTest::newRow("low resolution")
+            << 7 << u"320:256:xyl"_s
+            << u"--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0 "_s;
+        QTest::newRow("640x240, single lines")
+            << 7 << u"640:240:xy"_s
+            << u"--window_width=640 --window_height=240 --line_doubling=0 "_s;
+        QTest::newRow("doubled lines")
+            << 7 << u"800:600:d"_s
+            << u"--window_width=800 --window_height=600 --line_doubling=1 "_s;
     }
     void fsUaeFragmentsOfThePalette()
     {
@@ -180,11 +194,9 @@ private slots:
         QString line = u"fs-uae "_s;
         line = applyEdit(line, *toggleItem(line, 2, stereo));
         line = applyEdit(line, *toggleItem(line, 2, mono));
-        QCOMPARE(line,
-            u"fs-uae --uae_sound_output=normal --uae_sound_channels=stereo "
-            "--uae_sound_output=normal --uae_sound_channels=mono "_s);
-        line = applyEdit(line, *toggleItem(line, 2, stereo));
         QCOMPARE(line, u"fs-uae --uae_sound_output=normal --uae_sound_channels=mono "_s);
+        line = applyEdit(line, *toggleItem(line, 2, mono));
+        QCOMPARE(line, u"fs-uae "_s);
         // 256k slow memory has no fs-uae option, and no longer shares the sound's text.
         QVERIFY(!toggleItem(line, 0, itemLabelled(0, u"256k SlowRAM"_s)));
         QVERIFY(!toggleItem(u"fs-uae "_s, 5, itemLabelled(5, u"(default=4)"_s)));
@@ -221,15 +233,11 @@ private slots:
         QTest::newRow("ROM") << fs << 4 << u"/roms"_s << u"kick 3.1.rom"_s
                              << u"--kickstart_file=\"/roms/kick 3.1.rom\" "_s
                              << QStringList { u"--kickstart_file=/roms/kick 3.1.rom"_s };
-        QTest::newRow("next to the program: bare")
-            << fs << 0 << u"/opt/uae"_s << u"a.adf"_s << u"--floppy_drive_0=a.adf "_s
-            << QStringList { u"--floppy_drive_0=a.adf"_s };
-        QTest::newRow("no file selected")
-            << fs << 2 << u"/opt/uae"_s << QString() << u"--floppy_drive_2= "_s
-            << QStringList { u"--floppy_drive_2="_s };
-        QTest::newRow("program: no option in either form")
-            << fs << 5 << u"/nonexistent"_s << u"x"_s << u"/nonexistent/x "_s
-            << QStringList { u"/nonexistent/x"_s };
+        QTest::newRow("next to Tarvolin: with its folder")
+            << fs << 0 << u"/opt/uae"_s << u"a.adf"_s << u"--floppy_drive_0=/opt/uae/a.adf "_s
+            << QStringList { u"--floppy_drive_0=/opt/uae/a.adf"_s };
+        QTest::newRow("no file selected: nothing")
+            << fs << 2 << u"/opt/uae"_s << QString() << QString() << QStringList {};
         QTest::newRow("classic line stays classic")
             << u"uae "_s << 3 << u"/home/me/My Games"_s << u"a.adf"_s
             << u"-3 \"/home/me/My Games/a.adf\" "_s
@@ -328,15 +336,16 @@ private slots:
         QTEST(lowestFreeHardDrive(cmdline), "hardDrive");
     }
 
-    void droppedFloppiesTakeFreeFsUaeDrives()
+    // Two disks at once are one game: they take the place of the disk the line held.
+    void droppedFloppiesFormTheSwapList()
     {
         const CmdlineInsertion result = insertDropped(u"fs-uae --floppy_drive_0=x.adf "_s,
             { { false, u"/My Disks"_s, u"a.adf"_s }, { false, u"/My Disks"_s, u"b.adf"_s },
                 { true, u"/hd"_s, {} } },
             u"/opt/uae"_s, kSlash);
-        const QString expected = u"fs-uae --floppy_drive_0=x.adf "
-                                 "--floppy_drive_1=\"/My Disks/a.adf\" "
-                                 "--floppy_drive_2=\"/My Disks/b.adf\" "
+        const QString expected = u"fs-uae --floppy_drive_0=\"/My Disks/a.adf\" "
+                                 "--floppy_image_0=\"/My Disks/a.adf\" "
+                                 "--floppy_image_1=\"/My Disks/b.adf\" "
                                  "--hard_drive_0=/hd --hard_drive_0_label= "_s;
         QCOMPARE(result.text, expected);
         QCOMPARE(result.caret, expected.size() - 1);
@@ -398,6 +407,155 @@ private slots:
                 QString(), u"fs-uae ignores it: a later disk image takes DF0:"_s, dash, QString(),
                 QString(), u"fs-uae ignores it: neither a configuration file nor a disk image"_s,
                 u"fs-uae ignores it: neither an option nor an existing file"_s, QString() }));
+    }
+
+    // As fs-uae 3.1.66 logs them: "chip_memory = 2048 (ignored)", "floppy_drive_0 = ...
+    // (ignored)" for "--floppy-drive-0" given first, and its warning that Zorro III memory needs
+    // a CPU with 32-bit addressing.
+    void fsUaeIgnoredOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("reasons"); // a word of each reason, or empty
+        QTest::newRow("second value of a key") << QStringList {
+            u"--chip_memory=512"_s, u"--fast_memory=1024"_s, u"--chip_memory=2048"_s
+        } << QStringList { QString(), QString(), u"keeps the first --chip_memory"_s };
+        QTest::newRow("- and _ are one key")
+            << QStringList { u"--floppy-drive-0=a.adf"_s, u"--floppy_drive_0=b.adf"_s }
+            << QStringList { QString(), u"keeps the first --floppy_drive_0"_s };
+        QTest::newRow("the last uae_ key counts")
+            << QStringList { u"--uae_sound_output=none"_s, u"--uae_sound_output=exact"_s }
+            << QStringList { u"a later --uae_sound_output"_s, QString() };
+        QTest::newRow("unknown model")
+            << QStringList { u"--amiga_model=A1300"_s } << QStringList { u"no such model"_s };
+        QTest::newRow("model in other letter case")
+            << QStringList { u"--amiga_model=a1200/020"_s } << QStringList { QString() };
+        QTest::newRow("zorro III on the default A500")
+            << QStringList { u"--zorro_iii_memory=16384"_s }
+            << QStringList { u"refuses it on a A500"_s };
+        QTest::newRow("zorro III on an A1200") << QStringList { u"--zorro_iii_memory=16384"_s,
+            u"--amiga_model=A1200"_s } << QStringList { u"32-bit model"_s, QString() };
+        QTest::newRow("zorro III on an A4000/040") << QStringList { u"--amiga_model=A4000/040"_s,
+            u"--zorro_iii_memory=16384"_s } << QStringList { QString(), QString() };
+        QTest::newRow("the first model decides") << QStringList {
+            u"--amiga_model=A3000"_s, u"--amiga_model=A500"_s, u"--zorro_iii_memory=16384"_s
+        } << QStringList { QString(), u"keeps the first --amiga_model"_s, QString() };
+    }
+    void fsUaeIgnoredOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, reasons);
+        const QStringList got
+            = fsUaeIgnoredArguments(arguments, [](const QString&) { return false; });
+        QCOMPARE(got.size(), reasons.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QVERIFY2(
+                reasons.at(i).isEmpty() ? got.at(i).isEmpty() : got.at(i).contains(reasons.at(i)),
+                qPrintable(got.at(i)));
+        }
+    }
+
+    // The rewrite when the program word changes form: each fragment with a counterpart in its
+    // place, the rest as it stands; and back again.
+    void lineFollowsItsProgram_data()
+    {
+        QTest::addColumn<QString>("classic");
+        QTest::addColumn<QString>("fsUae");
+        QTest::newRow("drives, ROM and a mounted folder")
+            << u"uae -0 \"/my games/a.adf\" -r /roms/kick.rom -m WORK:/hd -1 b.adf "_s
+            << u"fs-uae --floppy_drive_0=\"/my games/a.adf\" --kickstart_file=/roms/kick.rom "
+               "--hard_drive_0=/hd --hard_drive_0_label=WORK --floppy_drive_1=b.adf "_s;
+        QTest::newRow("palette entries, several options as one")
+            << u"uae -c 4 -s 2:s -O 320:256:xyl -J Mb -W"_s
+            << u"fs-uae --chip_memory=2048 --uae_sound_output=normal --uae_sound_channels=stereo "
+               "--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0 "
+               "--joystick_port_0=mouse --joystick_port_1=keyboard --fullscreen=0"_s;
+        QTest::newRow("the others stay") << u"uae -a -w 4 notes.txt -F 2 "_s
+                                         << u"fs-uae -a -w 4 notes.txt --fast_memory=2048 "_s;
+        QTest::newRow("spacing between options kept")
+            << u"uae -c 1  -F 1"_s << u"fs-uae --chip_memory=512  --fast_memory=1024"_s;
+        QTest::newRow("quoted joystick name")
+            << u"uae -J 01 "_s
+            << u"fs-uae --joystick_port_0=joystick --joystick_port_1=\"joystick #2\" "_s;
+    }
+    void lineFollowsItsProgram()
+    {
+        QFETCH(QString, classic);
+        QFETCH(QString, fsUae);
+        const QString program = fsUae.section(u' ', 0, 0) + u' ';
+        QCOMPARE(inForm(withProgram(classic, program), EmulatorForm::FsUae), fsUae);
+        QCOMPARE(inForm(withProgram(fsUae, u"uae "_s), EmulatorForm::Classic), classic);
+    }
+
+    // "-s 1" and "-s 2" are both slow memory and a sound mode: which one is meant is unknown.
+    void ambiguousClassicOptionsStay()
+    {
+        QCOMPARE(inForm(u"fs-uae -s 2 -s 4"_s, EmulatorForm::FsUae),
+            u"fs-uae -s 2 --slow_memory=1024"_s);
+        // fs-uae's swap list has no classic counterpart.
+        QCOMPARE(inForm(u"uae --floppy_image_0=a.adf"_s, EmulatorForm::Classic),
+            u"uae --floppy_image_0=a.adf"_s);
+    }
+
+    void placingByKey_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("placed");
+        QTest::newRow("new key appended")
+            << u"fs-uae --a=1"_s << u"--b=2 "_s << u"fs-uae --a=1 --b=2 "_s;
+        QTest::newRow("same key replaced in place")
+            << u"fs-uae --chip_memory=512 --fullscreen=0 "_s << u"--chip_memory=2048 "_s
+            << u"fs-uae --chip_memory=2048 --fullscreen=0 "_s;
+        QTest::newRow("- and _ alike, later duplicates go")
+            << u"fs-uae --floppy-drive-0=a.adf --x=1 --floppy_drive_0=b.adf"_s
+            << u"--floppy_drive_0=\"/my games/c.adf\" "_s
+            << u"fs-uae --floppy_drive_0=\"/my games/c.adf\" --x=1"_s;
+        QTest::newRow("the program word is no key")
+            << u"--chip_memory=512 "_s << u"--chip_memory=1024 "_s
+            << u"--chip_memory=512 --chip_memory=1024 "_s;
+    }
+    void placingByKey()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, fragment);
+        QTEST(placeOptions(cmdline, fragment), "placed");
+    }
+
+    // One entry of several options replaces another of its list whole, and takes itself out.
+    void entriesOfSeveralOptions()
+    {
+        const auto pick = [](const QString& line, int list, const QString& label) {
+            return applyEdit(line, *toggleItem(line, list, itemLabelled(list, label)));
+        };
+        QString line = u"fs-uae --fast_memory=1024 "_s;
+        line = pick(line, 6, u"KeyA+KeyC"_s);
+        QVERIFY(line.contains(u"--modifier_key=key_rsuper"_s));
+        line = pick(line, 6, u"Mouse+Joy0"_s);
+        QCOMPARE(line,
+            u"fs-uae --fast_memory=1024 --joystick_port_0=mouse --joystick_port_1=joystick "_s);
+        line = pick(line, 7, u"320:240:xyl"_s);
+        line = pick(line, 7, u"800:600:d"_s);
+        QCOMPARE(line,
+            u"fs-uae --fast_memory=1024 --joystick_port_0=mouse --joystick_port_1=joystick "
+            "--window_width=800 --window_height=600 --line_doubling=1 "_s);
+        QVERIFY(itemOnLine(line, 7, itemLabelled(7, u"800:600:d"_s)));
+        QVERIFY(!itemOnLine(line, 7, itemLabelled(7, u"640:480:xyd"_s)));
+        line = pick(line, 7, u"800:600:d"_s);
+        line = pick(line, 6, u"Mouse+Joy0"_s);
+        QCOMPARE(line, u"fs-uae --fast_memory=1024 "_s);
+    }
+
+    void modelListTakesTheSpeedsPlace()
+    {
+        const QStringList& models = optionItems(EmulatorForm::FsUae, kCpuSpeedList);
+        QCOMPARE(models.size(), optionLists()[kCpuSpeedList].items.size());
+        QCOMPARE(formFragment(EmulatorForm::FsUae, kCpuSpeedList, models.at(5)),
+            std::optional<QString>(u"--amiga_model=A1200/020 "_s));
+        QCOMPARE(
+            optionItems(EmulatorForm::Classic, kCpuSpeedList), optionLists()[kCpuSpeedList].items);
+        QString line = u"fs-uae --amiga_model=A500 "_s;
+        line = applyEdit(line, *toggleItem(line, kCpuSpeedList, models.at(9)));
+        QCOMPARE(line, u"fs-uae --amiga_model=CDTV "_s);
     }
 };
 

@@ -92,20 +92,27 @@ void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd_data()
         << u"uae.exe -r "_s + winPath(u"D:\\kick.rom"_s) + u' ';
     QTest::newRow("exe into empty line") << QString() << 5 << winProgram << u"uae.exe"_s
                                          << winProgram << kBackslash << u"uae.exe "_s;
-    QTest::newRow("exe appended") << uae << 5 << winProgram << u"uae.exe"_s << winProgram
-                                  << kBackslash << u"uae.exe uae.exe "_s;
+    QTest::newRow("exe in place of the program")
+        << u"uae.exe -0 a.adf"_s << 5 << winProgram << u"winuae.exe"_s << winProgram << kBackslash
+        << u"winuae.exe -0 a.adf"_s;
+    QTest::newRow("exe in front of options")
+        << u"-0 a.adf "_s << 5 << u"C:\\Emu"_s << u"winuae.exe"_s << winProgram << kBackslash
+        << winPath(u"C:\\Emu\\winuae.exe"_s) + u" -0 a.adf "_s;
     QTest::newRow("folder in other letter case")
         << uae << 0 << u"c:\\uae"_s << u"disk.adf"_s << winProgram << kBackslash
         << u"uae.exe -0 "_s + winPath(u"c:\\uae\\disk.adf"_s) + u' ';
-    QTest::newRow("no file selected")
-        << uae << 1 << winProgram << QString() << winProgram << kBackslash << u"uae.exe -1  "_s;
-    QTest::newRow("no file selected in other folder")
-        << uae << 1 << u"C:\\ADF"_s << QString() << winProgram << kBackslash
-        << u"uae.exe -1 "_s + winPath(u"C:\\ADF\\"_s) + u' ';
-    QTest::newRow("joined to last word") << u"uae.exe"_s << 4 << winProgram << u"kick.rom"_s
-                                         << winProgram << kBackslash << u"uae.exe-r kick.rom "_s;
-    QTest::newRow("unix DF0 next to program") << u"uae "_s << 0 << unixProgram << u"disk.adf"_s
-                                              << unixProgram << kSlash << u"uae -0 disk.adf "_s;
+    QTest::newRow("no file selected: nothing")
+        << uae << 1 << winProgram << QString() << winProgram << kBackslash << uae;
+    QTest::newRow("no file selected in other folder: nothing")
+        << uae << 4 << u"C:\\ADF"_s << QString() << winProgram << kBackslash << uae;
+    QTest::newRow("no program selected: nothing")
+        << uae << 5 << u"C:\\ADF"_s << QString() << winProgram << kBackslash << uae;
+    QTest::newRow("parted from the last word")
+        << u"uae.exe"_s << 4 << winProgram << u"kick.rom"_s << winProgram << kBackslash
+        << u"uae.exe -r kick.rom "_s;
+    QTest::newRow("unix DF0 next to Tarvolin keeps its folder")
+        << u"uae "_s << 0 << unixProgram << u"disk.adf"_s << unixProgram << kSlash
+        << u"uae -0 /opt/uae/disk.adf "_s;
     QTest::newRow("unix ROM other folder")
         << u"uae "_s << 4 << u"/home/ann/roms"_s << u"kick.rom"_s << unixProgram << kSlash
         << u"uae -r /home/ann/roms/kick.rom "_s;
@@ -116,7 +123,7 @@ void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd_data()
         << u"uae.exe -0 "_s + winPath(u"C:\\My Disks\\disk.adf"_s) + u' ';
     QTest::newRow("quoted bare name with space")
         << uae << 5 << winProgram << u"my uae.exe"_s << winProgram << kBackslash
-        << u"uae.exe \"my uae.exe\" "_s;
+        << u"\"my uae.exe\" "_s;
 #ifdef Q_OS_WIN
     QTest::newRow("inner quote tripled")
         << u"uae "_s << 0 << u"/home/ann"_s << u"a\"b.adf"_s << unixProgram << kSlash
@@ -131,7 +138,7 @@ void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd_data()
 #endif
     QTest::newRow("past the limit, whole")
         << QString(kCmdlineMaxLength - 6, u'x') << 0 << winProgram << u"disk.adf"_s << winProgram
-        << kBackslash << QString(kCmdlineMaxLength - 6, u'x') + u"-0 disk.adf "_s;
+        << kBackslash << QString(kCmdlineMaxLength - 6, u'x') + u" -0 disk.adf "_s;
 }
 
 void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd()
@@ -147,7 +154,11 @@ void TestInsertFragments::addFileAppendsFragmentAndCaretGoesToEnd()
     const auto result
         = tarvolin::insertFile(cmdline, button, folder, fileName, programFolder, separator);
     QCOMPARE(result.text, expected);
-    QCOMPARE(result.caret, expected.size());
+    // After a program the caret stands behind it and its blank, at the start of the line.
+    const qsizetype caret = button == 5 && !fileName.isEmpty()
+        ? tarvolin::programFragment(tarvolin::splitCommandLine(expected).front()).size()
+        : expected.size();
+    QCOMPARE(result.caret, caret);
 }
 
 void TestInsertFragments::addPathCaretWaitsForVolumeName_data()
@@ -175,8 +186,8 @@ void TestInsertFragments::addPathCaretWaitsForVolumeName_data()
     // Never cut: whether it may go in is the editor's to decide (fitsCmdline).
     QTest::newRow("past the limit, whole")
         << QString(kCmdlineMaxLength - 2, u'x') << u"C:\\HD"_s
-        << QString(kCmdlineMaxLength - 2, u'x') + u"-m "_s + winPath(u":C:\\HD"_s) + u' '
-        << QString(kCmdlineMaxLength - 2, u'x') + u"-m "_s + winPath(u"WORK:C:\\HD"_s) + u' ';
+        << QString(kCmdlineMaxLength - 2, u'x') + u" -m "_s + winPath(u":C:\\HD"_s) + u' '
+        << QString(kCmdlineMaxLength - 2, u'x') + u" -m "_s + winPath(u"WORK:C:\\HD"_s) + u' ';
 }
 
 void TestInsertFragments::addPathCaretWaitsForVolumeName()
@@ -202,7 +213,8 @@ void TestInsertFragments::pathsComeBackAsOneArgument_data()
     QTest::newRow("win folder with space")
         << u"C:\\Program Files\\UAE"_s << u"kick.rom"_s << kBackslash;
     QTest::newRow("win root, name with spaces") << u"D:\\"_s << u"Disk  1 of 2.adf"_s << kBackslash;
-    QTest::newRow("win folder with space, no file") << u"C:\\My Disks"_s << QString() << kBackslash;
+    QTest::newRow("win folder with space, one-letter name")
+        << u"C:\\My Disks"_s << u"a"_s << kBackslash;
     QTest::newRow("unix name with space") << u"/home/ann/My Disks"_s << u"disk 1.adf"_s << kSlash;
     QTest::newRow("tab") << u"/tmp"_s << u"a\tb.adf"_s << kSlash;
     QTest::newRow("trailing space") << u"/tmp"_s << u"disk.adf "_s << kSlash;
@@ -210,7 +222,7 @@ void TestInsertFragments::pathsComeBackAsOneArgument_data()
     QTest::newRow("two quotes in a row") << u"/tmp"_s << u"a\"\"b"_s << kSlash;
     QTest::newRow("quote at the end") << u"/tmp/x"_s << u"disk\""_s << kSlash;
     QTest::newRow("quoted name with space") << u"/tmp"_s << u"\"my disk\""_s << kSlash;
-    QTest::newRow("quote in folder, no file") << u"/tmp/\"x"_s << QString() << kSlash;
+    QTest::newRow("quote in folder") << u"/tmp/\"x"_s << u"d.adf"_s << kSlash;
     QTest::newRow("both quotes") << u"/tmp/\"a\" 'b'"_s << u"it's \"c\".adf"_s << kSlash;
     QTest::newRow("backslashes") << u"/tmp/a\\b"_s << u"c\\\\d\\"_s << kSlash;
     QTest::newRow("dollar and backtick") << u"/tmp/$HOME"_s << u"`ls` $(x) ${y}.adf"_s << kSlash;
@@ -227,7 +239,7 @@ void TestInsertFragments::pathsComeBackAsOneArgument()
     QFETCH(QChar, separator);
 
     const QString programFolder = u"/nowhere"_s;
-    const QString path = tarvolin::folderPrefix(folder, programFolder, separator) + fileName;
+    const QString path = tarvolin::filePrefix(folder, programFolder, separator) + fileName;
 
     // A word after the fragment shows that it also ends where it should.
     const QString withFile

@@ -162,9 +162,10 @@ void TestOptionPalette::doubleClickTogglesOption_data()
     QTest::newRow("SlowRAM appends -s 1") << u"uae.exe "_s << 0 << 8 << u"uae.exe -s 1 "_s << -1;
     QTest::newRow("sound acc removes SlowRAM's -s 1")
         << u"uae.exe -s 1 "_s << 2 << 1 << u"uae.exe "_s << 8;
-    QTest::newRow("joined to last word") << u"uae.exe"_s << 0 << 0 << u"uae.exe-c 1 "_s << -1;
+    QTest::newRow("parted from the last word")
+        << u"uae.exe"_s << 0 << 0 << u"uae.exe -c 1 "_s << -1;
     QTest::newRow("typed without trailing space not found")
-        << u"uae.exe -f 1"_s << 4 << 0 << u"uae.exe -f 1-f 1 "_s << -1;
+        << u"uae.exe -f 1"_s << 4 << 0 << u"uae.exe -f 1 -f 1 "_s << -1;
     QTest::newRow("only first of two removed")
         << u"uae.exe -f 1 -w 4 -f 1 "_s << 4 << 0 << u"uae.exe -w 4 -f 1 "_s << 8;
     QTest::newRow("removed from the middle")
@@ -204,12 +205,12 @@ void TestOptionPalette::appendIsNeverCutAndTheLimitRefuses_data()
     QTest::addColumn<QString>("fragment");
     QTest::addColumn<bool>("fits");
 
-    const QString nearlyFull(kCmdlineMaxLength - 6, u'x');
+    const QString nearlyFull = QString(kCmdlineMaxLength - 7, u'x') + u' ';
     QTest::newRow("fits exactly") << nearlyFull << u"-F 16 "_s << true;
-    QTest::newRow("one past the limit") << nearlyFull + u"a"_s << u"-F 16 "_s << false;
-    QTest::newRow("full line") << QString(kCmdlineMaxLength, u'x') << u"-a "_s << false;
+    QTest::newRow("one past the limit") << u"a"_s + nearlyFull << u"-F 16 "_s << false;
+    QTest::newRow("full line") << QString(kCmdlineMaxLength - 1, u'x') + u' ' << u"-a "_s << false;
     QTest::newRow("longer stored line may not grow")
-        << QString(kCmdlineMaxLength + 300, u'x') << u"-a "_s << false;
+        << QString(kCmdlineMaxLength + 300, u'x') + u' ' << u"-a "_s << false;
     QTest::newRow("short line") << u"uae "_s << u"-a "_s << true;
 }
 
