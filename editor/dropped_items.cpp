@@ -2,10 +2,12 @@
 
 #include "editor/emulator_forms.h"
 #include "editor/form_rewrite.h"
+#include "editor/natural_order.h"
 #include "editor/option_palette.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
 #include <optional>
 
 namespace tarvolin {
@@ -56,13 +58,27 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     const QString& programFolder, QChar separator)
 {
     CmdlineInsertion result { cmdline, cmdline.size() };
-    // Several disks dropped at once on an fs-uae line are one game's: its swap list, in the
-    // order dropped, in place of the set the line held.
-    QStringList disks;
-    for (const DroppedItem& item : items) {
+    // Disks dropped together go in in drive order, as on the launcher, whatever order the
+    // file manager sent them in; the other items keep their places.
+    QList<DroppedItem> ordered = items;
+    QList<DroppedItem*> floppies;
+    for (DroppedItem& item : ordered) {
         if (!item.isFolder && isFloppyImage(item.fileName))
-            disks.append(filePrefix(item.folder, programFolder, separator) + item.fileName);
+            floppies.append(&item);
     }
+    QList<DroppedItem> sorted;
+    for (const DroppedItem* item : floppies)
+        sorted.append(*item);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const DroppedItem& a, const DroppedItem& b) {
+        return beforeInDiskOrder(a.fileName, b.fileName);
+    });
+    for (qsizetype i = 0; i < floppies.size(); ++i)
+        *floppies[i] = sorted[i];
+    // Several disks dropped at once on an fs-uae line are one game's: its swap list, in place
+    // of the set the line held.
+    QStringList disks;
+    for (const DroppedItem& item : sorted)
+        disks.append(filePrefix(item.folder, programFolder, separator) + item.fileName);
     const bool diskSet = disks.size() > 1 && emulatorForm(cmdline) == EmulatorForm::FsUae;
     if (diskSet) {
         QStringList unused;
@@ -74,7 +90,7 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     }
     // The caret waits for a folder's volume name, whatever was dropped with it.
     std::optional<CmdlineInsertion> mounted;
-    for (const DroppedItem& item : items) {
+    for (const DroppedItem& item : ordered) {
         if (diskSet && !item.isFolder && isFloppyImage(item.fileName))
             continue;
         if (item.isFolder) {

@@ -3,7 +3,6 @@
 #include "app/process_start.h"
 #include "editor/dropped_items.h"
 #include "editor/insert_fragments.h"
-#include "launcher/natural_order.h"
 #include "store/config_store.h"
 
 #include <QFileInfo>
@@ -13,12 +12,6 @@
 namespace tarvolin {
 
 namespace {
-
-QString withoutExtension(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
 
 bool isSeparator(QChar c)
 {
@@ -154,19 +147,6 @@ QString diskSetName(const QStringList& fileNames)
         shared = cleanTitle(shared);
     }
     return shared.isEmpty() ? keys::defaultName : shared;
-}
-
-QStringList inDiskOrder(QStringList paths)
-{
-    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
-        const QString nameA = fileNameOf(a);
-        const QString nameB = fileNameOf(b);
-        const int byBase = naturalCompare(withoutExtension(nameA), withoutExtension(nameB));
-        if (byBase != 0)
-            return byBase < 0;
-        return naturalCompare(nameA, nameB) < 0;
-    });
-    return paths;
 }
 
 QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound)

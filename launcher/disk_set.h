@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/emulator_forms.h"
+#include "editor/natural_order.h"
 
 #include <QChar>
 #include <QDir>
@@ -16,10 +17,6 @@ namespace tarvolin {
 // ending where a word ends). With no such part it is "unnamed"; a single disk whose title is
 // empty gives its name without the extension.
 QString diskSetName(const QStringList& fileNames);
-
-// The disks in drive order: by name as people read numbers ("Disk 2" before "Disk 10"),
-// without regard to case. Paths sort by their file names.
-QStringList inDiskOrder(QStringList paths);
 
 // What a drop of files on the launcher becomes.
 struct DiskSetDrop {

@@ -294,13 +294,21 @@ void LauncherWindow::showEditor()
     editor.exec();
 }
 
+namespace {
+
+QString listFullText(const QString& what)
+{
+    return QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
+                          "keep. Delete one before %2.")
+        .arg(kMaxConfigCount)
+        .arg(what);
+}
+
+} // namespace
+
 void LauncherWindow::tellListFull(const QString& what)
 {
-    m_services.dialogs.error(this, kTitle,
-        QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
-                       "keep. Delete one before %2.")
-            .arg(kMaxConfigCount)
-            .arg(what));
+    m_services.dialogs.error(this, kTitle, listFullText(what));
 }
 
 void LauncherWindow::cmdAdd_Click()
@@ -555,7 +563,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         return;
     }
     if (m_store.ConfigCount >= kMaxConfigCount) {
-        tellListFull(QStringLiteral("adding the disks as another"));
+        tellAfterDrop(listFullText(QStringLiteral("adding the disks as another")));
         return;
     }
     record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add disks"),

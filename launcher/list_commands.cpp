@@ -1,6 +1,6 @@
 #include "launcher/list_commands.h"
 
-#include "launcher/natural_order.h"
+#include "editor/natural_order.h"
 #include "store/config_change.h"
 #include "store/config_store.h"
 

@@ -1,24 +1,4 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
-namespace tarvolin {
-
-// Compares two names as people read them: letters without regard to case, and runs of digits
-// by their value, so that "Disk 2" comes before "Disk 10" and "game" beside "Game". Gives a
-// negative number, zero or a positive number. Names that differ only in case or in leading
-// zeros compare equal, so that a stable sort keeps them in the order they had.
-int naturalCompare(QStringView a, QStringView b);
-
-// The same on names already folded by naturalKey, for sorting many: each name is folded once
-// instead of at every comparison.
-QString naturalKey(const QString& name);
-int naturalCompareFolded(QStringView a, QStringView b);
-
-inline bool naturalLess(QStringView a, QStringView b)
-{
-    return naturalCompare(a, b) < 0;
-}
-
-} // namespace tarvolin
+// The order lives with the editor, whose drops put disks in drive order too.
+#include "editor/natural_order.h"

@@ -90,19 +90,54 @@ private slots:
         QVERIFY(e.drop(e.window.get(),
             { "disks/Work.adf", "disks/Games.ADF", "disks/kick13.rom", "emu/uae", "disks/notes.txt",
                 "disks/extra.adz", "disks/more.dms" }));
-        // Every file keeps its folder; the program goes first, in place of the one there, and
-        // a file that cannot start is an argument.
+        // Every file keeps its folder; the program goes first, in place of the one there, a
+        // file that cannot start is an argument, and the disks take the drives in drive order.
         const QString disks = e.path("disks/");
         QCOMPARE(e.cmdline()->text(),
-            e.path("emu/uae") + " -0 " + disks + "Work.adf -1 " + disks + "Games.ADF -r " + disks
-                + "kick13.rom " + disks + "notes.txt -2 " + disks + "extra.adz -3 " + disks
-                + "more.dms ");
+            e.path("emu/uae") + " -0 " + disks + "extra.adz -1 " + disks + "Games.ADF -r " + disks
+                + "kick13.rom " + disks + "notes.txt -2 " + disks + "more.dms -3 " + disks
+                + "Work.adf ");
         QVERIFY(e.cmdline()->hasFocus());
         QCOMPARE(e.cmdline()->cursorPosition(), e.cmdline()->text().size());
 
         // All four drives in use: the next floppy goes to DF0: again.
         QVERIFY(e.drop(e.window.get(), { "disks/Work.adf" }));
-        QVERIFY(e.cmdline()->text().endsWith("more.dms -0 " + disks + "Work.adf "));
+        QVERIFY(e.cmdline()->text().endsWith("Work.adf -0 " + disks + "Work.adf "));
+    }
+
+    // A file manager sends the disks in the order they were picked; the line gets them in
+    // the order the launcher gives a dropped set, by their numbers as people read them.
+    void disksDroppedOutOfOrderGoInInDriveOrder_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("classic drives") << "uae "
+                                        << "uae -0 D/game disk1.adf -1 D/Game Disk2.adf "
+                                           "-2 D/Game Disk10.adf ";
+        QTest::newRow("fs-uae swap list")
+            << "fs-uae "
+            << "fs-uae --floppy_drive_0=D/game disk1.adf --floppy_image_0=D/game disk1.adf "
+               "--floppy_image_1=D/Game Disk2.adf --floppy_image_2=D/Game Disk10.adf ";
+    }
+    void disksDroppedOutOfOrderGoInInDriveOrder()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        Editor e(line);
+        QDir root(e.dir.path());
+        root.mkpath("set");
+        for (const char* name :
+            { "set/Game Disk10.adf", "set/Game Disk2.adf", "set/game disk1.adf" }) {
+            QFile file(root.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(e.drop(
+            e.window.get(), { "set/Game Disk10.adf", "set/Game Disk2.adf", "set/game disk1.adf" }));
+        // Each path is quoted as a whole, as it holds a blank.
+        QString want = expected;
+        for (const char* name : { "game disk1.adf", "Game Disk2.adf", "Game Disk10.adf" })
+            want.replace(QString("D/") + name, "\"" + e.path("set/") + name + "\"");
+        QCOMPARE(e.cmdline()->text(), want);
     }
 
     void droppedFolderWaitsForTheVolumeName()

@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 #include "fakes.h"
+#include "file_manager_drop.h"
 #include "launcher/launcher_window.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
@@ -7,10 +8,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -326,7 +332,7 @@ private slots:
         QCOMPARE(l.settings.get(" 2c"), QString("uae -w 4"));
     }
 
-    void fullListRefusesAddWithMessage()
+    void fullListRefusesAddCopyAndDropWithMessage()
     {
         QStringList many;
         for (int i = 0; i < kMaxConfigCount; ++i)
@@ -337,6 +343,24 @@ private slots:
         l.button("cmdCopy")->click();
         QCOMPARE(l.dialogs.errors.size(), 2);
         QVERIFY(l.dialogs.errors.front().second.contains("32767"));
+
+        // A dropped disk set is refused too, once the drop is answered: a box inside the drop
+        // would hold up the file manager until OK.
+        QTemporaryDir dir;
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const char* name : { "Ork Disk2.adf", "Ork Disk1.adf" }) {
+            QFile disk(QDir(dir.path()).filePath(name));
+            QVERIFY(disk.open(QIODevice::WriteOnly));
+            urls << QUrl::fromLocalFile(disk.fileName());
+        }
+        data.setUrls(urls);
+        QVERIFY(sendFileManagerDrop(l.window.get(), data).dropped);
+        QCOMPARE(l.dialogs.errors.size(), 2);
+        QTRY_COMPARE(l.dialogs.errors.size(), 3);
+        QVERIFY2(l.dialogs.errors.back().second.contains("32767")
+                && l.dialogs.errors.back().second.contains("adding the disks"),
+            qPrintable(l.dialogs.errors.back().second));
         QCOMPARE(l.list()->count(), int(kMaxConfigCount));
         QVERIFY(l.settings.writes.isEmpty());
     }

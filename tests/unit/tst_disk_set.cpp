@@ -1,5 +1,5 @@
+#include "editor/natural_order.h"
 #include "launcher/disk_set.h"
-#include "launcher/natural_order.h"
 
 #include <QDir>
 #include <QFile>

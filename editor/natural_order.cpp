@@ -1,4 +1,7 @@
-#include "launcher/natural_order.h"
+#include "editor/natural_order.h"
+
+#include <QFileInfo>
+#include <algorithm>
 
 namespace tarvolin {
 
@@ -62,6 +65,12 @@ template <typename Fold> int compare(QStringView a, QStringView b, Fold fold)
 
 } // namespace
 
+QString withoutExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
 int naturalCompare(QStringView a, QStringView b)
 {
     return compare(a, b, folded);
@@ -78,6 +87,22 @@ QString naturalKey(const QString& name)
     for (QChar& c : key)
         c = QChar(folded(c.unicode()));
     return key;
+}
+
+bool beforeInDiskOrder(const QString& fileNameA, const QString& fileNameB)
+{
+    const int byBase = naturalCompare(withoutExtension(fileNameA), withoutExtension(fileNameB));
+    if (byBase != 0)
+        return byBase < 0;
+    return naturalCompare(fileNameA, fileNameB) < 0;
+}
+
+QStringList inDiskOrder(QStringList paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return beforeInDiskOrder(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+    });
+    return paths;
 }
 
 } // namespace tarvolin
