@@ -2,7 +2,7 @@
 # Sets up a Debian 12 machine for Tarvolin, builds it, and starts it or runs every test.
 #   ./build.sh start   build the program alone (no tests) and start it
 #   ./build.sh test    build everything and run every test (unit, offscreen GUI and X11
-#                      end-to-end)
+#                      end-to-end), and the same for the Windows build under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,6 +29,9 @@ if [ "$mode" = test ]; then
     # with clang, whose libFuzzer drives the store-loading fuzz target; chattr (e2fsprogs)
     # locks files against writing even for root.
     packages+=(clang-14 libclang-rt-14-dev e2fsprogs)
+    # The Windows build: MinGW-w64 builds Qt's base module from Debian's source package and
+    # then the program, whose tests run under Wine; NSIS makes its installer.
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis)
 fi
 
 missing=()
@@ -55,6 +58,8 @@ start)
 test)
     cmake --build "$build_dir" --parallel "$(nproc)"
     (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+    # The Windows program, cross-built and tested under Wine, and its zip and installer.
+    packaging/windows/test-windows.sh "${WINDOWS_BUILD_DIR:-build-windows}"
     sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTARVOLIN_SANITIZE=ON -DTARVOLIN_FUZZ=ON

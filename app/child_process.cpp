@@ -1,12 +1,83 @@
 #include "app/child_process.h"
 
-#ifdef Q_OS_UNIX
-
 #include <QElapsedTimer>
 #include <QEventLoopLocker>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QRegularExpression>
+#include <string>
+#endif
+
+namespace tarvolin {
+
+namespace {
+
+constexpr int kPollMs = 25;
+
+// Looks every few milliseconds whether the program has ended, through endedYet (nullopt while
+// it runs, and an empty EarlyEnd where nothing more can be known), for periodMs at most.
+class ChildWatch final : public QObject {
+public:
+    using Poll = std::function<std::optional<EarlyEnd>()>;
+    ChildWatch(Poll endedYet, int periodMs, WatchDone done, std::function<void()> release)
+        : m_endedYet(std::move(endedYet))
+        , m_periodMs(periodMs)
+        , m_done(std::move(done))
+        , m_release(std::move(release))
+    {
+        m_clock.start();
+        m_timer.setInterval(kPollMs);
+        connect(&m_timer, &QTimer::timeout, this, &ChildWatch::poll);
+        m_timer.start();
+    }
+    ~ChildWatch() override
+    {
+        if (m_release)
+            m_release();
+    }
+
+private:
+    void poll()
+    {
+        if (const std::optional<EarlyEnd> end = m_endedYet()) {
+            finish(*end);
+            return;
+        }
+        if (m_clock.elapsed() >= m_periodMs)
+            finish({});
+    }
+
+    void finish(const EarlyEnd& end)
+    {
+        m_timer.stop();
+        // The deferred delete waits for the event loop this poll runs in, so the locker holds
+        // the application open through a message box that done may show.
+        deleteLater();
+        const WatchDone done = std::move(m_done);
+        if (done)
+            done(end);
+    }
+
+    Poll m_endedYet;
+    int m_periodMs;
+    WatchDone m_done;
+    std::function<void()> m_release;
+    QEventLoopLocker m_keepRunning;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+} // namespace
+
+} // namespace tarvolin
+
+#ifdef Q_OS_UNIX
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -31,8 +102,6 @@ namespace tarvolin {
 
 namespace {
 
-constexpr int kPollMs = 25;
-
 EarlyEnd endOf(int status)
 {
     if (WIFEXITED(status))
@@ -41,52 +110,6 @@ EarlyEnd endOf(int status)
         return { true, true, WTERMSIG(status) };
     return {};
 }
-
-class ChildWatch final : public QObject {
-public:
-    ChildWatch(pid_t pid, int periodMs, WatchDone done)
-        : m_pid(pid)
-        , m_periodMs(periodMs)
-        , m_done(std::move(done))
-    {
-        m_clock.start();
-        m_timer.setInterval(kPollMs);
-        connect(&m_timer, &QTimer::timeout, this, &ChildWatch::poll);
-        m_timer.start();
-    }
-
-private:
-    void poll()
-    {
-        int status = 0;
-        const pid_t result = ::waitpid(m_pid, &status, WNOHANG);
-        if (result == m_pid) {
-            finish(endOf(status));
-            return;
-        }
-        // ECHILD: someone else has reaped it (a SIGCHLD set to be ignored); nothing to tell.
-        if ((result == -1 && errno != EINTR) || m_clock.elapsed() >= m_periodMs)
-            finish({});
-    }
-
-    void finish(const EarlyEnd& end)
-    {
-        m_timer.stop();
-        // The deferred delete waits for the event loop this poll runs in, so the locker holds
-        // the application open through a message box that done may show.
-        deleteLater();
-        const WatchDone done = std::move(m_done);
-        if (done)
-            done(end);
-    }
-
-    pid_t m_pid;
-    int m_periodMs;
-    WatchDone m_done;
-    QEventLoopLocker m_keepRunning;
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -151,7 +174,144 @@ qint64 spawnChild(const QString& executable, const QStringList& arguments,
 
 void watchChild(qint64 pid, int periodMs, WatchDone done)
 {
-    new ChildWatch(pid_t(pid), periodMs, std::move(done));
+    auto endedYet = [pid = pid_t(pid)]() -> std::optional<EarlyEnd> {
+        int status = 0;
+        const pid_t result = ::waitpid(pid, &status, WNOHANG);
+        if (result == pid)
+            return endOf(status);
+        // ECHILD: someone else has reaped it (a SIGCHLD set to be ignored); nothing to tell.
+        if (result == -1 && errno != EINTR)
+            return EarlyEnd {};
+        return std::nullopt;
+    };
+    new ChildWatch(std::move(endedYet), periodMs, std::move(done), {});
+}
+
+} // namespace tarvolin
+
+#endif
+
+#ifdef Q_OS_WIN
+
+#include "app/windows_error.h"
+
+#include <windows.h>
+
+// Why not QProcess::startDetached: it closes the process handle at once, so a program that
+// fails at its start (a DLL missing, a bad argument) cannot be told from one that runs; and it
+// gives the program no standard output to write to. CreateProcess here keeps the handle for
+// the watch and hands the program the start log as its standard output and error.
+
+namespace tarvolin {
+
+namespace {
+
+// An argument as the C runtime's split (CommandLineToArgvW) gives it back: quoted where it is
+// empty or holds a blank or a quote, with the backslashes before a quote, and before the
+// closing quote, doubled.
+QString quoted(const QString& argument)
+{
+    if (!argument.isEmpty()
+        && !argument.contains(QRegularExpression(QStringLiteral("[ \t\n\v\"]"))))
+        return argument;
+    QString result = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == u'"')
+            result += QString(backslashes * 2 + 1, u'\\');
+        else
+            result += QString(backslashes, u'\\');
+        backslashes = 0;
+        result += c;
+    }
+    result += QString(backslashes * 2, u'\\');
+    result += u'"';
+    return result;
+}
+
+} // namespace
+
+QString windowsCommandLine(const QString& executable, const QStringList& arguments)
+{
+    // A path holds no quote, so quotes around it are all the program name needs.
+    QString line = u'"' + QDir::toNativeSeparators(executable) + u'"';
+    for (const QString& argument : arguments)
+        line += u' ' + quoted(argument);
+    return line;
+}
+
+StartedChild spawnChild(const QString& executable, const QStringList& arguments, bool minimized,
+    const QString& outputPath, QString* error, bool* outputOpened)
+{
+    SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
+    // Shared for reading and deleting: the launcher reads its end after a failure, and a
+    // next start replaces it while this program may still hold it.
+    const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE output = outputPath.isEmpty()
+        ? INVALID_HANDLE_VALUE
+        : CreateFileW(
+            reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(outputPath).utf16()),
+            GENERIC_WRITE, sharing, &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (outputOpened)
+        *outputOpened = output != INVALID_HANDLE_VALUE;
+    if (output == INVALID_HANDLE_VALUE)
+        output = CreateFileW(L"NUL", GENERIC_WRITE, sharing, &inherited, OPEN_EXISTING, 0, nullptr);
+
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    if (minimized) {
+        startup.dwFlags |= STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_SHOWMINIMIZED;
+    }
+    if (output != INVALID_HANDLE_VALUE) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    std::wstring commandLine = windowsCommandLine(executable, arguments).toStdWString();
+    const std::wstring program = QDir::toNativeSeparators(executable).toStdWString();
+    PROCESS_INFORMATION started {};
+    // No console window: a console program's output goes to the start log, as on Unix.
+    const BOOL ok = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+        output != INVALID_HANDLE_VALUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started);
+    const DWORD failure = ok ? 0 : GetLastError();
+    if (output != INVALID_HANDLE_VALUE)
+        CloseHandle(output);
+    if (!ok) {
+        if (error)
+            *error = windowsErrorText(failure);
+        return {};
+    }
+    CloseHandle(started.hThread);
+    return { qint64(started.dwProcessId), started.hProcess };
+}
+
+void watchChild(StartedChild child, int periodMs, WatchDone done)
+{
+    HANDLE process = child.process;
+    auto endedYet = [process]() -> std::optional<EarlyEnd> {
+        if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
+            return std::nullopt;
+        DWORD code = 0;
+        if (!GetExitCodeProcess(process, &code))
+            return EarlyEnd {};
+        // An NTSTATUS such as 0xC0000135 (a DLL not found) reads as a negative int.
+        return EarlyEnd { true, false, int(code) };
+    };
+    new ChildWatch(
+        std::move(endedYet), periodMs, std::move(done), [process] { CloseHandle(process); });
+}
+
+void releaseChild(StartedChild& child)
+{
+    if (child.process)
+        CloseHandle(child.process);
+    child = {};
 }
 
 } // namespace tarvolin

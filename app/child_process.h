@@ -24,4 +24,22 @@ qint64 spawnChild(const QString& executable, const QStringList& arguments,
 void watchChild(qint64 pid, int periodMs, WatchDone done);
 #endif
 
+#ifdef Q_OS_WIN
+// Starts the executable with our environment and current folder, each argument whole as the C
+// runtime splits a command line, its window minimized where minimized is set; its standard
+// output and error go to the file at outputPath, emptied first (where it cannot be opened, to
+// NUL, and outputOpened hears false). Gives no handle and the reason in error on failure.
+StartedChild spawnChild(const QString& executable, const QStringList& arguments, bool minimized,
+    const QString& outputPath, QString* error, bool* outputOpened = nullptr);
+
+// The command line CreateProcess is given: the program quoted, and each argument quoted and
+// escaped so that the C runtime's split gives it back unchanged.
+QString windowsCommandLine(const QString& executable, const QStringList& arguments);
+
+// As on Unix, but on the process handle, which the watch closes when it is done.
+void watchChild(StartedChild child, int periodMs, WatchDone done);
+// Gives up a handle no watch took.
+void releaseChild(StartedChild& child);
+#endif
+
 } // namespace tarvolin

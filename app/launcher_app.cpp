@@ -7,7 +7,9 @@
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#ifdef Q_OS_WIN
 #include "store/registry_store.h"
+#endif
 
 #include <QApplication>
 
@@ -25,8 +27,8 @@ int runLauncher(int& argc, char** argv)
     QMessageBoxDialogs dialogs;
     const Services services { starter, dialogs, ScreenMetrics::primary(), programFolder() };
 
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    RegistryStore platform(keys::application);
+#ifdef Q_OS_WIN
+    RegistryStore platform(RegistryStore::userKey(keys::application));
 #else
     IniFileStore platform(IniFileStore::userPath(keys::application));
 #endif

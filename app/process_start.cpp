@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
+#ifndef Q_OS_WIN
 #include <glib.h>
 #endif
 
@@ -268,63 +266,58 @@ StartOutcome NativeProcessStarter::start(const QString& commandLine, int windowS
     if (command.executable.isEmpty())
         return { false, command.error };
 
-#ifdef Q_OS_UNIX
-    Q_UNUSED(windowState); // X11 and Wayland let no starter ask for a minimized first window
     QString reason;
     const QString log = lastStartLogPath();
     if (!log.isEmpty())
         QDir().mkpath(QFileInfo(log).path());
     bool logged = false;
+#ifdef Q_OS_WIN
+    releaseChild(m_child); // a start that was never watched
+    m_child = spawnChild(command.executable, command.arguments, windowState == kMinimizedFocus, log,
+        &reason, &logged);
+    const qint64 pid = m_child.pid;
+#else
+    Q_UNUSED(windowState); // X11 and Wayland let no starter ask for a minimized first window
     const qint64 pid = spawnChild(command.executable, command.arguments, log, &reason, &logged);
+    m_pid = pid;
+#endif
     m_logFile = logged ? log : QString();
     if (pid == 0) {
         return { false,
             QStringLiteral("The program \"%1\" could not be started: %2")
                 .arg(command.program, reason) };
     }
-    m_pid = pid;
     return { true, {}, pid };
-#else
-    QProcess process;
-    process.setProgram(command.executable);
-    process.setArguments(command.arguments);
-#ifdef Q_OS_WIN
-    if (windowState == kMinimizedFocus) {
-        process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
-            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-            args->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
-        });
-    }
-#else
-    Q_UNUSED(windowState);
-#endif
-    qint64 pid = 0;
-    if (!process.startDetached(&pid)) {
-        return { false,
-            QStringLiteral("The program \"%1\" could not be started: %2")
-                .arg(command.program, process.errorString()) };
-    }
-    return { true, {}, pid };
-#endif
 }
 
 void NativeProcessStarter::watch(WatchDone done)
 {
-#ifdef Q_OS_UNIX
-    const qint64 pid = std::exchange(m_pid, 0);
-    if (pid != 0) {
-        watchChild(pid, m_watchMs, [done = std::move(done), log = m_logFile](EarlyEnd end) {
-            if (end.failed() && !log.isEmpty()) {
-                end.logFile = QDir::toNativeSeparators(log);
-                end.lastLines = lastLinesOf(log, kLastLinesShown);
-            }
-            done(end);
-        });
+    auto withLog = [done = std::move(done), log = m_logFile](EarlyEnd end) {
+        if (end.failed() && !log.isEmpty()) {
+            end.logFile = QDir::toNativeSeparators(log);
+            end.lastLines = lastLinesOf(log, kLastLinesShown);
+        }
+        done(end);
+    };
+#ifdef Q_OS_WIN
+    if (m_child.process) {
+        watchChild(std::exchange(m_child, {}), m_watchMs, std::move(withLog));
+        return;
+    }
+#else
+    if (const qint64 pid = std::exchange(m_pid, 0)) {
+        watchChild(pid, m_watchMs, std::move(withLog));
         return;
     }
 #endif
-    // Elsewhere the program is started detached and is no child of ours to look at.
-    done({});
+    withLog({});
+}
+
+NativeProcessStarter::~NativeProcessStarter()
+{
+#ifdef Q_OS_WIN
+    releaseChild(m_child);
+#endif
 }
 
 } // namespace tarvolin

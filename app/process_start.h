@@ -64,6 +64,15 @@ QStringList lastLinesOf(const QString& path, int count);
 
 using WatchDone = std::function<void(const EarlyEnd&)>;
 
+#ifdef Q_OS_WIN
+// A started program: its id, and a handle to it that keeps its exit code readable however
+// soon it ends.
+struct StartedChild {
+    qint64 pid = 0;
+    Qt::HANDLE process = nullptr;
+};
+#endif
+
 class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
@@ -79,6 +88,9 @@ public:
 class NativeProcessStarter final : public ProcessStarter {
 public:
     explicit NativeProcessStarter(const QString& programFolder, int watchMs = kStartWatchMs);
+    ~NativeProcessStarter() override;
+    NativeProcessStarter(const NativeProcessStarter&) = delete;
+    NativeProcessStarter& operator=(const NativeProcessStarter&) = delete;
     StartOutcome start(const QString& commandLine, int windowState) override;
     void watch(WatchDone done) override;
 
@@ -86,6 +98,9 @@ private:
     QString m_programFolder;
     int m_watchMs;
     qint64 m_pid = 0; // the last program started and not yet watched
+#ifdef Q_OS_WIN
+    StartedChild m_child; // the last program started and not yet watched
+#endif
     QString m_logFile; // where its output went; empty when nowhere to read
 };
 

@@ -63,24 +63,19 @@ int configurationsFound(const StoredSection& section)
     return found;
 }
 
-QString countInvalid(const StoredSection& section, const QString& location)
+QString countInvalid(const StoredSection& section, const PlatformStore& store)
 {
     const int found = configurationsFound(section);
-    const QString where = section.countLine > 0
-        ? QStringLiteral("on line %1 of %2").arg(section.countLine).arg(location)
-        : location;
     const QString held = found == 0 ? QStringLiteral("no configurations")
         : found == 1
         ? QStringLiteral("1 configuration (index 0)")
         : QStringLiteral("%1 configurations (indexes 0 to %2)").arg(found).arg(found - 1);
-    return QStringLiteral("The number of configurations, the key \"%1\" in section [%2] %3, is "
-                          "\"%4\", which is not a whole number from 0 to %5.\n\nThe store holds "
-                          "%6: set the value to %7 and start Tarvolin again. Tarvolin has not "
-                          "changed the store.")
-        .arg(keys::count, keys::section, where, *section.count)
-        .arg(kMaxConfigCount)
-        .arg(held)
-        .arg(found);
+    return QStringLiteral("The number of configurations, %1, is \"%2\", which is not a whole "
+                          "number from 0 to %3.\n\nThe store holds %4: set the value to %5 and "
+                          "start Tarvolin again. Tarvolin has not changed the store.")
+        // One substitution for all: a "%1" in the stored value or the path stays as it is.
+        .arg(store.describeKey(keys::section, keys::count, section.countLine), *section.count,
+            QString::number(kMaxConfigCount), held, QString::number(found));
 }
 
 } // namespace
@@ -104,7 +99,7 @@ ConfigStore::Read ConfigStore::readStore()
     } else {
         const std::optional<qint16> stored = toInt16(*section.count);
         if (!stored || *stored < 0) {
-            read.result = { false, countInvalid(section, m_store.location()) };
+            read.result = { false, countInvalid(section, m_store) };
             read.countRefused = true;
             return read;
         }

@@ -25,6 +25,14 @@ public:
     virtual Written write(const StoredSection& section, QString* error) = 0;
     // Where the store lives, for messages: a file path or a registry key.
     virtual QString location() const = 0;
+    // Where a key of the section stands, for messages, in the store's own words; line is the
+    // key's line in a file, 0 where the store has no lines.
+    virtual QString describeKey(const QString& section, const QString& key, int line) const
+    {
+        const QString where
+            = line > 0 ? QStringLiteral("on line %1 of %2").arg(line).arg(location()) : location();
+        return QStringLiteral("the key \"%1\" in section [%2] %3").arg(key, section, where);
+    }
 };
 
 } // namespace tarvolin

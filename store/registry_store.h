@@ -2,31 +2,34 @@
 
 #include "store/platform_store.h"
 
-#include <memory>
-
-class QSettings;
+#include <QString>
 
 namespace tarvolin {
 
-// The store through QSettings' native format: on Windows the registry key where the settings
-// functions of classic Windows desktop programs keep their values, so that configurations
-// stored by earlier launchers of this kind carry over; on macOS the user's preferences.
+// The store in the Windows registry, under the key where the settings functions of classic
+// Windows desktop programs keep their values, so that configurations stored by earlier
+// launchers of this kind carry over. Every value is a plain REG_SZ string, read and written
+// through the Win32 registry API exactly as it stands: QSettings would read "@Rect(…)" or
+// "@ByteArray(…)" as other types and write "@home" as "@@home".
 class RegistryStore final : public PlatformStore {
 public:
-    explicit RegistryStore(const QString& application);
-    ~RegistryStore() override;
+    // subKey is below HKEY_CURRENT_USER, the section's own key included.
+    explicit RegistryStore(const QString& subKey);
+
+    // "Software\VB and VBA Program Settings\<application>\configs".
+    static QString userKey(const QString& application);
 
     bool read(StoredSection& section, QString* error) override;
-    // The registry cannot tell cheaply whether another program wrote, so it is read again.
-    bool changed() override { return true; }
+    // Whether the key's last-write time, or its number or longest of values, moved since this
+    // store last read or wrote it.
+    bool changed() override;
     Written write(const StoredSection& section, QString* error) override;
     QString location() const override;
+    QString describeKey(const QString& section, const QString& key, int line) const override;
 
 private:
-    std::unique_ptr<QSettings> open() const;
-
-    QString m_application;
-    std::unique_ptr<QSettings> m_settings;
+    QString m_subKey;
+    QByteArray m_seen; // what changed() compares: the key as it was after the last read or write
 };
 
 } // namespace tarvolin

@@ -81,6 +81,10 @@ class TestEditorDrop : public QObject {
 private slots:
     void droppedFilesGoInAsTheirButtonsWould()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         Editor e;
         QVERIFY(e.window->acceptDrops());
         QVERIFY(e.drop(e.window.get(),
@@ -155,6 +159,10 @@ private slots:
     // "file://...", and the name keeps its text.
     void fileDroppedOnATextBoxGoesIntoTheCommandLine()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         Editor e;
         const QString url = QUrl::fromLocalFile(e.path("disks/Work.adf")).toString();
         QVERIFY(e.drop(e.cmdline(), { "disks/Work.adf" }, url));

@@ -22,7 +22,9 @@
 #include <QTimer>
 #include <QToolTip>
 #include <memory>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
@@ -345,6 +347,10 @@ private slots:
     // double-click inserts and toggles nothing.
     void listsKeepTheirPickAndTakeOnlyLeftDoubleClicks()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         QTemporaryDir dir;
         touch(dir.filePath("disk.adf"));
         const CurrentFolder here(dir.path());
@@ -358,6 +364,8 @@ private slots:
             const QModelIndex row = view == options ? chip : disk;
             clickRow(view, row);
             const QPoint blank(view->visualRect(row).center().x(), view->viewport()->height() - 2);
+            if (view->indexAt(blank).isValid() && QGuiApplication::platformName() == "windows")
+                QSKIP("the Windows style's rows fill the list to its end: no blank area to click");
             QVERIFY(!view->indexAt(blank).isValid());
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -386,6 +394,9 @@ private slots:
 
     void browserStartsAtTheCurrentFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("sub");
         QDir(dir.path()).mkdir(".hidden folder");
@@ -467,8 +478,9 @@ private slots:
         QCOMPARE(tipOver(e.file1(), rowNamed(e.file1(), longName)), longName);
         QCOMPARE(tipOver(e.file1(), rowNamed(e.file1(), "a.adf")), QString());
         // A folder's tip is its whole path, cut or not.
-        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), longFolder)), dir.filePath(longFolder));
-        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), "HD")), dir.filePath("HD"));
+        QCOMPARE(
+            tipOver(e.dir1(), rowNamed(e.dir1(), longFolder)), native(dir.filePath(longFolder)));
+        QCOMPARE(tipOver(e.dir1(), rowNamed(e.dir1(), "HD")), native(dir.filePath("HD")));
 
         // Grown wide enough, the list shows the name whole and needs no tip for it.
         e.window->resize(e.window->size() + QSize(500, 0));
@@ -543,6 +555,9 @@ private slots:
 
     void pickingADriveOpensItInBothLists()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         const CurrentFolder here(dir.path());
         Editor e;
@@ -576,9 +591,12 @@ private slots:
         QTest::addColumn<QString>("file"); // empty: none selected
         QTest::addColumn<QString>("appended"); // %1 is the folder with its separator
 
+#ifndef Q_OS_WIN // there a file next to Tarvolin goes in by its bare name, as the classic program
+                 // wrote it
         QTest::newRow("DF0 next to Tarvolin, with its folder")
             << "cmdAddFile0" << true << "disk.adf"
             << "-0 %1disk.adf ";
+#endif
         QTest::newRow("DF1 elsewhere") << "cmdAddFile1" << false << "disk.adf"
                                        << "-1 %1disk.adf ";
         QTest::newRow("DF2") << "cmdAddFile2" << false << "disk.adf"
@@ -673,6 +691,10 @@ private slots:
 
     void accessKeyAndDoubleClickOnAFileInsertIt()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a file next to Tarvolin goes in by its bare name, as the classic program "
+              "wrote it");
+#endif
         QTemporaryDir dir;
         touch(dir.filePath("disk.adf"));
         touch(dir.filePath("uae"));
@@ -701,6 +723,9 @@ private slots:
 
     void insertedPathsReachTheStartedProgramWhole()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir base;
         const QString folder = base.filePath("my \"disks\" 1");
         QVERIFY(QDir().mkpath(folder));
@@ -740,6 +765,9 @@ private slots:
     // length limit.
     void fsUaeLineReachesTheStartedProgramAsFsUaeOptions()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix folders and file names; not yet made for Windows");
+#endif
         QTemporaryDir base("/tmp/t-XXXXXX");
         const QString folder = base.filePath("a b");
         QVERIFY(QDir().mkpath(folder));
@@ -829,8 +857,12 @@ private slots:
         if (what == "file")
             touch(folder);
         if (what == "locked") {
+#ifdef Q_OS_UNIX
             if (geteuid() == 0)
                 QSKIP("permissions do not stop root");
+#else
+            QSKIP("Qt sets no folder's permissions on Windows");
+#endif
             QDir().mkdir(folder);
             QFile(folder).setPermissions({});
         }

@@ -10,6 +10,12 @@
 #include "launcher_fixture.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#ifdef Q_OS_WIN
+#include "store/registry_store.h"
+
+#include <QUuid>
+#include <windows.h>
+#endif
 #include "widgets/list_box.h"
 
 #include <QAbstractButton>
@@ -49,13 +55,32 @@ char* toString(const Stored& s)
     return QTest::toString(s.names.join(u'|') + QStringLiteral(" / ") + s.lines.join(u'|'));
 }
 
-// A launcher on a real settings file in a temporary folder.
+// A launcher on the platform's real store: a settings file in a temporary folder, or on
+// Windows a registry key of the test's own.
 struct FileLauncher {
     QTemporaryDir dir;
     QString path = dir.filePath("Tarvolin.conf");
+#ifdef Q_OS_WIN
+    QString tests
+        = "Software\\Tarvolin tests\\" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::unique_ptr<PlatformStore> open() const
+    {
+        return std::make_unique<RegistryStore>(tests + "\\configs");
+    }
+    ~FileLauncher()
+    {
+        window.reset();
+        RegDeleteTreeW(HKEY_CURRENT_USER, tests.toStdWString().c_str());
+    }
+#else
+    std::unique_ptr<PlatformStore> open() const
+    {
+        return std::make_unique<IniFileStore>(path);
+    }
+#endif
     ScriptedDialogs dialogs;
     RecordingStarter starter;
-    std::unique_ptr<IniFileStore> settings;
+    std::unique_ptr<PlatformStore> settings;
     std::unique_ptr<ConfigStore> store;
     std::unique_ptr<LauncherWindow> window;
 
@@ -64,7 +89,7 @@ struct FileLauncher {
         for (qsizetype i = lines.size(); i < names.size(); ++i)
             lines << names[i].toLower();
         {
-            auto writer = std::make_unique<IniFileStore>(path);
+            auto writer = open();
             ConfigStore initial(*writer);
             StringNameList list(names);
             initial.ConfigCount = qint16(names.size());
@@ -73,7 +98,7 @@ struct FileLauncher {
             if (!initial.SaveConfigs(list))
                 qFatal("cannot write the store");
         }
-        settings = std::make_unique<IniFileStore>(path);
+        settings = open();
         store = std::make_unique<ConfigStore>(*settings);
         window = std::make_unique<LauncherWindow>(
             *store, Services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" });
@@ -88,7 +113,7 @@ struct FileLauncher {
     // What the file holds now, read by a store of its own.
     Stored stored() const
     {
-        auto reader = std::make_unique<IniFileStore>(path);
+        auto reader = open();
         ConfigStore fresh(*reader);
         StringNameList names;
         if (!fresh.LoadConfigs(names))
@@ -98,8 +123,8 @@ struct FileLauncher {
     // Another launcher on the same file reads it, makes change and saves.
     void otherLauncherSaves(const std::function<void(ConfigStore&, StringNameList&)>& change) const
     {
-        IniFileStore file(path);
-        ConfigStore other(file);
+        auto file = open();
+        ConfigStore other(*file);
         StringNameList names;
         QVERIFY(other.LoadConfigs(names));
         change(other, names);
@@ -120,8 +145,14 @@ struct FileLauncher {
             names << list()->text(i);
         return { names, store->CmdLines.mid(0, store->ConfigCount) };
     }
-    ListBox* list() const { return window->findChild<ListBox*>("lstConfigs"); }
-    QString preview() const { return window->findChild<QLineEdit*>("txtConfig")->text(); }
+    ListBox* list() const
+    {
+        return window->findChild<ListBox*>("lstConfigs");
+    }
+    QString preview() const
+    {
+        return window->findChild<QLineEdit*>("txtConfig")->text();
+    }
     QAbstractButton* button(const char* name) const
     {
         return window->findChild<QAbstractButton*>(name);
@@ -130,7 +161,10 @@ struct FileLauncher {
     {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->itemRect(index).center());
     }
-    QString file(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
+    QString file(const QString& relative) const
+    {
+        return QDir(dir.path()).filePath(relative);
+    }
     QList<QUrl> makeFiles(const QStringList& relativePaths) const
     {
         QList<QUrl> urls;
@@ -241,7 +275,7 @@ private slots:
             << QStringList { "alpha", "disk 1", "disk 2", "disk 10" } << 3;
         QTest::newRow("Drop of disks")
             << "drop" << abc << 1 << QStringList { "A", "B", "C", "Game" }
-            << QStringList { "a", "b", "c", "b -0 %1/Game_Disk1.adf -1 %1/Game_Disk2.adf " } << 3;
+            << QStringList { "a", "b", "c", "b -0 %1Game_Disk1.adf -1 %1Game_Disk2.adf " } << 3;
         QTest::newRow("Drop of a collection")
             << "collection" << abc << 1
             << QStringList { "A", "B", "C", "Elite", "Kick Off 2", "Zool" }
@@ -283,7 +317,7 @@ private slots:
         } else if (command == "drop") {
             QVERIFY(l.drop(l.list()->viewport(),
                 l.makeFiles({ "disks/Game_Disk2.adf", "disks/Game_Disk1.adf" })));
-            lines.last() = lines.last().arg(l.file("disks"));
+            lines.last() = lines.last().arg(QDir::toNativeSeparators(l.file("disks/")));
         } else if (command == "collection") {
             l.makeFiles({ "Games/Zool Disk B.adf", "Games/Zool Disk A.adf", "Games/Sub/Elite.adf",
                 "Games/Kick Off 2.fs-uae" });
@@ -291,7 +325,7 @@ private slots:
             // The folder is walked once the drop has been answered.
             QTRY_VERIFY(l.list()->count() > start.size());
             for (qsizetype i = start.size(); i < lines.size(); ++i)
-                lines[i] = lines[i].arg(l.file("Games"));
+                lines[i] = QDir::toNativeSeparators(lines[i].arg(l.file("Games")));
         }
         QFETCH(QStringList, names);
         const Stored after { names, lines };
@@ -342,16 +376,12 @@ private slots:
         QCOMPARE(l.stored(), start);
         QCOMPARE(l.list()->listIndex(), 0);
         // Nothing more to undo: the key does nothing and writes nothing.
-        const QByteArray bytes = [&] {
-            QFile f(l.path);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const std::unique_ptr<PlatformStore> watcher = l.open();
+        StoredSection seen;
+        QVERIFY(watcher->read(seen, nullptr));
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(l.stored(), start);
-        QFile f(l.path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), bytes);
+        QVERIFY(!watcher->changed());
 
         QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(l.stored(), moved);
@@ -471,6 +501,9 @@ private slots:
     // shows and starts is the file's line, never bytes from where the old one stood.
     void storeRewrittenInPlaceIsReadAgainFirst()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the registry keeps no file whose bytes could be rewritten in place");
+#endif
         FileLauncher l({ "A", "B" }, { "uae -a", "uae -b" });
         l.select(1);
         QCOMPARE(l.preview(), QString("uae -b"));

@@ -85,6 +85,9 @@ private slots:
 
     void previewTooltipShowsHowTheSelectionWillStart()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and paths; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         writeScript(dir, "uae");

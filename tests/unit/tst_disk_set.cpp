@@ -174,8 +174,9 @@ private slots:
         }
         urls << QUrl::fromLocalFile(root.filePath("My Games/Extras.adf"))
              << QUrl("https://example.org/Ork.adf");
-        const QString folder = root.filePath("My Games/");
-        const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae", QChar('/'));
+        const QString folder
+            = QDir::toNativeSeparators(root.filePath("My Games")) + QDir::separator();
+        const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae", QDir::separator());
         QCOMPARE(drop.name, QString("Ork"));
         QCOMPARE(drop.cmdLine,
             QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" -1 \"%1Ork (Disk 2 of 6).adf\" "
@@ -186,7 +187,7 @@ private slots:
             (QStringList { "readme.txt", "Extras.adf", "https://example.org/Ork.adf" }));
 
         // An fs-uae line takes all six in its swap list, every path whole past 256 characters.
-        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QChar('/'));
+        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QDir::separator());
         QCOMPARE(fsUae.cmdLine,
             QString("fs-uae --floppy_drive_0=\"%1Ork (Disk 1 of 6).ADF\" "
                     "--floppy_image_0=\"%1Ork (Disk 1 of 6).ADF\" "
@@ -201,9 +202,14 @@ private slots:
 
         // Next to Tarvolin a disk keeps its folder too, as the DF buttons write it: the
         // emulator does not start in Tarvolin's folder.
-        const DiskSetDrop near
-            = diskSetFromDrop({ urls[3] }, "uae", root.filePath("My Games"), QChar('/'));
+        const DiskSetDrop near = diskSetFromDrop({ urls[3] }, "uae",
+            QDir::toNativeSeparators(root.filePath("My Games")), QDir::separator());
+#ifdef Q_OS_WIN
+        // Windows keeps the classic form: the bare name beside Tarvolin.
+        QCOMPARE(near.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
+#else
         QCOMPARE(near.cmdLine, QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" ").arg(folder));
+#endif
         QCOMPARE(near.name, QString("Ork"));
 
         const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae", QChar('/'));

@@ -398,6 +398,9 @@ private slots:
     // "&exe" writes a program by its bare name where a start would find that very file so.
     void programOnThePathGoesInByName()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and symbolic links; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QDir d(dir.path());

@@ -8,14 +8,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <fcntl.h>
 #include <optional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace tarvolin::testing;
 using namespace tarvolin;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A program every system has on its search path.
+#ifdef Q_OS_WIN
+const QString kOnPath = QStringLiteral("cmd");
+#else
+const QString kOnPath = QStringLiteral("sh");
+#endif
+
+} // namespace
 
 class TestProcessStart : public QObject {
     Q_OBJECT
@@ -23,7 +38,14 @@ class TestProcessStart : public QObject {
     QTemporaryDir m_cache; // every start's log goes here, not into the user's cache
 
 private slots:
-    void initTestCase() { qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path())); }
+    void initTestCase()
+    {
+#ifdef Q_OS_WIN
+        // Windows has no variable for the cache folder; Qt's test mode moves it aside.
+        QStandardPaths::setTestModeEnabled(true);
+#endif
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+    }
 
     void splitsWithoutAShell_data()
     {
@@ -39,6 +61,8 @@ private slots:
             << "uae" << QStringList { ";", "rm", "-rf", "x", "|", "$HOME", "*" };
         QTest::newRow("trailing space") << "uae.exe "
                                         << "uae.exe" << QStringList {};
+#ifndef Q_OS_WIN
+        // A POSIX shell's rules; Windows splits as QProcess::splitCommand.
         QTest::newRow("empty quotes are an empty argument")
             << "uae \"\" '' -a"
             << "uae" << QStringList { "", "", "-a" };
@@ -47,6 +71,7 @@ private slots:
         QTest::newRow("blanks: space, tab, newline; a backslash joins lines")
             << "uae\t-f\n1 a\\\nb"
             << "uae" << QStringList { "-f", "1", "ab" };
+#endif
     }
     void splitsWithoutAShell()
     {
@@ -59,11 +84,12 @@ private slots:
     void findsProgramBesideUsBeforePathButNeverInCurrentFolder()
     {
         QTemporaryDir ours, elsewhere;
-        writeRecorder(ours, "sh"); // shadows /bin/sh on purpose
+        const QString shadow = writeRecorder(ours, kOnPath); // shadows the system's on purpose
         writeRecorder(elsewhere, "onlyhere");
-        QCOMPARE(resolveCommandLine("sh -c x", ours.path()).executable, ours.filePath("sh"));
-        QCOMPARE(resolveCommandLine("sh -c x", elsewhere.path()).executable,
-            QStandardPaths::findExecutable("sh"));
+        QCOMPARE(resolveCommandLine(kOnPath + " -c x", ours.path()).executable,
+            QDir::toNativeSeparators(shadow));
+        QCOMPARE(resolveCommandLine(kOnPath + " -c x", elsewhere.path()).executable,
+            QDir::toNativeSeparators(QStandardPaths::findExecutable(kOnPath)));
 
         const QString before = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
@@ -87,6 +113,9 @@ private slots:
     }
     void pathEntriesThatNameTheCurrentFolderAreSkipped()
     {
+#ifdef Q_OS_WIN
+        QSKIP("PATH of ':'-parted entries is Unix's; Windows looks in its own folder first");
+#endif
         QFETCH(QString, path);
         QTemporaryDir here, there;
         QVERIFY(QDir(here.path()).mkdir("bin"));
@@ -117,12 +146,14 @@ private slots:
                                      << "empty";
         QTest::newRow("missing program") << "no-such-program-here -f 1"
                                          << "no-such-program-here";
-        QTest::newRow("a folder") << "/tmp"
+        QTest::newRow("a folder") << "%dir%"
                                   << "folder";
         QTest::newRow("not executable") << "%dir%/plain.txt"
                                         << "not executable";
-        QTest::newRow("not a program") << "%dir%/garbage"
+        QTest::newRow("not a program") << "%dir%/garbage%exe%"
                                        << "could not be started";
+#ifndef Q_OS_WIN
+        // Faults of a POSIX shell's split; on Windows every line splits.
         QTest::newRow("double quote left open")
             << "uae -0 \"a.adf -s 1"
             << "the double quote (\") at character 8 is never closed (from there: \"a.adf -s 1)";
@@ -143,6 +174,7 @@ private slots:
                                              << "ends in a backslash (\\) at character 13";
         QTest::newRow("a NUL character") << QString("uae a") + QChar(0) + "b"
                                          << "holds a NUL character at character 6";
+#endif
     }
     void refusesWhatCannotStart()
     {
@@ -154,18 +186,63 @@ private slots:
         plain.write("text");
         plain.close();
         plain.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QFile garbage(dir.filePath("garbage"));
+#ifdef Q_OS_WIN
+        const QString exe = ".exe";
+#else
+        const QString exe;
+#endif
+        QFile garbage(dir.filePath("garbage" + exe));
         garbage.open(QIODevice::WriteOnly);
         garbage.write("\x01\x02\x03");
         garbage.close();
         garbage.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        commandLine.replace("%dir%", dir.path());
+        commandLine.replace("%dir%", dir.path()).replace("%exe%", exe);
         NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(commandLine, kMinimizedFocus);
         QVERIFY(!outcome.started);
         QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
     }
 
+    // Each argument arrives whole, in the launcher's own folder and environment, and on
+    // Windows the program's window is asked to open minimized.
+    void startedProgramReceivesEachArgumentAsWritten_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("blanks and shell characters")
+            << "record -0 \"disk one.adf\" ;|$HOME*"
+            << QStringList { "-0", "disk one.adf", ";|$HOME*" };
+#ifdef Q_OS_WIN
+        // What the C runtime's split of the command line CreateProcess gets must give back.
+        QTest::newRow("quotes inside") << "record \"say \"\"\"hi\"\"\" now\" a\"\"\"b"
+                                       << QStringList { "say \"hi\" now", "a\"b" };
+        QTest::newRow("backslashes")
+            << "record \"C:\\My Disks\\\" C:\\x\\ \\\\server\\share"
+            << QStringList { "C:\\My Disks\\", "C:\\x\\", "\\\\server\\share" };
+        QTest::newRow("not Latin")
+            << QString::fromUtf8("record \xc3\xa4\xe2\x86\x92\xe6\xb8\xb8")
+            << QStringList { QString::fromUtf8("\xc3\xa4\xe2\x86\x92\xe6\xb8\xb8") };
+#endif
+    }
+    void startedProgramReceivesEachArgumentAsWritten()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        writeRecorder(dir, "record");
+        NativeProcessStarter starter(dir.path());
+        const StartOutcome outcome = starter.start(commandLine, kMinimizedFocus);
+        QVERIFY2(outcome.started, qPrintable(outcome.error));
+        QTRY_COMPARE(recordedArguments(dir.path()), arguments);
+        QCOMPARE(
+            recordedState(dir.path(), "folder"), QDir::toNativeSeparators(QDir::currentPath()));
+#ifdef Q_OS_WIN
+        QCOMPARE(recordedState(dir.path(), "show"), QString::number(SW_SHOWMINIMIZED));
+#endif
+    }
+
+#ifndef Q_OS_WIN
+    // Unix splits as a POSIX shell does; Windows as QProcess::splitCommand, above.
     // The words before the fault stay readable (the editor's form follows the program word
     // while a quote is being typed), but the line is never started.
     void anOpenQuoteKeepsTheWordsBeforeIt()
@@ -223,22 +300,37 @@ private slots:
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QTRY_COMPARE(recordedArguments(dir.path()), received);
     }
+#endif
 
+    // Rows with steps are a recorder that takes them ("record"); the others are the system's
+    // own programs.
     void watchTellsHowTheProgramEnded_data()
     {
         QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QByteArray>("steps");
         QTest::addColumn<bool>("bySignal");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("exit status") << "/bin/sh -c \"exit 3\"" << false << 3 << true;
-        QTest::newRow("false") << "false" << false << 1 << true;
-        QTest::newRow("signal") << "/bin/sh -c \"kill -TERM $$\"" << true << int(SIGTERM) << true;
-        QTest::newRow("success") << "true" << false << 0 << false;
+        QTest::newRow("exit status") << "record" << QByteArray("exit 3") << false << 3 << true;
+        QTest::newRow("success") << "record" << QByteArray("exit 0") << false << 0 << false;
+#ifdef Q_OS_WIN
+        // A program Windows cannot load ends with an NTSTATUS (here: a DLL not found).
+        QTest::newRow("status above 2^31")
+            << "record" << QByteArray("exit -1073741515") << false << -1073741515 << true;
+#else
+        QTest::newRow("false") << "false" << QByteArray() << false << 1 << true;
+        QTest::newRow("signal") << "record" << QByteArray("signal 15") << true << int(SIGTERM)
+                                << true;
+#endif
     }
     void watchTellsHowTheProgramEnded()
     {
         QFETCH(QString, commandLine);
-        NativeProcessStarter starter("/nonexistent", 8000);
+        QFETCH(QByteArray, steps);
+        QTemporaryDir dir;
+        writeRecorder(dir, "record");
+        recorderThen(dir.path(), steps);
+        NativeProcessStarter starter(dir.path(), 8000);
         QVERIFY(starter.start(commandLine, kMinimizedFocus).started);
         QElapsedTimer clock;
         clock.start();
@@ -252,23 +344,37 @@ private slots:
         QTEST(end->failed(), "failed");
     }
 
-    void watchLeavesARunningProgramAloneInItsOwnSession()
+    void watchLeavesARunningProgramAlone()
     {
-        NativeProcessStarter starter("/nonexistent", 300);
-        const StartOutcome outcome = starter.start("sleep 30", kMinimizedFocus);
+        QTemporaryDir dir;
+        writeRecorder(dir, "record");
+        recorderThen(dir.path(), "sleep 30000\n");
+        NativeProcessStarter starter(dir.path(), 300);
+        const StartOutcome outcome = starter.start("record", kMinimizedFocus);
         QVERIFY(outcome.started);
-        const pid_t pid = pid_t(outcome.pid);
-        QVERIFY(pid > 0);
+        QVERIFY(outcome.pid > 0);
         std::optional<EarlyEnd> end;
         starter.watch([&end](const EarlyEnd& e) { end = e; });
         QVERIFY(!end); // asynchronous
         QTRY_VERIFY(end.has_value());
         QVERIFY(!end->ended);
         QVERIFY(!end->failed());
+#ifdef Q_OS_WIN
+        HANDLE process = OpenProcess(
+            PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, DWORD(outcome.pid));
+        QVERIFY(process);
+        DWORD code = 0;
+        QVERIFY(GetExitCodeProcess(process, &code));
+        QCOMPARE(code, DWORD(STILL_ACTIVE)); // neither killed nor waited for
+        TerminateProcess(process, 1);
+        CloseHandle(process);
+#else
+        const pid_t pid = pid_t(outcome.pid);
         QCOMPARE(::waitpid(pid, nullptr, WNOHANG), 0); // still running, neither killed nor reaped
         QCOMPARE(::getsid(pid), pid); // Ctrl+C in our terminal does not reach it
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
+#endif
     }
 
     void watchWithNothingStartedHearsNothingEnded()
@@ -284,45 +390,58 @@ private slots:
     // when missing), replaced at each start; a failure hears its last lines and the file.
     void startedProgramWritesToTheStartLog_data()
     {
-        QTest::addColumn<QString>("script");
+        QTest::addColumn<QByteArray>("steps");
         QTest::addColumn<QStringList>("lastLines");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("both streams")
-            << "echo to-out; echo to-err >&2; exit 4" << QStringList { "to-out", "to-err" } << true;
+        QTest::newRow("both streams") << QByteArray("out to-out\nerr to-err\nexit 4")
+                                      << QStringList { "to-out", "to-err" } << true;
+        QByteArray thirty;
         QStringList last20;
-        for (int i = 11; i <= 30; ++i)
-            last20 << QString::number(i);
-        QTest::newRow("last 20 of 30 lines") << "seq 1 30; exit 1" << last20 << true;
-        QTest::newRow("nothing written") << "exit 2" << QStringList {} << true;
-        QTest::newRow("success is not read") << "echo fine" << QStringList {} << false;
+        for (int i = 1; i <= 30; ++i) {
+            thirty += "out " + QByteArray::number(i) + '\n';
+            if (i > 10)
+                last20 << QString::number(i);
+        }
+        QTest::newRow("last 20 of 30 lines") << thirty + "exit 1" << last20 << true;
+        QTest::newRow("nothing written") << QByteArray("exit 2") << QStringList {} << true;
+        QTest::newRow("success is not read") << QByteArray("out fine") << QStringList {} << false;
     }
     void startedProgramWritesToTheStartLog()
     {
-        QFETCH(QString, script);
-        QTemporaryDir dir;
+        QFETCH(QByteArray, steps);
+        QTemporaryDir dir, earlier;
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
-        const QString log = dir.filePath("cache/Tarvolin/last-start.log");
+        const QString log = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + "/Tarvolin/last-start.log";
+#ifdef Q_OS_UNIX
+        QCOMPARE(log, dir.filePath("cache/Tarvolin/last-start.log"));
+#endif
         QCOMPARE(lastStartLogPath(), log);
-        NativeProcessStarter starter("/nonexistent", 8000);
-        QVERIFY(
-            starter.start("/bin/sh -c \"echo from an earlier start\"", kMinimizedFocus).started);
+        writeRecorder(earlier, "record");
+        recorderThen(earlier.path(), "out from an earlier start\n");
+        NativeProcessStarter before(earlier.path(), 8000);
+        QVERIFY(before.start("record", kMinimizedFocus).started);
         std::optional<EarlyEnd> end;
-        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        before.watch([&end](const EarlyEnd& e) { end = e; });
         QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
 
         end.reset();
-        QVERIFY(starter.start("/bin/sh -c \"" + script + "\"", kMinimizedFocus).started);
+        writeRecorder(dir, "record");
+        recorderThen(dir.path(), steps);
+        NativeProcessStarter starter(dir.path(), 8000);
+        QVERIFY(starter.start("record", kMinimizedFocus).started);
         starter.watch([&end](const EarlyEnd& e) { end = e; });
         QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
         QTEST(end->failed(), "failed");
         QTEST(end->lastLines, "lastLines");
-        QCOMPARE(end->logFile, end->failed() ? log : QString());
+        QCOMPARE(end->logFile, end->failed() ? QDir::toNativeSeparators(log) : QString());
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("earlier")); // replaced, not appended to
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
     }
 
+#ifdef Q_OS_UNIX
     // A cache folder that cannot be made does not hold the start up; the output goes nowhere.
     void startGoesAheadWithoutALog()
     {
@@ -333,16 +452,17 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("not-a-folder")));
         NativeProcessStarter starter(dir.path());
         writeRecorder(dir, "record");
-        QVERIFY(starter.start("/bin/sh -c \"echo lost; exit 1\"", kMinimizedFocus).started);
+        recorderThen(dir.path(), "out lost\nexit 1\n");
+        QVERIFY(starter.start("record went ahead", kMinimizedFocus).started);
         std::optional<EarlyEnd> end;
         starter.watch([&end](const EarlyEnd& e) { end = e; });
         QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
         QVERIFY(end->failed());
         QCOMPARE(end->logFile, QString());
-        QVERIFY(starter.start("record went ahead", kMinimizedFocus).started);
-        QTRY_COMPARE(recordedArguments(dir.path()), (QStringList { "went", "ahead" }));
+        QCOMPARE(recordedArguments(dir.path()), (QStringList { "went", "ahead" }));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
     }
+#endif
 
     void lastLinesOfALongLog()
     {

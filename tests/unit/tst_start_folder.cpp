@@ -75,8 +75,11 @@ private slots:
         QTest::newRow("fs-uae value that happens to be a file")
             << "fs-uae --chip_memory=512 --hard_drive_0_label=Here"
             << "-";
+#ifndef Q_OS_WIN
+        // On Windows the folder's own drive colon reads as the volume's.
         QTest::newRow("mounted folder without a volume's colon") << "uae -m @/HD/Work"
                                                                  << "-";
+#endif
     }
     void opensWhereTheFirstNamedFileIs()
     {

@@ -59,6 +59,9 @@ private slots:
     }
     void previewShowsProgramAndEachArgument()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and paths; not yet made for Windows");
+#endif
         QFETCH(QString, commandLine);
         QFETCH(QString, preview);
         QTemporaryDir dir;
@@ -72,6 +75,9 @@ private slots:
 
     void previewFindsProgramOnThePath()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and paths; not yet made for Windows");
+#endif
         const QString sh = QStandardPaths::findExecutable("sh");
         QVERIFY(!sh.isEmpty());
         QCOMPARE(startPreview(resolveCommandLine("sh -c \"echo a b\"", "/nonexistent")),
@@ -80,6 +86,9 @@ private slots:
 
     void previewMarksWhatFsUaeIgnores()
     {
+#ifdef Q_OS_WIN
+        QSKIP("written for Unix programs and paths; not yet made for Windows");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         writeScript(dir, "fs-uae");

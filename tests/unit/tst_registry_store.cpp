@@ -1,0 +1,252 @@
+// The registry store on a real registry key of its own (Windows, or Wine), read back and
+// written behind the store's back through the registry API itself, as another program would.
+
+#include "store/config_store.h"
+#include "store/registry_store.h"
+
+#include <QTest>
+#include <QUuid>
+#include <string>
+#include <windows.h>
+
+using namespace tarvolin;
+
+namespace {
+
+struct RawValue {
+    DWORD type = REG_NONE;
+    QString text;
+};
+
+// A key below HKEY_CURRENT_USER that only this test uses, removed with everything in it.
+class TestKey {
+public:
+    TestKey()
+        : m_subKey(QStringLiteral("Software\\Tarvolin tests\\")
+            + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("\\configs"))
+    {
+    }
+    ~TestKey()
+    {
+        RegDeleteTreeW(
+            HKEY_CURRENT_USER, m_subKey.left(m_subKey.lastIndexOf(u'\\')).toStdWString().c_str());
+    }
+    const QString& subKey() const { return m_subKey; }
+
+    void set(const QString& name, DWORD type, const QByteArray& data) const
+    {
+        HKEY key = nullptr;
+        QCOMPARE(RegCreateKeyExW(HKEY_CURRENT_USER, m_subKey.toStdWString().c_str(), 0, nullptr, 0,
+                     KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        const LSTATUS set = RegSetValueExW(key, name.toStdWString().c_str(), 0, type,
+            reinterpret_cast<const BYTE*>(data.constData()), DWORD(data.size()));
+        RegCloseKey(key);
+        QCOMPARE(set, ERROR_SUCCESS);
+    }
+    void setText(const QString& name, const QString& text) const
+    {
+        const std::wstring wide = text.toStdWString();
+        set(name, REG_SZ,
+            QByteArray(reinterpret_cast<const char*>(wide.c_str()),
+                qsizetype((wide.size() + 1) * sizeof(wchar_t))));
+    }
+    RawValue get(const QString& name) const
+    {
+        RawValue value;
+        DWORD size = 0;
+        const std::wstring wideName = name.toStdWString();
+        if (RegGetValueW(HKEY_CURRENT_USER, m_subKey.toStdWString().c_str(), wideName.c_str(),
+                RRF_RT_ANY | RRF_NOEXPAND, &value.type, nullptr, &size)
+            != ERROR_SUCCESS)
+            return value;
+        std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+        RegGetValueW(HKEY_CURRENT_USER, m_subKey.toStdWString().c_str(), wideName.c_str(),
+            RRF_RT_ANY | RRF_NOEXPAND, nullptr, data.data(), &size);
+        data.resize(size / sizeof(wchar_t));
+        if (!data.empty() && data.back() == L'\0')
+            data.pop_back();
+        value.text = QString::fromStdWString(data);
+        return value;
+    }
+
+private:
+    QString m_subKey;
+};
+
+} // namespace
+
+class TestRegistryStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What a classic Windows program stored is a plain string, whatever it begins with: it
+    // comes back, and goes back, exactly as it stands.
+    void valuesStayAsStored_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("@Rect") << "@Rect(1 2 3 4)";
+        QTest::newRow("@ByteArray") << "@ByteArray(abc)";
+        QTest::newRow("@Variant") << "@Variant(\\0\\0\\0\\x7f)";
+        QTest::newRow("@@") << "@@home";
+        QTest::newRow("typed @") << "@home";
+        QTest::newRow("commas") << "a, b, c";
+        QTest::newRow("backslashes")
+            << "C:\\Program Files\\WinUAE\\winuae.exe -0 \"D:\\Disks\\a b.adf\"";
+        QTest::newRow("not Latin")
+            << QString::fromUtf8("Spiele \xc3\xa4 \xe2\x86\x92 \xe6\xb8\xb8");
+        QTest::newRow("empty") << "";
+    }
+    void valuesStayAsStored()
+    {
+        QFETCH(QString, value);
+        TestKey key;
+        key.setText("Anzahl", "2");
+        key.setText(" 0n", value);
+        key.setText(" 0c", value);
+        key.setText(" 1n", "other");
+        key.setText(" 1c", "uae.exe");
+
+        RegistryStore platform(key.subKey());
+        ConfigStore store(platform);
+        StringNameList names;
+        QVERIFY(store.LoadConfigs(names));
+        QCOMPARE(names.names, (QStringList { value, "other" }));
+        QCOMPARE(store.CmdLines.at(0), value);
+
+        // A save rewrites every value, and the one a user types goes in as typed.
+        names.setItem(1, value);
+        store.CmdLines[1] = value;
+        QVERIFY(store.SaveConfigs(names));
+        for (const char* name : { " 0n", " 0c", " 1n", " 1c" }) {
+            const RawValue raw = key.get(name);
+            QCOMPARE(raw.type, DWORD(REG_SZ));
+            QCOMPARE(raw.text, value);
+        }
+        QCOMPARE(key.get("Anzahl").text, QString("2"));
+    }
+
+    // Another launcher's save, or any program's write, shows as a change; this store's own
+    // reads and writes do not, so that its undo history and unsaved rows stay.
+    void changedOnlyWhenSomeoneElseWrote()
+    {
+        TestKey key;
+        RegistryStore mine(key.subKey());
+        ConfigStore store(mine);
+        StringNameList names;
+        QVERIFY(store.LoadConfigs(names));
+        QVERIFY(!mine.changed()); // no key yet, and still none
+
+        names.addItem("A");
+        store.ConfigCount = 1;
+        store.resizeCmdLines();
+        store.CmdLines[0] = QString("uae.exe -f 1");
+        QVERIFY(store.SaveConfigs(names));
+        QVERIFY(!mine.changed());
+        QVERIFY(!mine.changed()); // asking does not change the answer
+
+        {
+            RegistryStore theirs(key.subKey());
+            ConfigStore other(theirs);
+            StringNameList otherNames;
+            QVERIFY(other.LoadConfigs(otherNames));
+            QVERIFY(!mine.changed()); // a read is no write
+            otherNames.setItem(0, "B");
+            QVERIFY(other.SaveConfigs(otherNames));
+        }
+        QVERIFY(mine.changed());
+        QVERIFY(store.readAgain(names).listChanged);
+        QCOMPARE(names.names, QStringList { "B" });
+        QVERIFY(!mine.changed());
+
+        // A value written in place, no longer and no new one: only the key's time tells.
+        Sleep(50);
+        key.setText(" 0n", "C");
+        QVERIFY(mine.changed());
+
+        // A write over it would lose that one: the store says so and writes nothing.
+        StoredSection section;
+        section.count = "1";
+        section.names = QStringList { "D" };
+        section.cmdLines = QStringList { "uae.exe" };
+        QCOMPARE(mine.write(section, nullptr), PlatformStore::Written::Changed);
+        QCOMPARE(key.get(" 0n").text, QString("C"));
+    }
+
+    // A value that holds no text is named, with its key; nothing is read, nothing written.
+    void valueWithoutTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("binary name")
+            << " 0n" << int(REG_BINARY) << QByteArray("\x01\x02", 2) << "binary data (REG_BINARY)";
+        QTest::newRow("short number")
+            << " 0c" << int(REG_DWORD) << QByteArray("\x01", 1) << "no text (type 4, 1 bytes)";
+    }
+    void valueWithoutTextIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, reason);
+        TestKey key;
+        key.setText("Anzahl", "1");
+        key.setText(" 0n", "A");
+        key.setText(" 0c", "uae.exe");
+        key.set(name, DWORD(type), data);
+        RegistryStore platform(key.subKey());
+        ConfigStore store(platform);
+        StringNameList names;
+        const StoreResult result = store.LoadConfigs(names);
+        QVERIFY(!result);
+        QVERIFY2(result.message.contains("\"" + name + "\" in the registry key "
+                     + platform.location() + " holds " + reason),
+            qPrintable(result.message));
+        QCOMPARE(names.count(), 0);
+        QCOMPARE(key.get(name).type, DWORD(type));
+    }
+
+    // Numbers typed into the registry by hand as DWORD values read as their decimal text.
+    void numberValueReadsAsItsDigits()
+    {
+        TestKey key;
+        key.set("Anzahl", REG_DWORD, QByteArray("\x01\x00\x00\x00", 4));
+        key.setText(" 0n", "A");
+        key.setText(" 0c", "uae.exe");
+        RegistryStore platform(key.subKey());
+        ConfigStore store(platform);
+        StringNameList names;
+        QVERIFY(store.LoadConfigs(names));
+        QCOMPARE(names.names, QStringList { "A" });
+    }
+
+    // The count's message speaks of a registry value and key, not of an INI file's section.
+    void badCountNamesTheRegistryValue()
+    {
+        TestKey key;
+        key.setText("Anzahl", "zwei");
+        key.setText(" 0n", "A");
+        RegistryStore platform(key.subKey());
+        ConfigStore store(platform);
+        StringNameList names;
+        const StoreResult result = store.LoadConfigs(names);
+        QVERIFY(!result);
+        const QString expected = "The number of configurations, the value \"Anzahl\" in the "
+                                 "registry key HKEY_CURRENT_USER\\"
+            + key.subKey() + ", is \"zwei\"";
+        QVERIFY2(result.message.startsWith(expected), qPrintable(result.message));
+        QVERIFY(!result.message.contains("section ["));
+        QCOMPARE(key.get("Anzahl").text, QString("zwei"));
+    }
+
+    void userKeyIsWhereClassicProgramsKeepSettings()
+    {
+        QCOMPARE(RegistryStore(RegistryStore::userKey("Tarvolin")).location(),
+            QString("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tarvolin\\configs"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistryStore)
+#include "tst_registry_store.moc"
