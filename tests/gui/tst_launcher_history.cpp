@@ -725,7 +725,8 @@ private slots:
         const QString games = makeCollection(dir,
             { "Lemmings.adf", "Xenon 2/Xenon 2 (Disk 1 of 2).adf",
                 "Xenon 2/Xenon 2 (Disk 2 of 2).adf", "Xenon 2/readme.txt" });
-        Launcher l({ "Lemmings" }, { "uae -0 " + games + "/Lemmings.adf " });
+        Launcher l({ "Lemmings" },
+            { "uae -0 " + QDir::toNativeSeparators(games + "/Lemmings.adf") + " " });
         l.select(0);
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(games) });
@@ -769,7 +770,8 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString games = makeCollection(dir, files);
-        Launcher l({ "Start" }, { "uae -0 " + games + "/Start.adf " });
+        Launcher l(
+            { "Start" }, { "uae -0 " + QDir::toNativeSeparators(games + "/Start.adf") + " " });
         l.select(0);
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(games) });

@@ -138,7 +138,11 @@ private slots:
         makeFile(games + "/Sports/Kick Off 2.fs-uae");
         makeFile(games + "/Sports/Kick Off 2.ADF");
         makeFile(root.filePath("Elsewhere/Outside.adf"));
+#ifndef Q_OS_WIN
+        // On Windows a link made this way is a shortcut file, which the walk rightly takes
+        // for a file of no known kind.
         QVERIFY(QFile::link(root.filePath("Elsewhere"), games + "/Link"));
+#endif
         QString deep = games;
         for (int level = 1; level <= 9; ++level)
             deep += QString("/%1").arg(level);
@@ -154,10 +158,12 @@ private slots:
         QCOMPARE(finds.fsUaeFiles, QStringList { games + "/Sports/Kick Off 2.fs-uae" });
         QStringList leftOut = finds.leftOut;
         leftOut.sort();
-        QCOMPARE(leftOut,
-            QStringList({ "Games/1/2/3/4/5/6/7/8/9/: more than 8 folders deep",
-                "Games/Action/Turrican II.nfo: no disk image or FS-UAE configuration",
-                "Games/Link/: a link to a folder, not followed" }));
+        QStringList expected { "Games/1/2/3/4/5/6/7/8/9/: more than 8 folders deep",
+            "Games/Action/Turrican II.nfo: no disk image or FS-UAE configuration" };
+#ifndef Q_OS_WIN
+        expected << "Games/Link/: a link to a folder, not followed";
+#endif
+        QCOMPARE(leftOut, expected);
     }
 
     void importWritesOneLineAGame()
@@ -177,7 +183,8 @@ private slots:
         QCOMPARE(import.configs[0].name, "Elite");
         QCOMPARE(import.configs[0].cmdLine, "uae -0 \"" + g + "/Elite.adf\" ");
         QCOMPARE(import.configs[1].name, "Kick Off 2");
-        QCOMPARE(import.configs[1].cmdLine, "fs-uae \"" + g + "/Kick Off 2.fs-uae\"");
+        QCOMPARE(import.configs[1].cmdLine,
+            "fs-uae \"" + QDir::toNativeSeparators(games + "/Kick Off 2.fs-uae") + "\"");
         QCOMPARE(import.configs[2].name, "Zool");
         QCOMPARE(import.configs[2].cmdLine,
             "uae -0 \"" + g + "/Zool Disk A.adf\" -1 \"" + g + "/Zool Disk B.adf\" ");
@@ -198,10 +205,12 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("blank") << "Kick Off.fs-uae"
                                << "Kick Off.fs-uae";
+#ifndef Q_OS_WIN // no Windows file name holds a double quote or a backslash
         QTest::newRow("double quote") << "The \"Best\".fs-uae"
                                       << "The \\\"Best\\\".fs-uae";
         QTest::newRow("dollar and backslash") << "a$b\\c.fs-uae"
                                               << "a\\$b\\\\c.fs-uae";
+#endif
     }
     void fsUaePathKeepsItsCharacters()
     {
@@ -211,7 +220,8 @@ private slots:
         finds.fsUaeFiles = QStringList { "/c/" + fileName };
         const CollectionImport import = importCollection(finds, "uae", "/opt/uae", {}, '/');
         QCOMPARE(import.configs.size(), 1);
-        QCOMPARE(import.configs[0].cmdLine, "fs-uae \"/c/" + written + "\"");
+        QCOMPARE(import.configs[0].cmdLine,
+            "fs-uae \"" + QDir::toNativeSeparators("/c/") + written + "\"");
     }
 
     // A folder dropped again, or beside its own subfolder, adds nothing twice.
