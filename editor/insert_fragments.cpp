@@ -24,11 +24,8 @@ QString folderPrefix(const QString& fileListFolder, const QString& programFolder
 
 QString filePrefix(const QString& fileListFolder, const QString& programFolder, QChar separator)
 {
-    if (separator == u'/' && !fileListFolder.isEmpty() && !fileListFolder.endsWith(separator))
-        return fileListFolder + separator;
-    if (separator == u'/')
-        return fileListFolder;
-    return folderPrefix(fileListFolder, programFolder, separator);
+    // On Unix the emulator does not start in Tarvolin's folder, so no folder goes without.
+    return folderPrefix(fileListFolder, separator == u'/' ? QString() : programFolder, separator);
 }
 
 QString addFileFragment(

@@ -15,6 +15,8 @@ namespace tarvolin {
 namespace {
 
 const QString kUserRoot = QStringLiteral("HKEY_CURRENT_USER\\");
+// The fingerprint of a key that does not exist yet.
+const QByteArray kNoKey = QByteArrayLiteral("none");
 
 std::wstring wide(const QString& text)
 {
@@ -57,7 +59,7 @@ QByteArray fingerprintAt(const QString& subKey)
     const LSTATUS opened
         = RegOpenKeyExW(HKEY_CURRENT_USER, wide(subKey).c_str(), 0, KEY_QUERY_VALUE, key.out());
     if (opened == ERROR_FILE_NOT_FOUND)
-        return QByteArrayLiteral("none");
+        return kNoKey;
     if (opened != ERROR_SUCCESS)
         return QByteArrayLiteral("unreadable");
     return fingerprintOf(key.get());
@@ -127,7 +129,7 @@ bool RegistryStore::read(StoredSection& section, QString* error)
     if (opened == ERROR_FILE_NOT_FOUND) {
         // Nothing stored yet: the first save creates the key.
         section = {};
-        m_seen = QByteArrayLiteral("none");
+        m_seen = kNoKey;
         return true;
     }
     if (opened != ERROR_SUCCESS)
@@ -207,7 +209,7 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
     // Two launchers of ours never write at once, so neither writes over what the other saved
     // between its look and its write. Local\: the user's session, as the key is the user's.
     const std::wstring mutexName = L"Local\\Tarvolin store " + wide(m_subKey).substr(0, 200);
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, std::wstring(mutexName).c_str());
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.c_str());
     if (mutex) {
         const DWORD waited = WaitForSingleObject(mutex, 10000);
         if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {

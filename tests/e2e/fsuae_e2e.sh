@@ -111,8 +111,7 @@ grep -q "Kickstart ROM" "$LOG" || fail "fs-uae mapped no Kickstart ROM"
 # A game on three disks and a text dropped from a file manager on the launcher, by XDND: the
 # new configuration puts the first disk in DF0: and all three in fs-uae's swap list; the text
 # is refused by a message that comes once the file manager has its answer.
-kill "$FSUAE_PID"
-for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
+end_fsuae
 FSUAE_PID=""
 rm -f "$LOG"
 dropped=()
