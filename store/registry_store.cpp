@@ -169,25 +169,22 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
     const QString mutexName
         = QStringLiteral("Local\\Tarvolin store ") + QString(m_subKey).replace(u'\\', u'/');
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.toStdWString().c_str());
-    const DWORD waited = mutex ? WaitForSingleObject(mutex, 10000) : WAIT_FAILED;
-    const DWORD waitError = GetLastError();
-    const auto release = qScopeGuard([&] {
-        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
-            ReleaseMutex(mutex);
-        if (mutex)
-            CloseHandle(mutex);
-    });
-    if (waited == WAIT_FAILED)
+    if (!mutex) {
+        const DWORD why = GetLastError();
         return fail(
             QStringLiteral("the registry key %1 cannot be locked for writing").arg(location()),
-            waitError);
-    if (waited == WAIT_TIMEOUT) {
+            why);
+    }
+    const auto close = qScopeGuard([&] { CloseHandle(mutex); });
+    const DWORD waited = WaitForSingleObject(mutex, 10000);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         if (error)
             *error = QStringLiteral("another launcher has kept the registry key %1 for more "
                                     "than 10 seconds")
                          .arg(location());
         return Written::Failed;
     }
+    const auto release = qScopeGuard([&] { ReleaseMutex(mutex); });
 
     if (changed())
         return Written::Changed;
