@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/config_change.h"
 #include "store/name_list.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 namespace tarvolin {
 
 class PlatformStore;
-struct Configs;
 
 inline constexpr qint16 kMaxConfigCount = 32767;
 
@@ -56,6 +56,8 @@ public:
 
     // Gives CmdLines the slots 0 to ConfigCount, keeping the texts of those that remain.
     void resizeCmdLines();
+    // The configurations as lstConfigs and CmdLines hold them, without the spare slot.
+    Configs configs(const NameList& lstConfigs) const;
 
     // Reads every configuration, appending the names to lstConfigs. A count that is no
     // number from 0 to 32767 is refused with a message, and nothing is changed.
@@ -79,12 +81,9 @@ private:
     struct Read {
         StoreResult result;
         bool countRefused = false;
-        QStringList names;
-        QStringList cmdLines; // and the spare slot
+        Configs configs;
     };
     Read readStore();
-    void take(Read read, NameList& lstConfigs);
-    void seen(const QStringList& names, const QStringList& cmdLines);
     // Makes configs the list and the command lines, with the spare slot.
     void show(Configs configs, NameList& lstConfigs);
     // A read that refused the count after the first: nothing is written from then on.
@@ -92,10 +91,8 @@ private:
 
     PlatformStore& m_store;
     // The configurations as the store held them when this program last read or wrote it; none
-    // before it did. The command lines may have the spare slot after them.
-    bool m_seenAny = false;
-    QStringList m_seenNames;
-    QStringList m_seenCmdLines; // without the spare slot
+    // before it did.
+    std::optional<Configs> m_seen;
     QString m_refused; // why nothing is written any more; empty while saves go ahead
     bool m_refusalTold = false;
 };

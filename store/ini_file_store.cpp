@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #ifdef Q_OS_UNIX
@@ -136,10 +138,42 @@ bool renameOver(const QString& from, const QString& to, QString* error)
 }
 
 // Of the file's bytes, for an edit in place that left its size and times as they were; a
-// cheap hash suffices, as the bytes are compared with what this program read or wrote.
-size_t hashOf(const QByteArray& bytes)
+// cheap hash suffices, as the bytes are compared with what this program read or wrote. Taken a
+// block at a time, so that changed() reads the file through a buffer that stays in the cache.
+constexpr qsizetype kHashBlock = 1 << 20;
+
+size_t hashOf(QByteArrayView bytes)
 {
-    return std::hash<std::string_view>()(std::string_view(bytes.constData(), size_t(bytes.size())));
+    size_t hash = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += kHashBlock) {
+        const QByteArrayView block = bytes.sliced(at, std::min(kHashBlock, bytes.size() - at));
+        hash = hash * 31
+            + std::hash<std::string_view>()(std::string_view(block.data(), size_t(block.size())));
+    }
+    return hash;
+}
+
+// The same of the file as it is now; nothing where it cannot be read.
+std::optional<size_t> hashOfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    QByteArray block(kHashBlock, Qt::Uninitialized);
+    size_t hash = 0;
+    for (qsizetype filled = kHashBlock; filled == kHashBlock;) {
+        for (filled = 0; filled < kHashBlock;) {
+            const qint64 got = file.read(block.data() + filled, kHashBlock - filled);
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        if (filled > 0)
+            hash = hash * 31 + hashOf(block.first(filled));
+    }
+    return hash;
 }
 
 } // namespace
@@ -182,9 +216,7 @@ bool IniFileStore::changed()
         return false;
     // The same size and times: an edit in place within their granularity, or with the times
     // set back, shows only in the bytes.
-    QByteArray bytes;
-    QString why;
-    return !readWhole(m_path, bytes, &why) || hashOf(bytes) != m_seenHash;
+    return hashOfFile(m_path) != m_seenHash;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)

@@ -1,5 +1,7 @@
 #include "store/ini_value.h"
 
+#include <QStringEncoder>
+
 namespace tarvolin::ini {
 
 namespace {
@@ -277,12 +279,6 @@ char* escaped(char* out, QStringView text)
     return out;
 }
 
-bool needsQuotes(QStringView text)
-{
-    return text.startsWith(u' ') || text.endsWith(u' ') || text.contains(QLatin1Char(','))
-        || text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('='));
-}
-
 } // namespace
 
 QString valueText(QByteArrayView raw)
@@ -294,21 +290,48 @@ QString valueText(QByteArrayView raw)
 
 void appendValue(QByteArray& out, QStringView text)
 {
+    // One pass, which the compiler runs many units a step: whether the text holds a list's or
+    // a key's sign, and whether it holds anything but printable characters and double quotes.
+    const char16_t* const units = text.utf16();
+    char16_t listOrKey = 0;
+    char16_t special = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = units[i];
+        listOrKey |= char16_t((unit == u',') | (unit == u';') | (unit == u'='));
+        special |= char16_t(
+            (unit < 0x20) | (unit == u'\\') | ((unit & 0xF800) == 0xD800) | (unit == 0xFEFF));
+    }
     // A text holding a NUL is wrapped, and one starting with "@" gets another, so that neither
     // reads as a value of another type.
     QString wrapped;
-    if (text.contains(QChar(0)))
+    if (special && text.contains(QChar(0)))
         wrapped = QStringLiteral("@String(") + text.toString() + QLatin1Char(')');
     else if (text.startsWith(u'@'))
         wrapped = QLatin1Char('@') + text.toString();
     const QStringView body = wrapped.isNull() ? text : QStringView(wrapped);
-    const bool quoted = needsQuotes(body);
+    const bool quoted = listOrKey || body.startsWith(u' ') || body.endsWith(u' ');
     const qsizetype start = out.size();
     out.resize(start + body.size() * 6 + 2);
     char* end = out.data() + start;
     if (quoted)
         *end++ = '"';
-    end = escaped(end, body);
+    if (special) {
+        end = escaped(end, body);
+    } else {
+        // The runs between the double quotes go through Qt's UTF-8 encoder, which also takes
+        // many units a step: most values are such text.
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        for (qsizetype from = 0;;) {
+            const qsizetype quote = body.indexOf(QChar(u'"'), from);
+            end = utf8.appendToBuffer(
+                end, body.sliced(from, (quote < 0 ? body.size() : quote) - from));
+            if (quote < 0)
+                break;
+            *end++ = '\\';
+            *end++ = '"';
+            from = quote + 1;
+        }
+    }
     if (quoted)
         *end++ = '"';
     out.truncate(end - out.constData());

@@ -229,14 +229,15 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
     QByteArray out;
     const qsizetype highest = std::max({ written.names.size(), written.cmdLines.size(),
         configs.names.size(), configs.cmdLines.size() });
-    // Room for every value as it stands, with its key: most are written as they are.
+    // Room for every value with its key and quotes and a few letters beyond ASCII: most are
+    // written nearly as they are.
     qsizetype room = mark.size() + before.size() + others.size() + after.size() + 64;
     for (const QStringList* texts : { &written.names, &written.cmdLines })
         for (const QString& text : *texts)
-            room += text.size() + 12;
+            room += text.size() + 24;
     for (const QStringList* texts : { &configs.names, &configs.cmdLines })
         for (qsizetype i = written.names.size(); i < texts->size(); ++i)
-            room += texts->at(i).size() + 12;
+            room += texts->at(i).size() + 24;
     out.reserve(room);
     out += mark;
     out += before;
@@ -264,10 +265,12 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
 
 void StoreFile::wrote(const StoredSection& written)
 {
-    auto take = [](const auto& ours, auto& stored) {
-        if (stored.size() < ours.size())
-            stored.resize(ours.size());
-        std::copy(ours.begin(), ours.end(), stored.begin());
+    // Shared where the file holds no keys of higher indexes, which is nearly always.
+    auto take = [](const QStringList& ours, QStringList& stored) {
+        if (stored.size() <= ours.size())
+            stored = ours;
+        else
+            std::copy(ours.begin(), ours.end(), stored.begin());
     };
     take(written.names, configs.names);
     take(written.cmdLines, configs.cmdLines);
