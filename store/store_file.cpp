@@ -32,30 +32,16 @@ std::optional<QString> headerName(QByteArrayView line)
     return ini::keyText(line);
 }
 
-// The same from the key's bytes where they are "%20", digits and the letter, as the program
-// writes them; any other spelling goes through keyText.
-int indexKey(QByteArrayView raw, char16_t& letter)
+// The index and letter of a configuration's key, read straight from its bytes where they are
+// "%20", digits and the letter, as the program writes them; any other spelling is decoded.
+std::optional<std::pair<int, char16_t>> indexKey(QByteArrayView raw)
 {
-    if (raw.size() >= 5 && raw.size() <= 9 && raw.startsWith("%20")) {
-        const char last = raw.back();
-        const QByteArrayView digits = raw.sliced(3, raw.size() - 4);
-        bool plain = last == 'n' || last == 'c';
-        int index = 0;
-        for (const char digit : digits) {
-            plain = plain && digit >= '0' && digit <= '9';
-            index = index * 10 + (digit - '0');
-        }
-        if (plain) {
-            letter = char16_t(last);
-            const bool padded = digits.size() > 1 && digits.front() == '0';
-            return !padded && index < kMaxConfigCount ? index : -1;
-        }
+    if (raw.startsWith("%20")) {
+        if (const auto index
+            = keys::indexAfterSpace(std::string_view(raw.data() + 3, size_t(raw.size() - 3))))
+            return index;
     }
-    const std::optional<std::pair<int, char16_t>> index = keys::indexOf(ini::keyText(raw));
-    if (!index)
-        return -1;
-    letter = index->second;
-    return index->first;
+    return keys::indexOf(ini::keyText(raw));
 }
 
 void put(QStringList& texts, int index, QString text)
@@ -108,10 +94,8 @@ struct Reader {
             return;
         }
         const QByteArrayView rawKey = line.first(equals);
-        char16_t letter = 0;
-        const int index = indexKey(rawKey, letter);
-        if (index >= 0) {
-            put(letter == u'n' ? file.configs.names : file.configs.cmdLines, index,
+        if (const auto index = indexKey(rawKey)) {
+            put(index->second == u'n' ? file.configs.names : file.configs.cmdLines, index->first,
                 ini::valueText(line.sliced(equals + 1)));
         } else if (ini::keyText(rawKey) == keys::count) {
             file.configs.count = ini::valueText(line.sliced(equals + 1));

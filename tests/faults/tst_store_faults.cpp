@@ -5,6 +5,7 @@
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "tests/string_name_list.h"
 
 #include <QDir>
 #include <QElapsedTimer>
