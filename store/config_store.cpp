@@ -22,11 +22,7 @@ ConfigStore::ConfigStore(PlatformStore& store)
 
 void ConfigStore::resizeCmdLines()
 {
-    const qsizetype slotCount = qsizetype(ConfigCount) + 1;
-    if (CmdLines.size() > slotCount)
-        CmdLines.resize(slotCount);
-    while (CmdLines.size() < slotCount)
-        CmdLines.append(QString());
+    CmdLines.resize(qsizetype(ConfigCount) + 1);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "store/config_store.h"
 #include "store/ini_value.h"
 
+#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -51,19 +52,6 @@ void put(QStringList& texts, int index, QString text)
     texts[index] = std::move(text);
 }
 
-bool isBlankLine(QByteArrayView line)
-{
-    for (const char c : line) {
-        if (c != ' ' && c != '\t')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-namespace {
-
 // Takes the file a line at a time.
 struct Reader {
     StoreFile& file;
@@ -86,7 +74,7 @@ struct Reader {
             (where == Before ? file.before : file.after) += whole;
             return;
         }
-        if (isBlankLine(line))
+        if (skipBlanks(line).empty())
             return;
         const qsizetype equals = line.indexOf('=');
         if (equals < 0 || skipBlanks(line).startsWith(';')) {
@@ -148,19 +136,6 @@ StoreFile StoreFile::read(QByteArrayView bytes)
 
 namespace {
 
-// The index's decimal digits: a save writes 65,534 of them, and QByteArray::number makes a
-// new array for each.
-void appendDigits(QByteArray& out, int index)
-{
-    char digits[12];
-    char* first = std::end(digits);
-    do {
-        *--first = char('0' + index % 10);
-        index /= 10;
-    } while (index > 0);
-    out.append(first, std::end(digits) - first);
-}
-
 struct SectionWriter {
     QByteArray& out;
     const StoredSection& written;
@@ -181,8 +156,10 @@ struct SectionWriter {
     {
         if (!value)
             return;
+        // A save writes 65,534 indexes, and QByteArray::number would make an array for each.
+        char digits[12];
         out += "%20";
-        appendDigits(out, index);
+        out.append(digits, std::to_chars(digits, std::end(digits), index).ptr - digits);
         out += letter;
         out += '=';
         ini::appendValue(out, *value);
