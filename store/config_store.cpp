@@ -15,27 +15,6 @@ QString keys::cmdLine(int index)
     return signedStr(index) + QLatin1Char('c');
 }
 
-std::optional<std::pair<int, char16_t>> keys::indexOf(QStringView key)
-{
-    if (key.size() < 3 || key.size() > 7 || key.front() != u' ')
-        return std::nullopt;
-    const char16_t letter = key.back().unicode();
-    if (letter != u'n' && letter != u'c')
-        return std::nullopt;
-    const QStringView digits = key.sliced(1, key.size() - 2);
-    if (digits.size() > 1 && digits.front() == u'0')
-        return std::nullopt;
-    int index = 0;
-    for (const QChar digit : digits) {
-        if (digit < u'0' || digit > u'9')
-            return std::nullopt;
-        index = index * 10 + (digit.unicode() - u'0');
-    }
-    if (index >= kMaxConfigCount)
-        return std::nullopt;
-    return std::pair { index, letter };
-}
-
 ConfigStore::ConfigStore(PlatformStore& store)
     : m_store(store)
 {
@@ -43,11 +22,7 @@ ConfigStore::ConfigStore(PlatformStore& store)
 
 void ConfigStore::resizeCmdLines()
 {
-    const qsizetype slotCount = qsizetype(ConfigCount) + 1;
-    if (CmdLines.size() > slotCount)
-        CmdLines.resize(slotCount);
-    while (CmdLines.size() < slotCount)
-        CmdLines.append(QString());
+    CmdLines.resize(qsizetype(ConfigCount) + 1);
 }
 
 namespace {

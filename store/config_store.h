@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace tarvolin {
@@ -24,8 +25,29 @@ inline const QString defaultCmdLine = QStringLiteral("uae.exe");
 QString name(int index);
 // " 0c", " 12c".
 QString cmdLine(int index);
-// The index and letter of a key as name and cmdLine write it, below kMaxConfigCount.
-std::optional<std::pair<int, char16_t>> indexOf(QStringView key);
+// The index and letter of a key's text after its leading space, as name and cmdLine write it
+// ("12n"), below kMaxConfigCount; of bytes (std::string_view) or of a text (std::u16string_view).
+template <typename View> std::optional<std::pair<int, char16_t>> indexAfterSpace(View rest)
+{
+    if (rest.size() < 2 || rest.size() > 6 || (rest.size() > 2 && rest.front() == '0'))
+        return std::nullopt;
+    const char16_t letter = char16_t(rest.back());
+    int index = 0;
+    for (size_t i = 0; i + 1 < rest.size(); ++i) {
+        if (rest[i] < '0' || rest[i] > '9')
+            return std::nullopt;
+        index = index * 10 + (rest[i] - '0');
+    }
+    if ((letter != u'n' && letter != u'c') || index >= kMaxConfigCount)
+        return std::nullopt;
+    return std::pair { index, letter };
+}
+inline std::optional<std::pair<int, char16_t>> indexOf(QStringView key)
+{
+    if (!key.startsWith(u' '))
+        return std::nullopt;
+    return indexAfterSpace(std::u16string_view(key.utf16() + 1, size_t(key.size() - 1)));
+}
 } // namespace keys
 
 // What a load or a save gives back: nothing, or a message for the user (also with ok, for a

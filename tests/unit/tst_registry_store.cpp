@@ -3,6 +3,7 @@
 
 #include "store/config_store.h"
 #include "store/registry_store.h"
+#include "tests/string_name_list.h"
 
 #include <QSemaphore>
 #include <QTest>
