@@ -84,37 +84,48 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
 
 // Of the file's bytes, for an edit in place that left its size and times as they were; a
 // cheap hash suffices, as the bytes are compared with what this program read or wrote. Taken a
-// block at a time, so that changed() reads the file through a buffer that stays in the cache.
-constexpr qsizetype kHashBlock = 1 << 20;
+// block at a time, as readBlocks reads them, a short block last.
+constexpr qsizetype kBlock = 1 << 20;
+
+size_t blockHash(QByteArrayView block)
+{
+    return std::hash<std::string_view>()(std::string_view(block.data(), size_t(block.size())));
+}
 
 size_t hashOf(QByteArrayView bytes)
 {
     size_t hash = 0;
-    for (qsizetype at = 0; at < bytes.size(); at += kHashBlock) {
-        const QByteArrayView block = bytes.sliced(at, std::min(kHashBlock, bytes.size() - at));
-        hash = hash * 31
-            + std::hash<std::string_view>()(std::string_view(block.data(), size_t(block.size())));
+    for (qsizetype at = 0;; at += kBlock) {
+        const QByteArrayView block = bytes.sliced(at, std::min(kBlock, bytes.size() - at));
+        hash = hash * 31 + blockHash(block);
+        if (block.size() < kBlock)
+            return hash;
     }
-    return hash;
 }
 
-// The same of the file as it is now; nothing where it cannot be read. A file's read gives a
-// whole block until the end; one that came back short would only read as a change.
-std::optional<size_t> hashOfFile(const QString& path)
+// Reads the file a block at a time through a buffer that stays in the cache, giving each block
+// to take, and gives the hash of its bytes; nothing where it cannot be read, and why in error.
+// A file's read gives a whole block until the end; one that came back short would only read as
+// a change.
+std::optional<size_t> readBlocks(
+    const QString& path, const std::function<void(QByteArrayView)>& take, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-    QByteArray block(kHashBlock, Qt::Uninitialized);
+    QByteArray block(kBlock, Qt::Uninitialized);
+    qint64 got = kBlock;
     size_t hash = 0;
-    for (qint64 got = kHashBlock; got == kHashBlock;) {
-        got = file.read(block.data(), kHashBlock);
-        if (got < 0)
-            return std::nullopt;
-        if (got > 0)
-            hash = hash * 31 + hashOf(block.first(got));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        for (; got == kBlock && (got = file.read(block.data(), kBlock)) >= 0;) {
+            hash = hash * 31 + blockHash(block.first(got));
+            if (take)
+                take(block.first(got));
+        }
     }
-    return hash;
+    if (file.error() == QFileDevice::NoError)
+        return hash;
+    if (error)
+        *error = file.errorString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -135,21 +146,33 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     // Taken first: a save that lands while the file is read shows as a change afterwards.
     QString why;
     const QByteArray stat = statOf(m_path, &why);
-    QFile file(m_path);
-    QByteArray bytes;
-    if (stat != kNoFile && !stat.isEmpty()) {
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        why = file.errorString();
-    }
-    if (stat.isEmpty() || file.error() != QFileDevice::NoError) {
+    StoreFile file;
+    // Whole lines to the file's reader; the rest after a block's last new line waits for the
+    // next block.
+    QByteArray rest;
+    auto take = [&](QByteArrayView block) {
+        const qsizetype lines = block.lastIndexOf('\n') + 1;
+        if (rest.isEmpty()) {
+            file.read(block.first(lines));
+        } else {
+            rest += block.first(lines);
+            file.read(rest);
+            rest.clear();
+        }
+        rest += block.sliced(lines);
+    };
+    const std::optional<size_t> hash = stat.isEmpty() ? std::nullopt
+        : stat == kNoFile                             ? std::optional<size_t>(hashOf({}))
+                                                      : readBlocks(m_path, take, &why);
+    if (!hash) {
         if (error)
             *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
         return false;
     }
-    m_file = StoreFile::read(bytes);
+    file.read(rest);
+    m_file = std::move(file);
     m_seenStat = stat;
-    m_seenHash = hashOf(bytes);
+    m_seenHash = *hash;
     section = m_file.configs;
     return true;
 }
@@ -163,7 +186,7 @@ bool IniFileStore::changed()
         return false;
     // The same size and times: an edit in place within their granularity, or with the times
     // set back, shows only in the bytes.
-    return hashOfFile(m_path) != m_seenHash;
+    return readBlocks(m_path, {}, nullptr) != m_seenHash;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)

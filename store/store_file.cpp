@@ -52,64 +52,53 @@ void put(QStringList& texts, int index, QString text)
     texts[index] = std::move(text);
 }
 
-// Takes the file a line at a time.
-struct Reader {
-    StoreFile& file;
-    enum { Before, InSection, After } where = Before;
-    int lineNumber = 0;
-
-    // line without its end, whole with it.
-    void take(QByteArrayView line, QByteArrayView whole)
-    {
-        ++lineNumber;
-        if (const std::optional<QString> header = headerName(line)) {
-            if (*header == kSection) {
-                where = InSection; // a later part of the section joins the first
-                return;
-            }
-            if (where != Before)
-                where = After;
-        }
-        if (where != InSection) {
-            (where == Before ? file.before : file.after) += whole;
-            return;
-        }
-        if (skipBlanks(line).empty())
-            return;
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0 || skipBlanks(line).startsWith(';')) {
-            keep(line);
-            return;
-        }
-        const QByteArrayView rawKey = line.first(equals);
-        if (const auto index = indexKey(rawKey)) {
-            put(index->second == u'n' ? file.configs.names : file.configs.cmdLines, index->first,
-                ini::valueText(line.sliced(equals + 1)));
-        } else if (ini::keyText(rawKey) == keys::count) {
-            file.configs.count = ini::valueText(line.sliced(equals + 1));
-            file.configs.countLine = lineNumber;
-        } else {
-            keep(line);
-        }
-    }
-
-    void keep(QByteArrayView line)
-    {
-        file.others += line;
-        file.others += '\n';
-    }
-};
-
 } // namespace
 
-StoreFile StoreFile::read(QByteArrayView bytes)
+void StoreFile::readLine(QByteArrayView line, QByteArrayView whole)
 {
-    StoreFile file;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        file.mark = bytes.first(3).toByteArray();
-        bytes = bytes.sliced(3);
+    ++m_lineNumber;
+    if (const std::optional<QString> header = headerName(line)) {
+        if (*header == kSection) {
+            m_reading = InSection; // a later part of the section joins the first
+            return;
+        }
+        if (m_reading != Before)
+            m_reading = After;
     }
-    Reader reader { file };
+    if (m_reading != InSection) {
+        (m_reading == Before ? before : after) += whole;
+        return;
+    }
+    if (skipBlanks(line).empty())
+        return;
+    const qsizetype equals = line.indexOf('=');
+    const QByteArrayView rawKey = line.first(std::max<qsizetype>(equals, 0));
+    if (equals < 0 || skipBlanks(line).startsWith(';')) {
+        // kept as it stands
+    } else if (const auto index = indexKey(rawKey)) {
+        put(index->second == u'n' ? configs.names : configs.cmdLines, index->first,
+            ini::valueText(line.sliced(equals + 1)));
+        return;
+    } else if (ini::keyText(rawKey) == keys::count) {
+        configs.count = ini::valueText(line.sliced(equals + 1));
+        configs.countLine = m_lineNumber;
+        return;
+    }
+    others += line;
+    others += '\n';
+}
+
+void StoreFile::read(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (m_reading == Start) {
+        m_reading = Before;
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            mark = bytes.first(3).toByteArray();
+            bytes = bytes.sliced(3);
+        }
+    }
     const char* const end = bytes.data() + bytes.size();
     // Found with memchr, which takes many bytes a step: the next new line, kept while lines
     // that end in a lone carriage return come before it, and a carriage return before it.
@@ -128,10 +117,9 @@ StoreFile StoreFile::read(QByteArrayView bytes)
             ++next;
         if (next < end && *next == '\n' && (next == lineEnd || next[-1] == '\r'))
             ++next;
-        reader.take(QByteArrayView(start, lineEnd), QByteArrayView(start, next));
+        readLine(QByteArrayView(start, lineEnd), QByteArrayView(start, next));
         start = next;
     }
-    return file;
 }
 
 namespace {

@@ -25,8 +25,16 @@ struct StoreFile {
     QByteArray others; // the section's lines that hold no configuration's key and no count
     QByteArray after; // the lines after the section, but for later parts of it
 
-    // Reads the file's whole bytes; a line ends at "\n", "\r\n" or a lone "\r", as in QSettings.
-    static StoreFile read(QByteArrayView bytes);
+private:
+    enum { Before, InSection, After, Start } m_reading = Start; // where the next line stands
+    int m_lineNumber = 0;
+    // line without its end, whole with it.
+    void readLine(QByteArrayView line, QByteArrayView whole);
+
+public:
+    // Reads the file's bytes, given a piece at a time in order; every piece but the last ends
+    // at the end of a line. A line ends at "\n", "\r\n" or a lone "\r", as in QSettings.
+    void read(QByteArrayView piece);
     // The file with the count and configurations of written in [configs], as QSettings writes
     // that section; the keys of higher indexes keep their texts.
     QByteArray bytes(const StoredSection& written) const;

@@ -883,6 +883,70 @@ private slots:
         QCOMPARE(store.CmdLines.mid(first, 2), (QStringList { "uae -o", "uae -g" }));
     }
 
+    // The file is read a megabyte at a time: a line end at, across or just after a block's end,
+    // and a first line longer than a block after a byte order mark, read as in a small file.
+    void largeFileReadsAcrossBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("end"); // every line's end
+        QTest::addColumn<int>("at"); // where the long line's end begins, from the first block's end
+        QTest::addColumn<bool>("longFirstLine");
+        QTest::newRow("new line last in a block") << QByteArray("\n") << -1 << false;
+        QTest::newRow("new line first in a block") << QByteArray("\n") << 0 << false;
+        QTest::newRow("carriage return and new line across blocks")
+            << QByteArray("\r\n") << -1 << false;
+        QTest::newRow("lone carriage return last in a block") << QByteArray("\r") << -1 << false;
+        QTest::newRow("byte order mark, then a line longer than a block")
+            << QByteArray("\n") << 0 << true;
+    }
+    void largeFileReadsAcrossBlocks()
+    {
+        QFETCH(QByteArray, end);
+        QFETCH(int, at);
+        QFETCH(bool, longFirstLine);
+        const qsizetype block = 1 << 20;
+        QByteArray bytes = longFirstLine
+            ? "\xEF\xBB\xBF; " + QByteArray(block + block / 2, 'c') + end
+            : QByteArray();
+        bytes += "[configs]" + end + "%200n=A" + end + "%200c=";
+        const qsizetype target = (longFirstLine ? 2 * block : block) + at;
+        const QByteArray longLine(target - bytes.size(), 'x');
+        bytes += longLine + end + "%201n=B" + end + "%201c=b" + end + "Anzahl=2" + end;
+        QTemporaryDir dir;
+        const QString path = storeFile(dir, bytes);
+        const Loaded loaded = load(path);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        QCOMPARE(loaded.names, (QStringList { "A", "B" }));
+        QCOMPARE(loaded.cmdLines, (QStringList { QString::fromLatin1(longLine), "b" }));
+        QVERIFY(resave(path));
+        const QByteArray saved = readBytes(path);
+        QCOMPARE(saved.startsWith("\xEF\xBB\xBF; ccc"), longFirstLine);
+        QCOMPARE(load(path).cmdLines, loaded.cmdLines);
+    }
+
+    // A store of a few megabytes, read or saved by this program, is not taken for one another
+    // program changed: that would read it all again before every command.
+    void largeFileIsUnchangedAfterItsOwnReadAndSave_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("two blocks exactly") << qsizetype(2 << 20);
+        QTest::newRow("two and a half blocks") << qsizetype(5 << 19);
+    }
+    void largeFileIsUnchangedAfterItsOwnReadAndSave()
+    {
+        QFETCH(qsizetype, size);
+        QByteArray bytes = "[configs]\n%200n=A\nAnzahl=1\n%200c=";
+        bytes += QByteArray(size - bytes.size() - 1, 'x') + '\n';
+        QCOMPARE(bytes.size(), size);
+        QTemporaryDir dir;
+        const QString path = storeFile(dir, bytes);
+        IniFileStore settings(path);
+        StoredSection section;
+        QVERIFY(settings.read(section, nullptr));
+        QVERIFY(!settings.changed());
+        QCOMPARE(settings.write(section, nullptr), PlatformStore::Written::Yes);
+        QVERIFY(!settings.changed());
+    }
+
     // Line ends of a lone carriage return and a byte order mark before the section read as
     // QSettings reads them; a save keeps every configuration, the mark and the other lines.
     void lineEndsAndByteOrderMark_data()
