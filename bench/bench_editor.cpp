@@ -9,6 +9,7 @@
 #include "editor/editor_window.h"
 #include "store/config_store.h"
 #include "tests/fakes.h"
+#include "tests/string_name_list.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "store/ini_file_store.h"
 #include "tests/fakes.h"
 #include "tests/gui/file_manager_drop.h"
+#include "tests/string_name_list.h"
 #include "widgets/list_box.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "tests/string_name_list.h"
 #include "widgets/list_box.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "tests/string_name_list.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
 #include "store/ini_value.h"
+#include "tests/string_name_list.h"
 
 #include <QDir>
 #include <QFile>

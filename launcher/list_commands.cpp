@@ -46,7 +46,7 @@ CaughtUp catchUp(ConfigStore& store, NameList& names, int selected)
     const ReadAgain again = store.readAgain(names);
     CaughtUp caught { selected, again.listChanged, again.message };
     if (again.listChanged && selected >= 0) {
-        const Configs now { names.items(), store.CmdLines.first(store.ConfigCount) };
+        const Configs now = store.configs(names);
         caught.selected = now.find(name, cmdLine, selected);
         // Edited in place by the other: the same name where it stood, with the line it has now.
         if (caught.selected < 0 && selected < now.count() && now.names.at(selected) == name)

@@ -93,7 +93,7 @@ int EditStep::doneSelection() const
 {
     // The save may have made the edit on what another launcher saved, where the configuration
     // stands elsewhere.
-    const Configs now { m_names.items(), m_store.CmdLines.first(m_store.ConfigCount) };
+    const Configs now = m_store.configs(m_names);
     return now.find(m_newName, m_newCmdLine, m_index);
 }
 

@@ -9,6 +9,7 @@ struct Configs {
     QStringList names;
     QStringList cmdLines;
     int count() const { return int(names.size()); }
+    bool operator==(const Configs&) const = default;
     bool same(int index, const Configs& other, int otherIndex) const
     {
         return names.at(index) == other.names.at(otherIndex)

@@ -1,6 +1,5 @@
 #include "store/config_store.h"
 
-#include "store/config_change.h"
 #include "store/key_format.h"
 #include "store/platform_store.h"
 
@@ -16,27 +15,6 @@ QString keys::cmdLine(int index)
     return signedStr(index) + QLatin1Char('c');
 }
 
-std::optional<std::pair<int, char16_t>> keys::indexOf(QStringView key)
-{
-    if (key.size() < 3 || key.size() > 7 || key.front() != u' ')
-        return std::nullopt;
-    const char16_t letter = key.back().unicode();
-    if (letter != u'n' && letter != u'c')
-        return std::nullopt;
-    const QStringView digits = key.sliced(1, key.size() - 2);
-    if (digits.size() > 1 && digits.front() == u'0')
-        return std::nullopt;
-    int index = 0;
-    for (const QChar digit : digits) {
-        if (digit < u'0' || digit > u'9')
-            return std::nullopt;
-        index = index * 10 + (digit.unicode() - u'0');
-    }
-    if (index >= kMaxConfigCount)
-        return std::nullopt;
-    return std::pair { index, letter };
-}
-
 ConfigStore::ConfigStore(PlatformStore& store)
     : m_store(store)
 {
@@ -44,11 +22,7 @@ ConfigStore::ConfigStore(PlatformStore& store)
 
 void ConfigStore::resizeCmdLines()
 {
-    const qsizetype slotCount = qsizetype(ConfigCount) + 1;
-    if (CmdLines.size() > slotCount)
-        CmdLines.resize(slotCount);
-    while (CmdLines.size() < slotCount)
-        CmdLines.append(QString());
+    CmdLines.resize(qsizetype(ConfigCount) + 1);
 }
 
 namespace {
@@ -82,53 +56,41 @@ QString countInvalid(const StoredSection& section, const PlatformStore& store)
 
 ConfigStore::Read ConfigStore::readStore()
 {
-    Read read;
     StoredSection section;
     QString error;
     if (!m_store.read(section, &error)) {
-        read.result = { false,
-            QStringLiteral("Tarvolin cannot read its configurations: %1.\n\nTarvolin has not "
-                           "changed the store.")
-                .arg(error) };
-        return read;
+        return { { false,
+                     QStringLiteral(
+                         "Tarvolin cannot read its configurations: %1.\n\nTarvolin has not "
+                         "changed the store.")
+                         .arg(error) },
+            false, {} };
     }
-    int count = 0;
-    if (!section.count) {
-        // Without a count, every configuration from index 0 on is kept.
-        count = configurationsFound(section);
-    } else {
+    // Without a count, every configuration from index 0 on is kept.
+    int count = section.count ? 0 : configurationsFound(section);
+    if (section.count) {
         const std::optional<qint16> stored = toInt16(*section.count);
-        if (!stored || *stored < 0) {
-            read.result = { false, countInvalid(section, m_store) };
-            read.countRefused = true;
-            return read;
-        }
+        if (!stored || *stored < 0)
+            return { { false, countInvalid(section, m_store) }, true, {} };
         count = *stored;
     }
     // Resized only where needed: the lists are shared with the store's, and a change copies them.
-    // The command lines have one slot more, the spare one.
     if (section.names.size() != count)
         section.names.resize(count);
-    if (section.cmdLines.size() != count + 1)
-        section.cmdLines.resize(count + 1);
-    if (!section.cmdLines.at(count).isNull())
-        section.cmdLines[count] = QString();
+    if (section.cmdLines.size() != count)
+        section.cmdLines.resize(count);
     for (int i = 0; i < count; ++i) {
         if (section.names.at(i).isNull())
             section.names[i] = keys::defaultName;
         if (section.cmdLines.at(i).isNull())
             section.cmdLines[i] = keys::defaultCmdLine;
     }
-    read.names = std::move(section.names);
-    read.cmdLines = std::move(section.cmdLines);
-    return read;
+    return { {}, false, { std::move(section.names), std::move(section.cmdLines) } };
 }
 
-void ConfigStore::seen(const QStringList& names, const QStringList& cmdLines)
+Configs ConfigStore::configs(const NameList& lstConfigs) const
 {
-    m_seenAny = true;
-    m_seenNames = names;
-    m_seenCmdLines = cmdLines.first(names.size());
+    return { lstConfigs.items(), CmdLines.first(ConfigCount) };
 }
 
 void ConfigStore::show(Configs configs, NameList& lstConfigs)
@@ -137,14 +99,6 @@ void ConfigStore::show(Configs configs, NameList& lstConfigs)
     CmdLines = std::move(configs.cmdLines);
     CmdLines.append(QString());
     lstConfigs.replaceItems(configs.names);
-}
-
-void ConfigStore::take(Read read, NameList& lstConfigs)
-{
-    seen(read.names, read.cmdLines);
-    ConfigCount = qint16(read.names.size());
-    CmdLines = std::move(read.cmdLines);
-    lstConfigs.replaceItems(read.names);
 }
 
 StoreResult ConfigStore::refuse(const StoreResult& read)
@@ -162,33 +116,27 @@ StoreResult ConfigStore::refuse(const StoreResult& read)
 StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
 {
     Read read = readStore();
-    if (!read.result)
-        return read.result;
-    take(std::move(read), lstConfigs);
-    return {};
+    if (read.result) {
+        m_seen = read.configs;
+        show(std::move(read.configs), lstConfigs);
+    }
+    return read.result;
 }
 
 ReadAgain ConfigStore::readAgain(NameList& lstConfigs)
 {
-    if (!m_refused.isEmpty() || !m_seenAny || !m_store.changed())
+    if (!m_refused.isEmpty() || !m_seen || !m_store.changed())
         return {};
     Read read = readStore();
-    if (!read.result) {
-        // Only a refused count stops the saves; a file that cannot be read now may be readable
-        // at the save, which says why where it is not.
-        if (read.countRefused)
-            return { false, refuse(read.result).message };
-        return {};
-    }
-    const Configs base { m_seenNames, m_seenCmdLines };
-    const Configs ours { lstConfigs.items(), CmdLines.first(ConfigCount) };
-    Configs theirs { read.names, read.cmdLines.first(read.names.size()) };
-    const bool sameAsSeen = theirs.names == base.names && theirs.cmdLines == base.cmdLines;
-    const bool unsaved = ours.names != base.names || ours.cmdLines != base.cmdLines;
-    seen(read.names, read.cmdLines);
-    if (sameAsSeen)
+    // Only a refused count stops the saves; a file that cannot be read now may be readable at
+    // the save, which says why where it is not.
+    if (!read.result)
+        return { false, read.countRefused ? refuse(read.result).message : QString() };
+    const Configs base = std::exchange(*m_seen, read.configs);
+    if (read.configs == base)
         return {}; // touched, or written again with the same configurations
-    if (unsaved && !replayChange(base, ours, theirs, kMaxConfigCount)) {
+    const Configs ours = configs(lstConfigs);
+    if (ours != base && !replayChange(base, ours, read.configs, kMaxConfigCount)) {
         return { false,
             QStringLiteral("Another program changed the configurations in %1 while this "
                            "window's changes were not saved. The list in this window is kept "
@@ -196,7 +144,7 @@ ReadAgain ConfigStore::readAgain(NameList& lstConfigs)
                            "holds now.")
                 .arg(m_store.location()) };
     }
-    show(std::move(theirs), lstConfigs);
+    show(std::move(read.configs), lstConfigs);
     return { true, QString() };
 }
 
@@ -209,41 +157,21 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
     bool merged = false;
     // A few rounds: another launcher may save again between this one's reading and writing.
     for (int round = 0; round < 10; ++round) {
-        if (!m_seenAny) {
+        QString error;
+        if (!m_seen) {
             // Nothing of this program's to make again: the store is read only for the lines
             // it keeps.
             StoredSection ignored;
-            QString error;
             if (!m_store.read(ignored, &error))
                 return { false,
                     QStringLiteral("The configurations could not be saved to %1: %2.")
                         .arg(m_store.location(), error) };
-            m_seenAny = true;
-        } else if (m_store.changed()) {
-            Read read = readStore();
-            if (!read.result) {
-                if (read.countRefused)
-                    return refuse(read.result);
-                return read.result;
-            }
-            Configs ours { lstConfigs.items(), CmdLines.first(ConfigCount) };
-            Configs theirs { read.names, read.cmdLines.first(read.names.size()) };
-            if (theirs.names != m_seenNames || theirs.cmdLines != m_seenCmdLines) {
-                merged = true;
-                if (!replayChange({ m_seenNames, m_seenCmdLines }, ours, theirs, kMaxConfigCount))
-                    dropped = true;
-                show(std::move(theirs), lstConfigs);
-            }
-            seen(read.names, read.cmdLines);
+            m_seen = Configs();
         }
-        StoredSection section;
-        section.count = plainStr(ConfigCount);
-        section.names = lstConfigs.items();
-        section.cmdLines = CmdLines.first(ConfigCount);
-        QString error;
-        switch (m_store.write(section, &error)) {
+        const Configs ours = configs(lstConfigs);
+        switch (m_store.write({ plainStr(ConfigCount), 0, ours.names, ours.cmdLines }, &error)) {
         case PlatformStore::Written::Yes:
-            seen(section.names, section.cmdLines);
+            m_seen = ours;
             if (dropped) {
                 // Saved, but not what the user did: say so rather than lose it without a word.
                 return { true,
@@ -257,8 +185,6 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
                     merged };
             }
             return { true, QString(), merged };
-        case PlatformStore::Written::Changed:
-            continue;
         case PlatformStore::Written::Failed:
             return { false,
                 QStringLiteral("The configurations could not be saved to %1: %2.\n\nThe list "
@@ -266,6 +192,19 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
                                "to save all of it again.")
                     .arg(m_store.location(), error),
                 merged };
+        case PlatformStore::Written::Changed:
+            break;
+        }
+        // Another program saved since this one last looked: this window's change is made again
+        // on what it saved.
+        Read read = readStore();
+        if (!read.result)
+            return read.countRefused ? refuse(read.result) : read.result;
+        const Configs base = std::exchange(*m_seen, read.configs);
+        if (read.configs != base) {
+            merged = true;
+            dropped |= !replayChange(base, ours, read.configs, kMaxConfigCount);
+            show(std::move(read.configs), lstConfigs);
         }
     }
     return { false,

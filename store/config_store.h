@@ -1,16 +1,17 @@
 #pragma once
 
+#include "store/config_change.h"
 #include "store/name_list.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace tarvolin {
 
 class PlatformStore;
-struct Configs;
 
 inline constexpr qint16 kMaxConfigCount = 32767;
 
@@ -24,8 +25,29 @@ inline const QString defaultCmdLine = QStringLiteral("uae.exe");
 QString name(int index);
 // " 0c", " 12c".
 QString cmdLine(int index);
-// The index and letter of a key as name and cmdLine write it, below kMaxConfigCount.
-std::optional<std::pair<int, char16_t>> indexOf(QStringView key);
+// The index and letter of a key's text after its leading space, as name and cmdLine write it
+// ("12n"), below kMaxConfigCount; of bytes (std::string_view) or of a text (std::u16string_view).
+template <typename View> std::optional<std::pair<int, char16_t>> indexAfterSpace(View rest)
+{
+    if (rest.size() < 2 || rest.size() > 6 || (rest.size() > 2 && rest.front() == '0'))
+        return std::nullopt;
+    const char16_t letter = char16_t(rest.back());
+    int index = 0;
+    for (size_t i = 0; i + 1 < rest.size(); ++i) {
+        if (rest[i] < '0' || rest[i] > '9')
+            return std::nullopt;
+        index = index * 10 + (rest[i] - '0');
+    }
+    if ((letter != u'n' && letter != u'c') || index >= kMaxConfigCount)
+        return std::nullopt;
+    return std::pair { index, letter };
+}
+inline std::optional<std::pair<int, char16_t>> indexOf(QStringView key)
+{
+    if (!key.startsWith(u' '))
+        return std::nullopt;
+    return indexAfterSpace(std::u16string_view(key.utf16() + 1, size_t(key.size() - 1)));
+}
 } // namespace keys
 
 // What a load or a save gives back: nothing, or a message for the user (also with ok, for a
@@ -56,6 +78,8 @@ public:
 
     // Gives CmdLines the slots 0 to ConfigCount, keeping the texts of those that remain.
     void resizeCmdLines();
+    // The configurations as lstConfigs and CmdLines hold them, without the spare slot.
+    Configs configs(const NameList& lstConfigs) const;
 
     // Reads every configuration, appending the names to lstConfigs. A count that is no
     // number from 0 to 32767 is refused with a message, and nothing is changed.
@@ -79,12 +103,9 @@ private:
     struct Read {
         StoreResult result;
         bool countRefused = false;
-        QStringList names;
-        QStringList cmdLines; // and the spare slot
+        Configs configs;
     };
     Read readStore();
-    void take(Read read, NameList& lstConfigs);
-    void seen(const QStringList& names, const QStringList& cmdLines);
     // Makes configs the list and the command lines, with the spare slot.
     void show(Configs configs, NameList& lstConfigs);
     // A read that refused the count after the first: nothing is written from then on.
@@ -92,10 +113,8 @@ private:
 
     PlatformStore& m_store;
     // The configurations as the store held them when this program last read or wrote it; none
-    // before it did. The command lines may have the spare slot after them.
-    bool m_seenAny = false;
-    QStringList m_seenNames;
-    QStringList m_seenCmdLines; // without the spare slot
+    // before it did.
+    std::optional<Configs> m_seen;
     QString m_refused; // why nothing is written any more; empty while saves go ahead
     bool m_refusalTold = false;
 };

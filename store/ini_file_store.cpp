@@ -5,82 +5,51 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QDateTime>
-#include <filesystem>
-#include <system_error>
 #endif
 
 namespace tarvolin {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const QByteArray kNoFile = QByteArrayLiteral("none");
 
-// The file's identity, size and times: a save renames a new file over the old one, and an edit
-// in place changes the change time even where it sets the modification time back. kNoFile
-// where there is none; on another failure empty, and why in error.
+// The file's size and modification time, which a save or an edit nearly always changes; an
+// edit that leaves them as they were shows in the hash of the bytes. kNoFile where there is
+// no file; on another failure empty, and why in error.
 QByteArray statOf(const QString& path, QString* error = nullptr)
 {
-#ifdef Q_OS_UNIX
-    struct stat st { };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (errno == ENOENT)
-            return kNoFile;
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return {};
-    }
-    if (S_ISDIR(st.st_mode)) {
-        if (error)
-            *error = QStringLiteral("it is a folder");
-        return {};
-    }
-    return QByteArray::number(qulonglong(st.st_dev)) + ' '
-        + QByteArray::number(qulonglong(st.st_ino)) + ' '
-        + QByteArray::number(qlonglong(st.st_size)) + ' '
-        + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ' '
-        + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
+    const fs::path file(path.toStdU16String());
+    std::error_code failed;
+    const bool folder = fs::is_directory(file, failed);
+    if (failed == std::errc::no_such_file_or_directory)
         return kNoFile;
-    if (info.isDir()) {
+    uintmax_t size = 0;
+    fs::file_time_type modified;
+    if (!failed && !folder)
+        size = fs::file_size(file, failed);
+    if (!failed && !folder)
+        modified = fs::last_write_time(file, failed);
+    if (failed || folder) {
         if (error)
-            *error = QStringLiteral("it is a folder");
+            *error = folder ? QStringLiteral("it is a folder")
+                            : QString::fromLocal8Bit(failed.message().c_str());
         return {};
     }
-    return QByteArray::number(info.size()) + ' '
-        + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
-        + QByteArray::number(info.metadataChangeTime().toMSecsSinceEpoch());
-#endif
-}
-
-// The whole file, closed again before this returns.
-bool readWhole(const QString& path, QByteArray& bytes, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return QByteArray::number(qulonglong(size)) + ' '
+        + QByteArray::number(qlonglong(modified.time_since_epoch().count()));
 }
 
 // Writes bytes to path, replacing what it held, and makes them permanent; every step checked.
@@ -93,24 +62,19 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
         file.remove();
         return false;
     };
-    // Unbuffered, so that a full disk shows at the write that meets it, with its reason.
+    // Unbuffered, so that a full disk shows at the write that meets it: the write after a short
+    // one gives the reason.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(file.errorString());
-#ifdef Q_OS_UNIX
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t wrote
-            = ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
         if (wrote <= 0)
-            return fail(QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC)));
+            return fail(file.errorString());
         done += wrote;
     }
+#ifdef Q_OS_UNIX
     if (::fsync(file.handle()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-#else
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(file.errorString());
 #endif
     file.close();
     if (file.error() != QFileDevice::NoError)
@@ -118,28 +82,39 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-// Renames from over to in one step, replacing what to held.
-bool renameOver(const QString& from, const QString& to, QString* error)
+// Of the file's bytes, for an edit in place that left its size and times as they were; a
+// cheap hash suffices, as the bytes are compared with what this program read or wrote. Taken a
+// block at a time, so that changed() reads the file through a buffer that stays in the cache.
+constexpr qsizetype kHashBlock = 1 << 20;
+
+size_t hashOf(QByteArrayView bytes)
 {
-#ifdef Q_OS_UNIX
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    *error = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-#else
-    std::error_code failed;
-    std::filesystem::rename(from.toStdWString(), to.toStdWString(), failed);
-    if (failed)
-        *error = QString::fromStdString(failed.message());
-    return !failed;
-#endif
+    size_t hash = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += kHashBlock) {
+        const QByteArrayView block = bytes.sliced(at, std::min(kHashBlock, bytes.size() - at));
+        hash = hash * 31
+            + std::hash<std::string_view>()(std::string_view(block.data(), size_t(block.size())));
+    }
+    return hash;
 }
 
-// Of the file's bytes, for an edit in place that left its size and times as they were; a
-// cheap hash suffices, as the bytes are compared with what this program read or wrote.
-size_t hashOf(const QByteArray& bytes)
+// The same of the file as it is now; nothing where it cannot be read. A file's read gives a
+// whole block until the end; one that came back short would only read as a change.
+std::optional<size_t> hashOfFile(const QString& path)
 {
-    return std::hash<std::string_view>()(std::string_view(bytes.constData(), size_t(bytes.size())));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    QByteArray block(kHashBlock, Qt::Uninitialized);
+    size_t hash = 0;
+    for (qint64 got = kHashBlock; got == kHashBlock;) {
+        got = file.read(block.data(), kHashBlock);
+        if (got < 0)
+            return std::nullopt;
+        if (got > 0)
+            hash = hash * 31 + hashOf(block.first(got));
+    }
+    return hash;
 }
 
 } // namespace
@@ -160,8 +135,14 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     // Taken first: a save that lands while the file is read shows as a change afterwards.
     QString why;
     const QByteArray stat = statOf(m_path, &why);
+    QFile file(m_path);
     QByteArray bytes;
-    if (stat.isEmpty() || (stat != kNoFile && !readWhole(m_path, bytes, &why))) {
+    if (stat != kNoFile && !stat.isEmpty()) {
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        why = file.errorString();
+    }
+    if (stat.isEmpty() || file.error() != QFileDevice::NoError) {
         if (error)
             *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
         return false;
@@ -182,9 +163,7 @@ bool IniFileStore::changed()
         return false;
     // The same size and times: an edit in place within their granularity, or with the times
     // set back, shows only in the bytes.
-    QByteArray bytes;
-    QString why;
-    return !readWhole(m_path, bytes, &why) || hashOf(bytes) != m_seenHash;
+    return hashOfFile(m_path) != m_seenHash;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)
@@ -238,9 +217,12 @@ PlatformStore::Written IniFileStore::write(const StoredSection& section, QString
         QFile::remove(temporary);
         return fail(QStringLiteral("the file cannot be written (its permissions cannot be kept)"));
     }
-    if (!renameOver(temporary, target, &why)) {
+    std::error_code renamed;
+    fs::rename(temporary.toStdU16String(), target.toStdU16String(), renamed);
+    if (renamed) {
         QFile::remove(temporary);
-        return fail(QStringLiteral("the file cannot be written (%1)").arg(why));
+        return fail(QStringLiteral("the file cannot be written (%1)")
+                        .arg(QString::fromLocal8Bit(renamed.message().c_str())));
     }
     m_file.wrote(section);
     m_seenStat = statOf(m_path);

@@ -1,5 +1,9 @@
 #include "store/ini_value.h"
 
+#include <QStringEncoder>
+#include <charconv>
+#include <cstring>
+
 namespace tarvolin::ini {
 
 namespace {
@@ -14,11 +18,10 @@ bool isBlank(char c)
 struct PlainTable {
     bool inside[256] = {};
     bool outside[256] = {};
-    bool written[256] = {}; // what the writer copies as it is: a tab it writes as "\t"
     constexpr PlainTable()
     {
         for (int c = ' '; c < 0x80; ++c)
-            inside[c] = outside[c] = written[c] = c != '"' && c != '\\';
+            inside[c] = outside[c] = c != '"' && c != '\\';
         inside[int('\t')] = outside[int('\t')] = true;
         outside[int(',')] = outside[int(';')] = false;
     }
@@ -67,53 +70,24 @@ int escapeAt(QByteArrayView raw, qsizetype& i)
 {
     if (i >= raw.size())
         return -1; // the backslash that joins the next line to this one
-    const char c = raw[i];
-    switch (c) {
-    case '\\':
-    case '"':
-    case '\'':
-    case '?':
-        return c;
-    case 'a':
-        return '\a';
-    case 'b':
-        return '\b';
-    case 'f':
-        return '\f';
-    case 'n':
-        return '\n';
-    case 'r':
-        return '\r';
-    case 't':
-        return '\t';
-    case 'v':
-        return '\v';
-    case 'x': {
-        int value = 0;
-        qsizetype end = i + 1;
-        while (end < raw.size() && hexValue(raw[end]) >= 0) {
-            value = value * 16 + hexValue(raw[end++]);
-            if (value > 0xFFFF)
-                return -1;
-        }
-        if (end == i + 1)
+    const char* const letters = "\\\"'?abfnrtv";
+    const char* const meanings = "\\\"'?\a\b\f\n\r\t\v";
+    if (const char* letter = std::strchr(letters, raw[i]); letter && raw[i] != 0)
+        return meanings[letter - letters];
+    // "\x" and hexadecimal digits, or octal digits.
+    const int base = raw[i] == 'x' ? 16 : 8;
+    const qsizetype first = base == 16 ? i + 1 : i;
+    qsizetype end = first;
+    int value = 0;
+    while (end < raw.size() && hexValue(raw[end]) >= 0 && hexValue(raw[end]) < base) {
+        value = value * base + hexValue(raw[end++]);
+        if (value > 0xFFFF)
             return -1;
-        i = end - 1;
-        return value;
     }
-    default:
-        if (c < '0' || c > '7')
-            return -1;
-        int value = 0;
-        qsizetype end = i;
-        while (end < raw.size() && raw[end] >= '0' && raw[end] <= '7') {
-            value = value * 8 + (raw[end++] - '0');
-            if (value > 0xFFFF)
-                return -1;
-        }
-        i = end - 1;
-        return value;
-    }
+    if (end == first)
+        return -1;
+    i = end - 1;
+    return value;
 }
 
 // What QSettings reads, or nothing where that is not one text or drops something written.
@@ -205,82 +179,45 @@ bool isHexDigit(char16_t unit)
 
 char* hexEscape(char* out, char16_t unit)
 {
-    static const char digits[] = "0123456789abcdef";
     *out++ = '\\';
     *out++ = 'x';
-    bool started = false;
-    for (int shift = 12; shift >= 0; shift -= 4) {
-        const int digit = (unit >> shift) & 0xF;
-        if (digit || started || shift == 0) {
-            *out++ = digits[digit];
-            started = true;
-        }
-    }
-    return out;
+    return std::to_chars(out, out + 4, unsigned(unit), 16).ptr;
 }
 
 // Writes text escaped at out, which has room for six bytes a unit: the longest form of one is
 // "\xffff".
 char* escaped(char* out, QStringView text)
 {
-    const qsizetype size = text.size();
-    const char16_t* units = text.utf16();
-    for (qsizetype i = 0; i < size; ++i) {
-        while (i < size && units[i] < 0x80 && kPlain.written[units[i]])
-            *out++ = char(units[i++]);
-        if (i == size)
-            break;
-        const char16_t unit = units[i];
-        if (unit >= 0x20 && unit < 0x80) {
-            *out++ = '\\'; // a backslash or a double quote
-            *out++ = char(unit);
-            continue;
-        }
+    static const char letters[] = "0......abtnvfr"; // the control characters' letter escapes
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate();
         bool number = false;
-        if (unit < 0x20) {
-            static const char letters[] = "0......abtnvfr";
-            if (unit < 14 && letters[unit] != '.') {
-                *out++ = '\\';
-                *out++ = letters[unit];
-                number = unit == 0;
-            } else {
-                out = hexEscape(out, unit);
-                number = true;
-            }
-        } else if (unit < 0x800) {
-            *out++ = char(0xC0 | (unit >> 6));
-            *out++ = char(0x80 | (unit & 0x3F));
-        } else if (unit == 0xFEFF) {
-            // QSettings drops a byte order mark it reads, wherever it stands.
+        if (unit == u'"' || unit == u'\\') {
+            *out++ = '\\';
+            *out++ = char(unit);
+        } else if (unit >= 0x20 && unit < 0x80) {
+            *out++ = char(unit);
+        } else if (unit < 14 && letters[unit] != '.') {
+            *out++ = '\\';
+            *out++ = letters[unit];
+            number = unit == 0;
+        } else if (unit < 0x20 || unit == 0xFEFF || (QChar::isSurrogate(unit) && !pair)) {
+            // QSettings drops a byte order mark it reads, wherever it stands; UTF-8 has no form
+            // for half a pair.
             out = hexEscape(out, unit);
             number = true;
-        } else if (!QChar::isSurrogate(unit)) {
-            *out++ = char(0xE0 | (unit >> 12));
-            *out++ = char(0x80 | ((unit >> 6) & 0x3F));
-            *out++ = char(0x80 | (unit & 0x3F));
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < size
-            && QChar::isLowSurrogate(units[i + 1])) {
-            const char32_t point = QChar::surrogateToUcs4(unit, units[++i]);
-            *out++ = char(0xF0 | (point >> 18));
-            *out++ = char(0x80 | ((point >> 12) & 0x3F));
-            *out++ = char(0x80 | ((point >> 6) & 0x3F));
-            *out++ = char(0x80 | (point & 0x3F));
         } else {
-            // UTF-8 has no form for half a pair.
-            out = hexEscape(out, unit);
-            number = true;
+            out = QStringEncoder(QStringEncoder::Utf8)
+                      .appendToBuffer(out, text.sliced(i, pair ? 2 : 1));
+            i += pair;
         }
         // After a numeric escape a hex digit would be read as part of it.
-        while (number && i + 1 < size && isHexDigit(units[i + 1]))
-            out = hexEscape(out, units[++i]);
+        while (number && i + 1 < text.size() && isHexDigit(text.at(i + 1).unicode()))
+            out = hexEscape(out, text.at(++i).unicode());
     }
     return out;
-}
-
-bool needsQuotes(QStringView text)
-{
-    return text.startsWith(u' ') || text.endsWith(u' ') || text.contains(QLatin1Char(','))
-        || text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('='));
 }
 
 } // namespace
@@ -294,21 +231,48 @@ QString valueText(QByteArrayView raw)
 
 void appendValue(QByteArray& out, QStringView text)
 {
+    // One pass, which the compiler runs many units a step: whether the text holds a list's or
+    // a key's sign, and whether it holds anything but printable characters and double quotes.
+    const char16_t* const units = text.utf16();
+    char16_t listOrKey = 0;
+    char16_t special = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = units[i];
+        listOrKey |= char16_t((unit == u',') | (unit == u';') | (unit == u'='));
+        special |= char16_t(
+            (unit < 0x20) | (unit == u'\\') | ((unit & 0xF800) == 0xD800) | (unit == 0xFEFF));
+    }
     // A text holding a NUL is wrapped, and one starting with "@" gets another, so that neither
     // reads as a value of another type.
     QString wrapped;
-    if (text.contains(QChar(0)))
+    if (special && text.contains(QChar(0)))
         wrapped = QStringLiteral("@String(") + text.toString() + QLatin1Char(')');
     else if (text.startsWith(u'@'))
         wrapped = QLatin1Char('@') + text.toString();
     const QStringView body = wrapped.isNull() ? text : QStringView(wrapped);
-    const bool quoted = needsQuotes(body);
+    const bool quoted = listOrKey || body.startsWith(u' ') || body.endsWith(u' ');
     const qsizetype start = out.size();
     out.resize(start + body.size() * 6 + 2);
     char* end = out.data() + start;
     if (quoted)
         *end++ = '"';
-    end = escaped(end, body);
+    if (special) {
+        end = escaped(end, body);
+    } else {
+        // The runs between the double quotes go through Qt's UTF-8 encoder, which also takes
+        // many units a step: most values are such text.
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        for (qsizetype from = 0;;) {
+            const qsizetype quote = body.indexOf(QChar(u'"'), from);
+            end = utf8.appendToBuffer(
+                end, body.sliced(from, (quote < 0 ? body.size() : quote) - from));
+            if (quote < 0)
+                break;
+            *end++ = '\\';
+            *end++ = '"';
+            from = quote + 1;
+        }
+    }
     if (quoted)
         *end++ = '"';
     out.truncate(end - out.constData());

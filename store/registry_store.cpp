@@ -3,10 +3,9 @@
 #include "app/windows_error.h"
 #include "store/config_store.h"
 
-#include <QStringList>
-#include <algorithm>
+#include <QScopeGuard>
+#include <QtEndian>
 #include <optional>
-#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -14,92 +13,55 @@ namespace tarvolin {
 
 namespace {
 
-const QString kUserRoot = QStringLiteral("HKEY_CURRENT_USER\\");
-// The fingerprint of a key that does not exist yet.
-const QByteArray kNoKey = QByteArrayLiteral("none");
-
-std::wstring wide(const QString& text)
-{
-    return text.toStdWString();
-}
-
-class Key {
-public:
+// An open key, closed when it goes.
+struct Key {
+    HKEY handle = nullptr;
     ~Key()
     {
-        if (m_key)
-            RegCloseKey(m_key);
+        if (handle)
+            RegCloseKey(handle);
     }
-    HKEY* out() { return &m_key; }
-    HKEY get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
 };
 
 // The key's last-write time with its number and longest of values: a write by any program
 // moves the time, and the other two catch a second write within the clock's resolution
 // (about 16 ms on Windows) that adds a value or lengthens one.
-QByteArray fingerprintOf(HKEY key)
+QByteArray fingerprint(const QString& subKey)
 {
+    Key key;
+    const LSTATUS opened = RegOpenKeyExW(
+        HKEY_CURRENT_USER, subKey.toStdWString().c_str(), 0, KEY_QUERY_VALUE, &key.handle);
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return QByteArrayLiteral("none");
     DWORD values = 0, longestName = 0, longestData = 0;
     FILETIME written {};
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
-            &longestName, &longestData, nullptr, &written)
-        != ERROR_SUCCESS)
+    if (opened != ERROR_SUCCESS
+        || RegQueryInfoKeyW(key.handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               &values, &longestName, &longestData, nullptr, &written)
+            != ERROR_SUCCESS)
         return QByteArrayLiteral("unreadable");
     return QByteArray::number(quint64(written.dwHighDateTime) << 32 | written.dwLowDateTime) + ' '
         + QByteArray::number(values) + ' ' + QByteArray::number(longestName) + ' '
         + QByteArray::number(longestData);
 }
 
-QByteArray fingerprintAt(const QString& subKey)
+// A value's data as the text it holds; nothing, and in why what it holds, for any other type
+// than the strings a program stores and a number a user typed in as a DWORD.
+std::optional<QString> textOf(DWORD type, const std::vector<BYTE>& data, DWORD size, QString& why)
 {
-    Key key;
-    const LSTATUS opened
-        = RegOpenKeyExW(HKEY_CURRENT_USER, wide(subKey).c_str(), 0, KEY_QUERY_VALUE, key.out());
-    if (opened == ERROR_FILE_NOT_FOUND)
-        return kNoKey;
-    if (opened != ERROR_SUCCESS)
-        return QByteArrayLiteral("unreadable");
-    return fingerprintOf(key.get());
-}
-
-// A value's data as the text it holds; nullopt where it holds none, with the type in why.
-std::optional<QString> textOf(DWORD type, const std::vector<BYTE>& data, DWORD size, QString* why)
-{
-    const auto* chars = reinterpret_cast<const wchar_t*>(data.data());
-    qsizetype length = qsizetype(size / sizeof(wchar_t));
-    switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ: // as written: a command line's %VARIABLE% is the emulator's business
+    if (type == REG_SZ || type == REG_EXPAND_SZ) { // a command line's %VARIABLE% stays as written
+        const auto* chars = reinterpret_cast<const QChar*>(data.data());
+        qsizetype length = size / sizeof(QChar);
         // The terminating null is the API's, not the text's; a value stored without one is
         // whole as it stands.
-        if (length > 0 && chars[length - 1] == L'\0')
+        if (length > 0 && chars[length - 1].isNull())
             --length;
-        return QString::fromWCharArray(chars, length);
-    case REG_MULTI_SZ: {
-        // A value edited by hand into a multi-string: its lines, as one text.
-        QStringList lines = QString::fromWCharArray(chars, length).split(QChar(0));
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines.join(QLatin1String(", "));
+        return QString(chars, length); // never a null text, which would be a missing value
     }
-    case REG_DWORD:
-        if (size == sizeof(DWORD))
-            return QString::number(*reinterpret_cast<const DWORD*>(data.data()));
-        break;
-    case REG_QWORD:
-        if (size == sizeof(quint64))
-            return QString::number(*reinterpret_cast<const quint64*>(data.data()));
-        break;
-    default:
-        break;
-    }
-    if (why)
-        *why = type == REG_BINARY
-            ? QStringLiteral("binary data (REG_BINARY)")
-            : QStringLiteral("no text (type %1, %2 bytes)").arg(type).arg(size);
+    if (type == REG_DWORD && size == sizeof(DWORD))
+        return QString::number(qFromLittleEndian<quint32>(data.data()));
+    why = type == REG_BINARY ? QStringLiteral("binary data (REG_BINARY)")
+                             : QStringLiteral("no text (type %1, %2 bytes)").arg(type).arg(size);
     return std::nullopt;
 }
 
@@ -118,59 +80,59 @@ QString RegistryStore::userKey(const QString& application)
 
 bool RegistryStore::read(StoredSection& section, QString* error)
 {
+    // Taken first: a save that lands while the key is read shows as a change afterwards.
+    const QByteArray seen = fingerprint(m_subKey);
+    Key key;
+    const LSTATUS opened = RegOpenKeyExW(
+        HKEY_CURRENT_USER, m_subKey.toStdWString().c_str(), 0, KEY_READ, &key.handle);
+    if (opened == ERROR_FILE_NOT_FOUND) {
+        // Nothing stored yet: the first save creates the key.
+        section = {};
+        m_seen = seen;
+        return true;
+    }
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    Key key;
-    const LSTATUS opened
-        = RegOpenKeyExW(HKEY_CURRENT_USER, wide(m_subKey).c_str(), 0, KEY_READ, key.out());
-    if (opened == ERROR_FILE_NOT_FOUND) {
-        // Nothing stored yet: the first save creates the key.
-        section = {};
-        m_seen = kNoKey;
-        return true;
-    }
-    if (opened != ERROR_SUCCESS)
-        return fail(QStringLiteral("the registry key %1 cannot be opened (%2)")
-                        .arg(location(), windowsErrorText(opened)));
+    DWORD longestData = 0;
+    const LSTATUS sized = opened == ERROR_SUCCESS
+        ? RegQueryInfoKeyW(key.handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr, &longestData, nullptr, nullptr)
+        : opened;
+    if (sized != ERROR_SUCCESS)
+        return fail(QStringLiteral("the registry key %1 cannot be read (%2)")
+                        .arg(location(), windowsErrorText(sized)));
 
-    // Taken first: a save that lands while the key is read shows as a change afterwards.
-    const QByteArray seen = fingerprintOf(key.get());
     StoredSection read;
-    DWORD longestName = 0, longestData = 0;
-    if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-            &longestName, &longestData, nullptr, nullptr)
-        != ERROR_SUCCESS)
-        longestName = longestData = 0;
-    std::vector<wchar_t> name(longestName + 1);
-    std::vector<BYTE> data(longestData + sizeof(wchar_t));
-    for (DWORD index = 0;; ++index) {
+    std::vector<wchar_t> name(16384); // the longest value name the registry holds, and a null
+    // Never empty: given no buffer, the API tells the size alone.
+    std::vector<BYTE> data(longestData + 1);
+    for (DWORD index = 0;;) {
         DWORD nameLength = DWORD(name.size());
         DWORD size = DWORD(data.size());
         DWORD type = 0;
         const LSTATUS got = RegEnumValueW(
-            key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+            key.handle, index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
         if (got == ERROR_NO_MORE_ITEMS)
             break;
         if (got == ERROR_MORE_DATA) {
-            // Another program lengthened a value meanwhile: ask again with room for it.
-            name.resize(name.size() * 2);
-            data.resize(data.size() * 2);
-            --index;
+            // Another program lengthened the value meanwhile; size is what it needs now.
+            data.resize(size);
             continue;
         }
         if (got != ERROR_SUCCESS)
             return fail(QStringLiteral("the registry key %1 cannot be read (%2)")
                             .arg(location(), windowsErrorText(got)));
-        const QString valueName = QString::fromWCharArray(name.data(), int(nameLength));
+        ++index;
+        const QString valueName = QString::fromWCharArray(name.data(), nameLength);
         const bool isCount = valueName == keys::count;
         const std::optional<std::pair<int, char16_t>> at = keys::indexOf(valueName);
         if (!isCount && !at)
             continue; // another program's value: none of ours
         QString why;
-        const std::optional<QString> text = textOf(type, data, size, &why);
+        const std::optional<QString> text = textOf(type, data, size, why);
         if (!text)
             return fail(QStringLiteral("the value \"%1\" in the registry key %2 holds %3, not a "
                                        "text; make it a string value (REG_SZ)")
@@ -179,15 +141,10 @@ bool RegistryStore::read(StoredSection& section, QString* error)
             read.count = *text;
             continue;
         }
-        auto put = [&](auto& texts) {
-            if (texts.size() <= at->first)
-                texts.resize(at->first + 1);
-            texts[at->first] = text->isNull() ? QString(QLatin1String("")) : *text;
-        };
-        if (at->second == u'n')
-            put(read.names);
-        else
-            put(read.cmdLines);
+        QStringList& texts = at->second == u'n' ? read.names : read.cmdLines;
+        if (texts.size() <= at->first)
+            texts.resize(at->first + 1);
+        texts[at->first] = *text;
     }
     section = std::move(read);
     m_seen = seen;
@@ -196,89 +153,82 @@ bool RegistryStore::read(StoredSection& section, QString* error)
 
 bool RegistryStore::changed()
 {
-    return fingerprintAt(m_subKey) != m_seen;
+    return fingerprint(m_subKey) != m_seen;
 }
 
 PlatformStore::Written RegistryStore::write(const StoredSection& section, QString* error)
 {
-    auto fail = [&](const QString& what, LSTATUS status) {
+    auto fail = [&](const QString& what, DWORD status) {
         if (error)
             *error = QStringLiteral("%1 (%2)").arg(what, windowsErrorText(status));
         return Written::Failed;
     };
     // Two launchers of ours never write at once, so neither writes over what the other saved
-    // between its look and its write. Local\: the user's session, as the key is the user's.
-    const std::wstring mutexName = L"Local\\Tarvolin store " + wide(m_subKey).substr(0, 200);
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.c_str());
-    if (mutex) {
-        const DWORD waited = WaitForSingleObject(mutex, 10000);
-        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-            CloseHandle(mutex);
-            if (error)
-                *error = QStringLiteral("another launcher has kept the registry key %1 for more "
-                                        "than 10 seconds")
-                             .arg(location());
-            return Written::Failed;
-        }
+    // between its look and its write. Local\: the user's session, as the key is the user's; the
+    // key's own backslashes would name folders of the system's object names, which do not exist.
+    const QString mutexName
+        = QStringLiteral("Local\\Tarvolin store ") + QString(m_subKey).replace(u'\\', u'/');
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.toStdWString().c_str());
+    if (!mutex) {
+        const DWORD why = GetLastError();
+        return fail(
+            QStringLiteral("the registry key %1 cannot be locked for writing").arg(location()),
+            why);
     }
-    struct Release {
-        HANDLE mutex;
-        ~Release()
-        {
-            if (mutex) {
-                ReleaseMutex(mutex);
-                CloseHandle(mutex);
-            }
-        }
-    } release { mutex };
+    const auto close = qScopeGuard([&] { CloseHandle(mutex); });
+    const DWORD waited = WaitForSingleObject(mutex, 10000);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        if (error)
+            *error = QStringLiteral("another launcher has kept the registry key %1 for more "
+                                    "than 10 seconds")
+                         .arg(location());
+        return Written::Failed;
+    }
+    const auto release = qScopeGuard([&] { ReleaseMutex(mutex); });
 
     if (changed())
         return Written::Changed;
     Key key;
-    const LSTATUS created = RegCreateKeyExW(HKEY_CURRENT_USER, wide(m_subKey).c_str(), 0, nullptr,
-        REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, key.out(), nullptr);
+    const LSTATUS created = RegCreateKeyExW(HKEY_CURRENT_USER, m_subKey.toStdWString().c_str(), 0,
+        nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &key.handle,
+        nullptr);
     if (created != ERROR_SUCCESS)
         return fail(
             QStringLiteral("the registry key %1 cannot be created").arg(location()), created);
     auto set = [&](const QString& name, const QString& text) {
-        const std::wstring value = wide(text);
-        return RegSetValueExW(key.get(), wide(name).c_str(), 0, REG_SZ,
+        const std::wstring value = text.toStdWString();
+        const LSTATUS status = RegSetValueExW(key.handle, name.toStdWString().c_str(), 0, REG_SZ,
             reinterpret_cast<const BYTE*>(value.c_str()),
             DWORD((value.size() + 1) * sizeof(wchar_t)));
+        if (status != ERROR_SUCCESS)
+            fail(QStringLiteral("the value \"%1\" in the registry key %2 cannot be written")
+                     .arg(name, location()),
+                status);
+        return status == ERROR_SUCCESS;
     };
-    const LSTATUS counted = set(keys::count, section.count.value_or(QStringLiteral("0")));
-    if (counted != ERROR_SUCCESS)
-        return fail(QStringLiteral("the value \"%1\" in the registry key %2 cannot be written")
-                        .arg(keys::count, location()),
-            counted);
+    if (!set(keys::count, section.count.value_or(QStringLiteral("0"))))
+        return Written::Failed;
     for (qsizetype i = 0; i < section.names.size(); ++i) {
-        for (const auto& [name, text] : { std::pair { keys::name(int(i)), section.names.at(i) },
-                 std::pair { keys::cmdLine(int(i)), section.cmdLines.at(i) } }) {
-            const LSTATUS written = set(name, text);
-            if (written != ERROR_SUCCESS)
-                return fail(QStringLiteral("the value \"%1\" in the registry key %2 cannot be "
-                                           "written")
-                                .arg(name, location()),
-                    written);
-        }
+        if (!set(keys::name(int(i)), section.names.at(i))
+            || !set(keys::cmdLine(int(i)), section.cmdLines.at(i)))
+            return Written::Failed;
     }
     // On disk before the save is reported done, as a file save is.
-    const LSTATUS flushed = RegFlushKey(key.get());
+    const LSTATUS flushed = RegFlushKey(key.handle);
     if (flushed != ERROR_SUCCESS)
         return fail(QStringLiteral("the registry key %1 cannot be saved").arg(location()), flushed);
-    m_seen = fingerprintOf(key.get());
+    m_seen = fingerprint(m_subKey);
     return Written::Yes;
 }
 
 QString RegistryStore::location() const
 {
-    return kUserRoot + m_subKey;
+    return QStringLiteral("HKEY_CURRENT_USER\\") + m_subKey;
 }
 
-QString RegistryStore::describeKey(const QString& section, const QString& key, int line) const
+// The key's path ends in the section, and the registry has no lines.
+QString RegistryStore::describeKey(const QString&, const QString& key, int) const
 {
-    Q_UNUSED(section); // the key's path ends in it
-    Q_UNUSED(line);
     return QStringLiteral("the value \"%1\" in the registry key %2").arg(key, location());
 }
 

@@ -20,8 +20,6 @@ public:
     static QString userKey(const QString& application);
 
     bool read(StoredSection& section, QString* error) override;
-    // Whether the key's last-write time, or its number or longest of values, moved since this
-    // store last read or wrote it.
     bool changed() override;
     Written write(const StoredSection& section, QString* error) override;
     QString location() const override;

@@ -3,6 +3,7 @@
 #include "store/config_store.h"
 #include "store/ini_value.h"
 
+#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -32,30 +33,16 @@ std::optional<QString> headerName(QByteArrayView line)
     return ini::keyText(line);
 }
 
-// The same from the key's bytes where they are "%20", digits and the letter, as the program
-// writes them; any other spelling goes through keyText.
-int indexKey(QByteArrayView raw, char16_t& letter)
+// The index and letter of a configuration's key, read straight from its bytes where they are
+// "%20", digits and the letter, as the program writes them; any other spelling is decoded.
+std::optional<std::pair<int, char16_t>> indexKey(QByteArrayView raw)
 {
-    if (raw.size() >= 5 && raw.size() <= 9 && raw.startsWith("%20")) {
-        const char last = raw.back();
-        const QByteArrayView digits = raw.sliced(3, raw.size() - 4);
-        bool plain = last == 'n' || last == 'c';
-        int index = 0;
-        for (const char digit : digits) {
-            plain = plain && digit >= '0' && digit <= '9';
-            index = index * 10 + (digit - '0');
-        }
-        if (plain) {
-            letter = char16_t(last);
-            const bool padded = digits.size() > 1 && digits.front() == '0';
-            return !padded && index < kMaxConfigCount ? index : -1;
-        }
+    if (raw.startsWith("%20")) {
+        if (const auto index
+            = keys::indexAfterSpace(std::string_view(raw.data() + 3, size_t(raw.size() - 3))))
+            return index;
     }
-    const std::optional<std::pair<int, char16_t>> index = keys::indexOf(ini::keyText(raw));
-    if (!index)
-        return -1;
-    letter = index->second;
-    return index->first;
+    return keys::indexOf(ini::keyText(raw));
 }
 
 void put(QStringList& texts, int index, QString text)
@@ -64,19 +51,6 @@ void put(QStringList& texts, int index, QString text)
         texts.resize(index + 1);
     texts[index] = std::move(text);
 }
-
-bool isBlankLine(QByteArrayView line)
-{
-    for (const char c : line) {
-        if (c != ' ' && c != '\t')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-namespace {
 
 // Takes the file a line at a time.
 struct Reader {
@@ -100,7 +74,7 @@ struct Reader {
             (where == Before ? file.before : file.after) += whole;
             return;
         }
-        if (isBlankLine(line))
+        if (skipBlanks(line).empty())
             return;
         const qsizetype equals = line.indexOf('=');
         if (equals < 0 || skipBlanks(line).startsWith(';')) {
@@ -108,10 +82,8 @@ struct Reader {
             return;
         }
         const QByteArrayView rawKey = line.first(equals);
-        char16_t letter = 0;
-        const int index = indexKey(rawKey, letter);
-        if (index >= 0) {
-            put(letter == u'n' ? file.configs.names : file.configs.cmdLines, index,
+        if (const auto index = indexKey(rawKey)) {
+            put(index->second == u'n' ? file.configs.names : file.configs.cmdLines, index->first,
                 ini::valueText(line.sliced(equals + 1)));
         } else if (ini::keyText(rawKey) == keys::count) {
             file.configs.count = ini::valueText(line.sliced(equals + 1));
@@ -164,19 +136,6 @@ StoreFile StoreFile::read(QByteArrayView bytes)
 
 namespace {
 
-// The index's decimal digits: a save writes 65,534 of them, and QByteArray::number makes a
-// new array for each.
-void appendDigits(QByteArray& out, int index)
-{
-    char digits[12];
-    char* first = std::end(digits);
-    do {
-        *--first = char('0' + index % 10);
-        index /= 10;
-    } while (index > 0);
-    out.append(first, std::end(digits) - first);
-}
-
 struct SectionWriter {
     QByteArray& out;
     const StoredSection& written;
@@ -197,8 +156,10 @@ struct SectionWriter {
     {
         if (!value)
             return;
+        // A save writes 65,534 indexes, and QByteArray::number would make an array for each.
+        char digits[12];
         out += "%20";
-        appendDigits(out, index);
+        out.append(digits, std::to_chars(digits, std::end(digits), index).ptr - digits);
         out += letter;
         out += '=';
         ini::appendValue(out, *value);
@@ -229,14 +190,15 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
     QByteArray out;
     const qsizetype highest = std::max({ written.names.size(), written.cmdLines.size(),
         configs.names.size(), configs.cmdLines.size() });
-    // Room for every value as it stands, with its key: most are written as they are.
+    // Room for every value with its key and quotes and a few letters beyond ASCII: most are
+    // written nearly as they are.
     qsizetype room = mark.size() + before.size() + others.size() + after.size() + 64;
     for (const QStringList* texts : { &written.names, &written.cmdLines })
         for (const QString& text : *texts)
-            room += text.size() + 12;
+            room += text.size() + 24;
     for (const QStringList* texts : { &configs.names, &configs.cmdLines })
         for (qsizetype i = written.names.size(); i < texts->size(); ++i)
-            room += texts->at(i).size() + 12;
+            room += texts->at(i).size() + 24;
     out.reserve(room);
     out += mark;
     out += before;
@@ -264,10 +226,12 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
 
 void StoreFile::wrote(const StoredSection& written)
 {
-    auto take = [](const auto& ours, auto& stored) {
-        if (stored.size() < ours.size())
-            stored.resize(ours.size());
-        std::copy(ours.begin(), ours.end(), stored.begin());
+    // Shared where the file holds no keys of higher indexes, which is nearly always.
+    auto take = [](const QStringList& ours, QStringList& stored) {
+        if (stored.size() <= ours.size())
+            stored = ours;
+        else
+            std::copy(ours.begin(), ours.end(), stored.begin());
     };
     take(written.names, configs.names);
     take(written.cmdLines, configs.cmdLines);

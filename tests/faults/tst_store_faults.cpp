@@ -5,6 +5,7 @@
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "tests/string_name_list.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -842,15 +843,24 @@ private slots:
     void sameSizeEditInPlaceIsSeen_data()
     {
         QTest::addColumn<bool>("timesSetBack");
-        QTest::newRow("at once") << false;
-        QTest::newRow("times set back") << true;
+        QTest::addColumn<bool>("large"); // the edit megabytes into the file
+        QTest::newRow("at once") << false << false;
+        QTest::newRow("times set back") << true << false;
+        QTest::newRow("times set back, far into a large file") << true << true;
     }
     void sameSizeEditInPlaceIsSeen()
     {
         QFETCH(bool, timesSetBack);
+        QFETCH(bool, large);
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
-        QVERIFY(save(path, { "Alpha", "Gamma" }, { "uae -a", "uae -g" }));
+        QStringList names { "Alpha", "Gamma" };
+        QStringList cmdLines { "uae -a", "uae -g" };
+        if (large) {
+            names.prepend("Padding");
+            cmdLines.prepend(QString(3 << 20, u'p'));
+        }
+        QVERIFY(save(path, names, cmdLines));
         IniFileStore settings(path);
         ConfigStore store(settings);
         StringNameList list;
@@ -865,11 +875,12 @@ private slots:
             const timespec times[2] = { before.st_atim, before.st_mtim };
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
         }
-        const CaughtUp caught = catchUp(store, list, 0);
+        const int first = large ? 1 : 0;
+        const CaughtUp caught = catchUp(store, list, first);
         QVERIFY(caught.listChanged);
-        QCOMPARE(caught.selected, 0); // edited where it stands
-        QCOMPARE(list.names, (QStringList { "Alpha", "Omega" }));
-        QCOMPARE(store.CmdLines.first(2), (QStringList { "uae -o", "uae -g" }));
+        QCOMPARE(caught.selected, first); // edited where it stands
+        QCOMPARE(list.names.mid(first), (QStringList { "Alpha", "Omega" }));
+        QCOMPARE(store.CmdLines.mid(first, 2), (QStringList { "uae -o", "uae -g" }));
     }
 
     // Line ends of a lone carriage return and a byte order mark before the section read as

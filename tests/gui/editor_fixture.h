@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "store/config_store.h"
 #include "store/name_list.h"
+#include "tests/string_name_list.h"
 #include "widgets/list_box.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
+#include "tests/string_name_list.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -10,6 +10,7 @@
 #include "launcher_fixture.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "tests/string_name_list.h"
 #ifdef Q_OS_WIN
 #include "store/registry_store.h"
 

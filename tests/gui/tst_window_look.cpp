@@ -11,6 +11,7 @@
 #include "launcher/launcher_window.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
+#include "tests/string_name_list.h"
 #include "widgets/fonts.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
+#include "tests/string_name_list.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
+#include "tests/string_name_list.h"
 
 #include <QTest>
 

@@ -3,10 +3,13 @@
 
 #include "store/config_store.h"
 #include "store/registry_store.h"
+#include "tests/string_name_list.h"
 
+#include <QSemaphore>
 #include <QTest>
 #include <QUuid>
 #include <string>
+#include <thread>
 #include <windows.h>
 
 using namespace tarvolin;
@@ -184,6 +187,12 @@ private slots:
             << " 0n" << int(REG_BINARY) << QByteArray("\x01\x02", 2) << "binary data (REG_BINARY)";
         QTest::newRow("short number")
             << " 0c" << int(REG_DWORD) << QByteArray("\x01", 1) << "no text (type 4, 1 bytes)";
+        // Types that regedit makes only as a new value, never from a string.
+        QTest::newRow("64-bit number")
+            << "Anzahl" << int(REG_QWORD) << QByteArray("\x01\0\0\0\0\0\0\0", 8)
+            << "no text (type 11, 8 bytes)";
+        QTest::newRow("multi-string") << " 0n" << int(REG_MULTI_SZ) << QByteArray("A\0\0\0\0\0", 6)
+                                      << "no text (type 7, 6 bytes)";
     }
     void valueWithoutTextIsRefused()
     {
@@ -206,6 +215,43 @@ private slots:
             qPrintable(result.message));
         QCOMPARE(names.count(), 0);
         QCOMPARE(key.get(name).type, DWORD(type));
+    }
+
+    // While another launcher holds the key for its save, a save waits for it, then writes.
+    void saveWaitsWhileAnotherLauncherWrites()
+    {
+        TestKey key;
+        RegistryStore platform(key.subKey());
+        StoredSection section;
+        QVERIFY(platform.read(section, nullptr));
+        section.count = "1";
+        section.names = QStringList { "A" };
+        section.cmdLines = QStringList { "uae.exe" };
+
+        // The lock's name is what every launcher of ours agrees on.
+        QString lockName = key.subKey();
+        lockName.replace(u'\\', u'/').prepend("Local\\Tarvolin store ");
+        QSemaphore taken;
+        bool lockTaken = false;
+        bool writtenWhileHeld = false;
+        std::thread other([&] {
+            const HANDLE lock = CreateMutexW(nullptr, TRUE, lockName.toStdWString().c_str());
+            lockTaken = lock && GetLastError() != ERROR_ALREADY_EXISTS;
+            taken.release();
+            Sleep(300);
+            writtenWhileHeld = key.get("Anzahl").type != REG_NONE;
+            if (lock) {
+                ReleaseMutex(lock);
+                CloseHandle(lock);
+            }
+        });
+        taken.acquire();
+        const PlatformStore::Written written = platform.write(section, nullptr);
+        other.join();
+        QVERIFY(lockTaken);
+        QCOMPARE(written, PlatformStore::Written::Yes);
+        QVERIFY(!writtenWhileHeld);
+        QCOMPARE(key.get(" 0n").text, QString("A"));
     }
 
     // Numbers typed into the registry by hand as DWORD values read as their decimal text.
