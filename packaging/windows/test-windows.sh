@@ -39,14 +39,14 @@ cmake --build "$build_dir" --parallel "$jobs"
 
 # One Wine server for a whole run of the tests, started here on the display of that run. Debian's
 # server ends the moment the prefix's last program ends, so between tests it would end and start
-# again, and a test starting in that moment finds its session going down: its windows or the
-# programs it starts fail before it has run (in a tenth of a second, and silently). The session's
-# own processes start here too, with no test's output to keep open.
+# again, and a test starting in that moment finds its session going down, where a window or a
+# program it starts can fail before the test has run. The session's own processes start here
+# too, with no test's output to keep open.
 start_wine_session() {
     wineserver -k 2>/dev/null || true
     wineserver -w
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine cmd /c exit </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 || { echo "no Wine server for $WINEPREFIX" >&2; return 1; }
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || { echo "Wine starts nothing in $WINEPREFIX" >&2; return 1; }
 }
 
 cd "$build_dir"
