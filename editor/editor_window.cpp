@@ -110,7 +110,9 @@ void EditorWindow::createControls()
 {
     const ScreenMetrics& s = m_services.screen;
     // Opens at the layout's size and never gets smaller: below it the controls would overlap.
-    m_openingSize = s.size(8715, 5070);
+    constexpr int kLayoutWidth = 8715;
+    constexpr int kLayoutHeight = 5070;
+    m_openingSize = s.size(kLayoutWidth, kLayoutHeight);
     resize(m_openingSize);
     setMinimumSize(m_openingSize);
     move(s.pixelsX(270), s.pixelsY(615));
@@ -144,32 +146,38 @@ void EditorWindow::createControls()
     txtCmdline->setMaxLength(std::numeric_limits<int>::max());
     label[1] = makeLabel("label1", QStringLiteral("Command:"), s.rect(120, 420, 855, 255));
 
+    // below: where what stands under the hint begins, the option lists, the next hint or the
+    // window's bottom edge.
     const struct {
         const char* name;
         const char* caption;
-        int left, top, width, height;
+        int left, top, width, height, below;
     } hints[3] = {
         { "Label1_0",
             "Edit the command-line manually and/or double click on the list-entries to add to "
             "the commandline ...",
-            120, 780, 8490, 195 },
-        { "Label1_1", nullptr, 0, 4620, 8700, 195 },
+            120, 780, 8490, 195, 1080 },
+        { "Label1_1", nullptr, 0, 4620, 8700, 195, 4860 },
         { "Label1_2",
             "Tip: A doubleclick in the parameter-lists (the left 4 columns) also removes the "
             "entry if it already exists!!",
-            0, 4860, 8730, 195 },
+            0, 4860, 8730, 195, kLayoutHeight },
     };
     // The hints size themselves to their captions, so their room is the rest of the window's
-    // width; one font for all three keeps them alike, and fits either note.
+    // width, and down to what stands below them: a face taller than the layout's (a stand-in
+    // for MS Sans Serif) would run the last one past the window's edge, its descenders cut off.
+    // One font for all three keeps them alike, and fits either note.
     QList<FitText> hintTexts;
     for (int i = 0; i < 3; ++i) {
         Label1[i] = makeLabel(hints[i].name,
             hints[i].caption ? QLatin1String(hints[i].caption) : kClassicNote,
             s.rect(hints[i].left, hints[i].top, hints[i].width, hints[i].height));
-        hintTexts.append({ Label1[i]->text(), width() - Label1[i]->x() });
+        hintTexts.append({ Label1[i]->text(), width() - Label1[i]->x(),
+            s.pixelsY(hints[i].below) - Label1[i]->y() });
     }
-    hintTexts.append({ kFsUaeNote, width() - Label1[1]->x() });
-    const QFont hintsFont = fittingFont(hintFont(), hintTexts, this);
+    hintTexts.append({ kFsUaeNote, width() - Label1[1]->x(), hintTexts[1].height });
+    // A little smaller than other captions may go: a tall face has no line to spare down there.
+    const QFont hintsFont = fittingFont(hintFont(), hintTexts, this, 6.5);
     for (QLabel* hint : Label1) {
         hint->setFont(hintsFont);
         hint->adjustSize();

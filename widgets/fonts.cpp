@@ -1,6 +1,7 @@
 #include "widgets/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <cmath>
@@ -12,9 +13,11 @@ namespace {
 bool fits(const QFont& font, const QList<FitText>& texts, const QPaintDevice* device)
 {
     const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    // A label is as high as its font's line in whole pixels.
+    const int lineHeight = (device ? QFontMetrics(font, device) : QFontMetrics(font)).height();
     for (const FitText& t : texts) {
         // A label asks for whole pixels, so a fraction over is a pixel cut off.
-        if (std::ceil(metrics.horizontalAdvance(t.text)) > t.width)
+        if (std::ceil(metrics.horizontalAdvance(t.text)) > t.width || lineHeight > t.height)
             return false;
     }
     return true;

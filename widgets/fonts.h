@@ -3,22 +3,26 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <limits>
 
 class QPaintDevice;
 
 namespace tarvolin {
 
-// A text and the width it has to fit in, in device-independent pixels.
+// A text and the width it has to fit in, in device-independent pixels, and the height of the
+// line it has where something stands close below it.
 struct FitText {
     QString text;
     int width;
+    int height = std::numeric_limits<int>::max();
 };
 
-// The layouts were made for a narrow classic desktop face; our default faces run wider, and a
-// text that no longer fits its place would be cut off. This gives the first font, of these, in
-// which every text fits its width: preferred itself; preferred semi-condensed (a face's narrow
-// cut where one is installed, the toolkit's narrowed glyphs otherwise); then semi-condensed,
-// a quarter point smaller each step, down to minimumPoints. Where nothing fits, the smallest.
+// The layouts were made for a narrow classic desktop face; our default faces run wider (and
+// some taller), and a text that no longer fits its place would be cut off. This gives the first
+// font, of these, in which every text fits: preferred itself; preferred semi-condensed (a face's
+// narrow cut where one is installed, the toolkit's narrowed glyphs otherwise); then
+// semi-condensed, a quarter point smaller each step, down to minimumPoints. Where nothing fits,
+// the smallest.
 // One font for a group of texts keeps labels that belong together alike. device, when given,
 // measures as text drawn on it is measured (its screen's dots per inch and pixel ratio).
 QFont fittingFont(const QFont& preferred, const QList<FitText>& texts,

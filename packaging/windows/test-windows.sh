@@ -37,12 +37,26 @@ fi
 
 cmake --build "$build_dir" --parallel "$jobs"
 
+# One Wine server for a whole run of the tests, started here on the display of that run. Debian's
+# server ends the moment the prefix's last program ends, so between tests it would end and start
+# again, and a test starting in that moment finds its session going down, where a window or a
+# program it starts can fail before the test has run. The session's own processes start here
+# too, with no test's output to keep open.
+start_wine_session() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p </dev/null >/dev/null 2>&1 || { echo "no Wine server for $WINEPREFIX" >&2; return 1; }
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || { echo "Wine starts nothing in $WINEPREFIX" >&2; return 1; }
+}
+
 cd "$build_dir"
-ctest --output-on-failure --parallel "$jobs" --timeout 300
+start_wine_session
+ctest --output-on-failure --parallel "$jobs" --timeout 300 --label-exclude '^wine-e2e$'
+# The package's end-to-end test ends the session and starts one of its own in its own X server.
+ctest --output-on-failure --timeout 300 --label-regex '^wine-e2e$'
 
 # The same tests on the windows platform, in a private X server; Wine draws the windows there.
-# A Wine session keeps the display it started with, so the one of the first run ends first.
-wineserver -k 2>/dev/null || true
+# A Wine session keeps the display it started with, so a new one starts on this one.
 tmp=$(mktemp -d /tmp/tarvolin-wine.XXXXXX)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
@@ -53,6 +67,7 @@ export DISPLAY=":$(head -n 1 "$tmp/display")"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 rm -rf "$tmp"
+start_wine_session
 TARVOLIN_WINE_PLATFORM=windows ctest --output-on-failure --timeout 300 --label-regex '^gui$'
 
 # The packages a Windows user takes: the zip, and the installer where NSIS is at hand.

@@ -21,4 +21,15 @@ done
 export WINEQT_FORCE_STDERR_LOGGING=1
 [ -n "${WINEQT_QPA_FONTDIR:-}" ] || export WINEQT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/dejavu"
 export WINEDEBUG="${WINEDEBUG:--all}"
-exec wine "$@"
+# The Wine processes a program starts (the server, the session's services and desktop, the host
+# of a console) inherit its output and may outlive it: on a pipe of CTest's, the test would then
+# last until they end, which a persistent server or a console host that stays never does. So the
+# program writes to a file of its own, shown as it grows, and this script ends with the program.
+log=$(mktemp "${TMPDIR:-/tmp}/tarvolin-wine-output.XXXXXX")
+trap 'rm -f "$log"' EXIT
+wine "$@" >"$log" 2>&1 &
+program=$!
+tail -f -n +1 -s 0.1 --pid="$program" "$log"
+status=0
+wait "$program" || status=$?
+exit "$status"

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -74,8 +75,6 @@ class TstWindowLook : public QObject {
     Q_OBJECT
 
 private slots:
-    // The banner's Arial stand-in and the arrows' Marlett are looked for among the installed
-    // families, which list a family several foundries make once for each, as "Name [foundry]".
     void installedFamiliesAreFoundWithOrWithoutTheirFoundry()
     {
         const QStringList families = QFontDatabase::families();
@@ -247,16 +246,20 @@ void TstWindowLook::editorLabelsShowTheirWholeCaption()
         QVERIFY(caption->font().pointSizeF() >= 7);
     }
 
-    // The three hints size themselves to their captions and stay within the window, bold and
-    // in one readable font.
+    // The three hints size themselves to their captions and stay within the window, each above
+    // what stands below it (the option lists, the next hint, the window's edge), bold and in one
+    // readable font.
+    const int below[3] = { editor.findChild<QWidget*>("lstCmd0")->y(),
+        editor.findChild<QWidget*>("Label1_2")->y(), editor.height() };
     QFont hintFont;
     for (int i = 0; i < 3; ++i) {
         auto* hint = editor.findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i));
         QVERIFY(hint);
         QCOMPARE(hint->size(), hint->sizeHint());
         QVERIFY2(hint->geometry().right() < editor.width(), qPrintable(hint->text()));
+        QVERIFY2(hint->geometry().bottom() < below[i], qPrintable(hint->text()));
         QVERIFY(hint->font().bold());
-        QVERIFY(hint->font().pointSizeF() >= 7);
+        QVERIFY(hint->font().pointSizeF() >= 6.5);
         QVERIFY(hint->font().stretch() == 0 || hint->font().stretch() >= QFont::SemiCondensed);
         if (i == 0)
             hintFont = hint->font();
@@ -371,10 +374,6 @@ void TstWindowLook::grownWindowsKeepTheirControlsApart_data()
 
 void TstWindowLook::grownWindowsKeepTheirControlsApart()
 {
-    // Under Wine the window manager keeps a window within the screen, and the grown editor's
-    // Label1_2 ends outside its window there: not yet looked into.
-    if (QGuiApplication::platformName() == QLatin1String("windows"))
-        QSKIP("not yet made for Qt's windows platform under Wine");
     QFETCH(bool, editor);
     QFETCH(QSize, growth);
 
@@ -395,11 +394,18 @@ void TstWindowLook::grownWindowsKeepTheirControlsApart()
         window = editorWindow.get();
     }
     const QSize opening = window->size();
+    // The row that comes back to the opening size goes by a larger one first.
+    const QSize detour(333, 222);
+    // A window manager keeps a window within the screen, as Wine's does on Qt's windows platform.
+    const QSize largest = opening + (growth.isNull() ? detour : growth);
+    if (QGuiApplication::platformName() == QLatin1String("windows")
+        && largest != largest.boundedTo(window->screen()->availableGeometry().size()))
+        QSKIP("larger than the screen, which the window manager keeps the window within");
     const QMap<QString, QRect> before = controlPlaces(*window);
     QVERIFY(before.size() >= (editor ? 27 : 9));
 
     if (growth.isNull()) {
-        window->resize(opening + QSize(333, 222));
+        window->resize(opening + detour);
         QCoreApplication::processEvents();
     }
     window->resize(opening + growth);

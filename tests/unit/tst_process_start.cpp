@@ -234,7 +234,8 @@ private slots:
         const StartOutcome outcome = starter.start(commandLine, kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QTRY_COMPARE(recordedArguments(dir.path()), arguments);
-        QCOMPARE(
+        // The recorder writes its state after its arguments, so it may not be there yet.
+        QTRY_COMPARE(
             recordedState(dir.path(), "folder"), QDir::toNativeSeparators(QDir::currentPath()));
 #ifdef Q_OS_WIN
         QCOMPARE(recordedState(dir.path(), "show"), QString::number(SW_SHOWMINIMIZED));
