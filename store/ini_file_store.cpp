@@ -147,18 +147,15 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     QString why;
     const QByteArray stat = statOf(m_path, &why);
     StoreFile file;
-    // Whole lines to the file's reader; the rest after a block's last new line waits for the
-    // next block.
+    // Whole lines to the file's reader: a line a block ends in waits for the rest of it.
     QByteArray rest;
     auto take = [&](QByteArrayView block) {
         const qsizetype lines = block.lastIndexOf('\n') + 1;
-        if (rest.isEmpty()) {
-            file.read(block.first(lines));
-        } else {
-            rest += block.first(lines);
-            file.read(rest);
-            rest.clear();
-        }
+        const qsizetype restEnds = rest.isEmpty() ? 0 : block.first(lines).indexOf('\n') + 1;
+        rest += block.first(restEnds);
+        if (restEnds > 0)
+            file.read(std::exchange(rest, QByteArray()));
+        file.read(block.sliced(restEnds, lines - restEnds));
         rest += block.sliced(lines);
     };
     const std::optional<size_t> hash = stat.isEmpty() ? std::nullopt

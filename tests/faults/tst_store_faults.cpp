@@ -884,31 +884,35 @@ private slots:
     }
 
     // The file is read a megabyte at a time: a line end at, across or just after a block's end,
-    // and a first line longer than a block after a byte order mark, read as in a small file.
+    // and a first line longer than two blocks after a byte order mark, read as in a small file.
     void largeFileReadsAcrossBlocks_data()
     {
         QTest::addColumn<QByteArray>("end"); // every line's end
-        QTest::addColumn<int>("at"); // where the long line's end begins, from the first block's end
+        QTest::addColumn<int>("blocks"); // the blocks before the long line's end
+        QTest::addColumn<int>("at"); // where the long line's end begins, from those blocks' end
         QTest::addColumn<bool>("longFirstLine");
-        QTest::newRow("new line last in a block") << QByteArray("\n") << -1 << false;
-        QTest::newRow("new line first in a block") << QByteArray("\n") << 0 << false;
+        QTest::newRow("new line last in a block") << QByteArray("\n") << 1 << -1 << false;
+        QTest::newRow("new line first in a block") << QByteArray("\n") << 1 << 0 << false;
         QTest::newRow("carriage return and new line across blocks")
-            << QByteArray("\r\n") << -1 << false;
-        QTest::newRow("lone carriage return last in a block") << QByteArray("\r") << -1 << false;
-        QTest::newRow("byte order mark, then a line longer than a block")
-            << QByteArray("\n") << 0 << true;
+            << QByteArray("\r\n") << 1 << -1 << false;
+        QTest::newRow("lone carriage return last in a block")
+            << QByteArray("\r") << 1 << -1 << false;
+        QTest::newRow("a value longer than two blocks") << QByteArray("\n") << 3 << 0 << false;
+        QTest::newRow("byte order mark, then a line longer than two blocks")
+            << QByteArray("\n") << 3 << 0 << true;
     }
     void largeFileReadsAcrossBlocks()
     {
         QFETCH(QByteArray, end);
+        QFETCH(int, blocks);
         QFETCH(int, at);
         QFETCH(bool, longFirstLine);
         const qsizetype block = 1 << 20;
         QByteArray bytes = longFirstLine
-            ? "\xEF\xBB\xBF; " + QByteArray(block + block / 2, 'c') + end
+            ? "\xEF\xBB\xBF; " + QByteArray(2 * block + block / 2, 'c') + end
             : QByteArray();
         bytes += "[configs]" + end + "%200n=A" + end + "%200c=";
-        const qsizetype target = (longFirstLine ? 2 * block : block) + at;
+        const qsizetype target = (blocks + (longFirstLine ? 1 : 0)) * block + at;
         const QByteArray longLine(target - bytes.size(), 'x');
         bytes += longLine + end + "%201n=B" + end + "%201c=b" + end + "Anzahl=2" + end;
         QTemporaryDir dir;
