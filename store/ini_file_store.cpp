@@ -38,10 +38,11 @@ QByteArray statOf(const QString& path, QString* error = nullptr)
         return kNoFile;
     uintmax_t size = 0;
     fs::file_time_type modified;
-    if (!failed && !folder)
+    if (!failed && !folder) {
         size = fs::file_size(file, failed);
-    if (!failed && !folder)
-        modified = fs::last_write_time(file, failed);
+        if (!failed)
+            modified = fs::last_write_time(file, failed);
+    }
     if (failed || folder) {
         if (error)
             *error = folder ? QStringLiteral("it is a folder")
@@ -147,17 +148,7 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     QString why;
     const QByteArray stat = statOf(m_path, &why);
     StoreFile file;
-    // Whole lines to the file's reader: a line a block ends in waits for the rest of it.
-    QByteArray rest;
-    auto take = [&](QByteArrayView block) {
-        const qsizetype lines = block.lastIndexOf('\n') + 1;
-        const qsizetype restEnds = rest.isEmpty() ? 0 : block.first(lines).indexOf('\n') + 1;
-        rest += block.first(restEnds);
-        if (restEnds > 0)
-            file.read(std::exchange(rest, QByteArray()));
-        file.read(block.sliced(restEnds, lines - restEnds));
-        rest += block.sliced(lines);
-    };
+    auto take = [&file](QByteArrayView block) { file.read(block); };
     const std::optional<size_t> hash = stat.isEmpty() ? std::nullopt
         : stat == kNoFile                             ? std::optional<size_t>(hashOf({}))
                                                       : readBlocks(m_path, take, &why);
@@ -166,7 +157,7 @@ bool IniFileStore::read(StoredSection& section, QString* error)
             *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
         return false;
     }
-    file.read(rest);
+    file.readEnd();
     m_file = std::move(file);
     m_seenStat = stat;
     m_seenHash = *hash;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace tarvolin {
 
@@ -88,7 +89,24 @@ void StoreFile::readLine(QByteArrayView line, QByteArrayView whole)
     others += '\n';
 }
 
-void StoreFile::read(QByteArrayView bytes)
+void StoreFile::read(QByteArrayView block)
+{
+    // A line the last block ended in is completed from this one, and this one's last line waits.
+    const qsizetype lines = block.lastIndexOf('\n') + 1;
+    const qsizetype restEnds = m_rest.isEmpty() ? 0 : block.first(lines).indexOf('\n') + 1;
+    m_rest += block.first(restEnds);
+    if (restEnds > 0)
+        readLines(std::exchange(m_rest, QByteArray()));
+    readLines(block.sliced(restEnds, lines - restEnds));
+    m_rest += block.sliced(lines);
+}
+
+void StoreFile::readEnd()
+{
+    readLines(std::exchange(m_rest, QByteArray()));
+}
+
+void StoreFile::readLines(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return;
