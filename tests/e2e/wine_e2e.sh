@@ -16,11 +16,16 @@ unset WINEPATH
 KEY='HKCU\Software\VB and VBA Program Settings\Tarvolin\configs'
 
 # Every Wine process of the prefix ends with the test, whichever way it ends; the status is
-# kept for the teardown of the X server and the rest.
-trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); e2e_teardown' EXIT
+# kept for the teardown of the X server and the rest (set -e is off there, so that a failed
+# status reaches the teardown instead of ending the trap).
+trap 'status=$?; set +e; wineserver -k 2>/dev/null; (exit $status); e2e_teardown' EXIT
 
-# A Wine session keeps the display it started with: this one starts on the test's own.
+# A Wine session keeps the display it started with: this one starts on the test's own. Its
+# server stays up between the programs: Debian's ends as soon as the last program ends, and a
+# "reg query" right after the launcher closes would meet it going down.
 wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p </dev/null >/dev/null 2>&1
 wine reg delete 'HKCU\Software\VB and VBA Program Settings\Tarvolin' /f >/dev/null 2>&1 || true
 
 mkdir -p "$E2E_TMP/app" "$E2E_TMP/rec"
@@ -38,7 +43,8 @@ cp "$RECORDER" "$E2E_TMP/rec/record.exe"
 
 # A value of the key as the registry holds it; empty when it is missing.
 reg_value() {
-    wine reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' | sed -n 's/^ *.* REG_SZ    //p' | head -n 1
+    { wine reg query "$KEY" /v "$1" 2>/dev/null || true; } | tr -d '\r' \
+        | sed -n 's/^ *.* REG_SZ    //p' | head -n 1
 }
 expect_reg() {
     local got
