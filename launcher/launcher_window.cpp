@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTimer>
@@ -442,7 +443,12 @@ void LauncherWindow::stepDone(const std::function<int()>& selectionAfterSave, bo
     if (save().merged)
         m_historyStale = true;
     const int selection = selectionAfterSave();
-    lstConfigs->setListIndex(selection);
+    {
+        // Without the list's click, whose look at the store would only read back what the save
+        // has just written, the whole file again on a large store.
+        const QSignalBlocker quiet(lstConfigs);
+        lstConfigs->setListIndex(selection);
+    }
     if (selection >= 0)
         showLine(m_store.CmdLines.at(selection));
     else if (replay)
