@@ -162,12 +162,12 @@ struct SectionWriter {
     {
         if (!value)
             return;
-        // A save writes 65,534 indexes, and QByteArray::number would make an array for each.
-        char digits[12];
-        out += "%20";
-        out.append(digits, std::to_chars(digits, std::end(digits), index).ptr - digits);
-        out += letter;
-        out += '=';
+        // A save writes 65,534 keys, and QByteArray::number would make an array for each.
+        char key[16] = "%20";
+        char* end = std::to_chars(key + 3, std::end(key) - 2, index).ptr;
+        *end++ = letter;
+        *end++ = '=';
+        out.append(key, end - key);
         ini::appendValue(out, *value);
         out += '\n';
     }
