@@ -193,7 +193,7 @@ void watchChild(qint64 pid, int periodMs, WatchDone done)
 
 #ifdef Q_OS_WIN
 
-#include "app/windows_error.h"
+#include "store/windows_error.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "store/registry_store.h"
 
-#include "app/windows_error.h"
 #include "store/config_store.h"
+#include "store/windows_error.h"
 
 #include <QScopeGuard>
 #include <QtEndian>
@@ -60,8 +60,10 @@ std::optional<QString> textOf(DWORD type, const std::vector<BYTE>& data, DWORD s
     }
     if (type == REG_DWORD && size == sizeof(DWORD))
         return QString::number(qFromLittleEndian<quint32>(data.data()));
+    const QString bytes
+        = size == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(size);
     why = type == REG_BINARY ? QStringLiteral("binary data (REG_BINARY)")
-                             : QStringLiteral("no text (type %1, %2 bytes)").arg(type).arg(size);
+                             : QStringLiteral("data of type %1 (%2)").arg(type).arg(bytes);
     return std::nullopt;
 }
 

@@ -186,13 +186,13 @@ private slots:
         QTest::newRow("binary name")
             << " 0n" << int(REG_BINARY) << QByteArray("\x01\x02", 2) << "binary data (REG_BINARY)";
         QTest::newRow("short number")
-            << " 0c" << int(REG_DWORD) << QByteArray("\x01", 1) << "no text (type 4, 1 bytes)";
+            << " 0c" << int(REG_DWORD) << QByteArray("\x01", 1) << "data of type 4 (1 byte)";
         // Types that regedit makes only as a new value, never from a string.
         QTest::newRow("64-bit number")
             << "Anzahl" << int(REG_QWORD) << QByteArray("\x01\0\0\0\0\0\0\0", 8)
-            << "no text (type 11, 8 bytes)";
+            << "data of type 11 (8 bytes)";
         QTest::newRow("multi-string") << " 0n" << int(REG_MULTI_SZ) << QByteArray("A\0\0\0\0\0", 6)
-                                      << "no text (type 7, 6 bytes)";
+                                      << "data of type 7 (6 bytes)";
     }
     void valueWithoutTextIsRefused()
     {

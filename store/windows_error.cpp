@@ -1,4 +1,4 @@
-#include "app/windows_error.h"
+#include "store/windows_error.h"
 
 #include <windows.h>
 
