@@ -46,7 +46,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised as the installed program and the benchmarks are: the store reads and writes values
+# in loops that GCC runs many characters a step from -O3 on, and at RelWithDebInfo's -O2 a save
+# of the largest store takes half as long again.
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
 
 case "$mode" in
 start)
