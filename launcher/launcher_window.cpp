@@ -443,12 +443,7 @@ void LauncherWindow::stepDone(const std::function<int()>& selectionAfterSave, bo
     if (save().merged)
         m_historyStale = true;
     const int selection = selectionAfterSave();
-    {
-        // Without the list's click, whose look at the store would only read back what the save
-        // has just written, the whole file again on a large store.
-        const QSignalBlocker quiet(lstConfigs);
-        lstConfigs->setListIndex(selection);
-    }
+    select(selection);
     if (selection >= 0)
         showLine(m_store.CmdLines.at(selection));
     else if (replay)
@@ -672,7 +667,7 @@ int LauncherWindow::upToDate(bool* listChanged)
         // configurations that are no longer where the step left them.
         m_history.clear();
         if (caught.selected != selected)
-            lstConfigs->setListIndex(caught.selected);
+            select(caught.selected);
     }
     if (!caught.message.isEmpty())
         m_services.dialogs.error(this, kTitle, caught.message);
@@ -681,6 +676,12 @@ int LauncherWindow::upToDate(bool* listChanged)
     else if (caught.listChanged)
         txtConfig->clear();
     return caught.selected;
+}
+
+void LauncherWindow::select(int index)
+{
+    const QSignalBlocker quiet(lstConfigs);
+    lstConfigs->setListIndex(index);
 }
 
 void LauncherWindow::showLine(const QString& line)

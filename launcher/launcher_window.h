@@ -86,6 +86,9 @@ private:
     // A double-click whose first click read the list again: selects and starts the picked
     // configuration, or nothing where it is gone. False for any other double-click.
     bool doubleClickAfterReload();
+    // Selects index without the list's click: its look at the store would only read again,
+    // whole, what this window has just read or written. The caller shows the line.
+    void select(int index);
     void showLine(const QString& line);
     // SaveConfigs, and the user is told when it fails.
     StoreResult save();
