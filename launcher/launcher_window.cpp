@@ -5,15 +5,12 @@
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "launcher/banner.h"
-#include "launcher/collection_drop.h"
-#include "launcher/disk_set.h"
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
 #include "store/config_store.h"
 #include "store/key_format.h"
 #include "widgets/accessible_names.h"
-#include "widgets/file_drops.h"
 #include "widgets/fonts.h"
 
 #include <QAction>
@@ -23,17 +20,13 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QStyleHints>
-#include <QTimer>
 #include <QToolButton>
-#include <algorithm>
 #include <limits>
 
 namespace tarvolin {
@@ -41,7 +34,6 @@ namespace tarvolin {
 namespace {
 
 const QString kCaption = QStringLiteral("Tarvolin by Quorvane ");
-const QString kTitle = QStringLiteral("Tarvolin");
 
 QPushButton* commandButton(
     QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
@@ -93,25 +85,6 @@ void nameLauncherControls(QWidget& window)
         { "txtConfig", "Command line", "The command line of the selected configuration" },
     };
     nameControls(window, names);
-}
-
-// Names in a message: the first few, then how many more, so that a drop of a whole folder
-// still gives a box that fits on the screen.
-QString nameList(const QStringList& names)
-{
-    constexpr int kShown = 10;
-    QString text = names.mid(0, kShown).join(QLatin1Char('\n'));
-    if (names.size() > kShown)
-        text += QStringLiteral("\nand %1 more").arg(names.size() - kShown);
-    return text;
-}
-
-bool hasLocalFile(const QMimeData* data)
-{
-    if (!data || !data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 } // namespace
@@ -296,17 +269,13 @@ void LauncherWindow::showEditor()
     editor.exec();
 }
 
-namespace {
-
-QString listFullText(const QString& what)
+QString LauncherWindow::listFullText(const QString& what)
 {
     return QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
                           "keep. Delete one before %2.")
         .arg(kMaxConfigCount)
         .arg(what);
 }
-
-} // namespace
 
 void LauncherWindow::tellListFull(const QString& what)
 {
@@ -518,142 +487,6 @@ bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void LauncherWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (hasLocalFile(event->mimeData()))
-        takeAsCopy(event);
-}
-
-void LauncherWindow::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (hasLocalFile(event->mimeData()))
-        takeAsCopy(event);
-}
-
-void LauncherWindow::dropEvent(QDropEvent* event)
-{
-    if (!hasLocalFile(event->mimeData()) || !takeAsCopy(event))
-        return;
-    const QList<QUrl> urls = event->mimeData()->urls();
-    // The drop comes from another program's window; the message and the new configuration are
-    // to be seen at once.
-    activateWindow();
-    if (!isCollectionDrop(urls)) {
-        addDiskSet(urls);
-        return;
-    }
-    if (m_collectionDrop)
-        return; // one collection at a time
-    m_collectionDrop = new CollectionDrop(urls, this);
-    connect(m_collectionDrop, &CollectionDrop::found, this, [this](const CollectionFinds& finds) {
-        m_collectionDrop->deleteLater();
-        addCollection(finds);
-    });
-    connect(m_collectionDrop, &CollectionDrop::cancelled, m_collectionDrop, &QObject::deleteLater);
-    m_collectionDrop->start();
-}
-
-QString LauncherWindow::dropProgram() const
-{
-    const int selected = lstConfigs->listIndex();
-    return diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
-        !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
-}
-
-void LauncherWindow::addCollection(const CollectionFinds& finds)
-{
-    upToDate();
-    QSet<QString> listed;
-    for (int i = 0; i < m_store.ConfigCount; ++i)
-        listed.insert(m_store.CmdLines.at(i));
-    CollectionImport import
-        = importCollection(finds, dropProgram(), m_services.programFolder, listed);
-    const qsizetype room = kMaxConfigCount - m_store.ConfigCount;
-    for (qsizetype i = room; i < import.configs.size(); ++i)
-        import.leftOut.append(import.configs.at(i).name + QStringLiteral(": the list is full"));
-    QStringList names;
-    QStringList lines;
-    for (const NamedLine& config : import.configs.mid(0, room)) {
-        names.append(config.name);
-        lines.append(config.cmdLine);
-    }
-    if (!names.isEmpty()) {
-        record(std::make_unique<ImportStep>(m_store, m_names, stepTarget(),
-            QStringLiteral("Add collection"), names, lines, lstConfigs->listIndex()));
-    }
-    // The new configurations are in the list; the message says what of the drop is not.
-    QStringList notes;
-    if (names.isEmpty() && !import.configs.isEmpty()) {
-        notes << QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
-                                "keep; nothing was added.")
-                     .arg(kMaxConfigCount);
-    } else if (names.isEmpty() && import.alreadyListed > 0) {
-        notes << QStringLiteral("Every game found is already in the list; nothing was added.");
-    } else if (names.isEmpty()) {
-        notes << QStringLiteral("Tarvolin found no game to add: it takes floppy disk images "
-                                "(%1) and FS-UAE configuration files (.fs-uae).")
-                     .arg(floppyImageKinds());
-    } else if (!import.leftOut.isEmpty() || import.alreadyListed > 0) {
-        notes << (names.size() == 1
-                ? QStringLiteral("Tarvolin added one configuration.")
-                : QStringLiteral("Tarvolin added %1 configurations.").arg(names.size()));
-        if (import.alreadyListed > 0) {
-            notes << QStringLiteral("Already in the list, and not added again: %1 of the games "
-                                    "found.")
-                         .arg(import.alreadyListed);
-        }
-    }
-    if (!import.leftOut.isEmpty())
-        notes << QStringLiteral("Left out:\n\n%1").arg(nameList(import.leftOut));
-    if (!notes.isEmpty())
-        m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
-}
-
-void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
-{
-    upToDate();
-    const int selected = lstConfigs->listIndex();
-    const DiskSetDrop drop = diskSetFromDrop(urls, dropProgram(), m_services.programFolder);
-    const QString kinds = floppyImageKinds();
-    // After the drop has been answered: a modal box inside it would hold up the file manager
-    // the drop came from until OK.
-    const auto tellAfterDrop = [this](const QString& text) {
-        QTimer::singleShot(0, this, [this, text] { m_services.dialogs.error(this, kTitle, text); });
-    };
-    if (drop.isEmpty()) {
-        tellAfterDrop(
-            QStringLiteral("Tarvolin makes a configuration only from floppy disk images (%1). "
-                           "Nothing was added; not taken:\n\n%2")
-                .arg(kinds, nameList(drop.refused)));
-        return;
-    }
-    if (m_store.ConfigCount >= kMaxConfigCount) {
-        tellAfterDrop(listFullText(QStringLiteral("adding the disks as another")));
-        return;
-    }
-    record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add disks"),
-        drop.name, drop.cmdLine, selected, -1, false));
-    // The new configuration is in the list; the message says what of the drop is not in it.
-    QStringList notes;
-    if (!drop.leftOut.isEmpty()) {
-        notes << QStringLiteral("Tarvolin added \"%1\" with its first %2 disks, as many as "
-                                "the line's emulator takes, and left out:\n\n%3")
-                     .arg(drop.name, QString::number(drop.disks.size()), nameList(drop.leftOut));
-    } else if (!drop.refused.isEmpty()) {
-        notes << QStringLiteral("Tarvolin added \"%1\" with %2.")
-                     .arg(drop.name,
-                         drop.disks.size() == 1
-                             ? QStringLiteral("its disk")
-                             : QStringLiteral("its %1 disks").arg(drop.disks.size()));
-    }
-    if (!drop.refused.isEmpty()) {
-        notes << QStringLiteral("Not taken, as they are no floppy disk images (%1):\n\n%2")
-                     .arg(kinds, nameList(drop.refused));
-    }
-    if (!notes.isEmpty())
-        tellAfterDrop(notes.join(QStringLiteral("\n\n")));
 }
 
 int LauncherWindow::upToDate(bool* listChanged)

@@ -77,6 +77,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The title of the launcher's message boxes.
+    static inline const QString kTitle = QStringLiteral("Tarvolin");
     void createControls();
     void showEditor();
     // Before a command, the list as the store holds it when another launcher saved meanwhile,
@@ -103,6 +105,7 @@ private:
     QString dropProgram() const;
     void addDiskSet(const QList<QUrl>& urls);
     void addCollection(const CollectionFinds& finds);
+    static QString listFullText(const QString& what);
     void tellListFull(const QString& what);
 
     QSize m_openingSize;
