@@ -22,7 +22,7 @@ cleanup() {
     local status=$?
     end_fsuae
     (exit "$status")
-    e2e_teardown
+    session_end
 }
 trap cleanup EXIT
 

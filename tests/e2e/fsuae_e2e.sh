@@ -30,7 +30,7 @@ cleanup() {
     end_fsuae
     rm -rf "$SHORT"
     (exit "$status")
-    e2e_teardown
+    session_end
 }
 trap cleanup EXIT
 
