@@ -1,8 +1,8 @@
 # A session of its own for a test, a benchmark or the screenshots, as a desktop gives a program:
-# a home (HOME and the XDG folders in one temporary folder, so that nothing the program, the
-# toolkit, the window manager or Wine writes lands in the user's), and with x_session_start an X
-# server, a session bus and the openbox window manager. Every process it starts is ended by its
-# process id, newest first, and the folder removed, however the script ends.
+# a home (HOME, the XDG folders and TMPDIR in one temporary folder, so that nothing the program,
+# the toolkit, the window manager or Wine writes lands in the user's), and with x_session_start
+# an X server, a session bus and the openbox window manager. Every process it starts is ended
+# by its process id, newest first, and the folder removed, however the script ends.
 #
 # Source it, then call session_home NAME (a home alone) or x_session_start NAME (which makes the
 # home first where there is none yet). Both arm session_end on EXIT; a script with a cleanup of
@@ -28,7 +28,10 @@ session_home() {
     export XDG_DATA_HOME="$SESSION_DIR/data"
     export XDG_STATE_HOME="$SESSION_DIR/state"
     export XDG_RUNTIME_DIR="$SESSION_DIR/run"
-    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    # What the session's programs leave in the temporary folder (Wine its server's folder, a
+    # test killed before its own cleanup) goes with it.
+    export TMPDIR="$SESSION_DIR/tmp"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
     chmod 700 "$XDG_RUNTIME_DIR"
 }
 
@@ -90,7 +93,7 @@ session_end() {
     local status=$?
     trap - EXIT
     set +e
-    local i pid _
+    local i pid log _
     for ((i = ${#SESSION_PIDS[@]} - 1; i >= 0; i--)); do kill "${SESSION_PIDS[i]}" 2>/dev/null; done
     # Its own children are waited for; the bus, which forked away, is watched until it is gone.
     for pid in "${SESSION_PIDS[@]}"; do
