@@ -5,17 +5,17 @@
 # by its process id, newest first, and the folder removed, however the script ends.
 #
 # Source it, then call session_home NAME (a home alone) or x_session_start NAME (which makes the
-# home first where there is none yet). Both arm session_end on EXIT; a script with a cleanup of
-# its own traps it and calls session_end last, with the exit status it got in $?.
-# SESSION_DIR is the folder; session_track PID adds a process the script started to those ended,
-# session_untrack PID takes off one that was seen to end, so that its reused id is never
-# signalled. Settings of the X server: SESSION_DPI (96; also the Xft.dpi resource Qt reads, as
+# home first where there is none yet). Both arm session_end on EXIT. SESSION_DIR is the folder;
+# session_track PID adds a process the script started to those ended, session_untrack PID takes
+# off one that was seen to end, so that its reused id is never signalled; session_on_end COMMAND
+# runs a cleanup of the script's own first (ending what no id names, such as Wine's server). Settings of the X server: SESSION_DPI (96; also the Xft.dpi resource Qt reads, as
 # on a desktop with a screen scale), SESSION_SCREEN (1024x768), SESSION_OPENBOX_RC (a
 # configuration file for the window manager in place of the system's), SESSION_WINDOW_MANAGER
 # (none for a server without one, as a program that watches the windows itself needs).
 
 SESSION_DIR=${SESSION_DIR:-}
 SESSION_PIDS=()
+SESSION_ON_END=()
 
 session_home() {
     SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tarvolin-${1:-session}.XXXXXX")
@@ -75,6 +75,7 @@ x_session_start() {
 }
 
 session_track() { SESSION_PIDS+=("$1"); }
+session_on_end() { SESSION_ON_END+=("$1"); }
 session_untrack() {
     local kept=() pid
     for pid in "${SESSION_PIDS[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
@@ -93,7 +94,8 @@ session_end() {
     local status=$?
     trap - EXIT
     set +e
-    local i pid log _
+    local i pid log command _
+    for command in "${SESSION_ON_END[@]}"; do eval "$command"; done
     for ((i = ${#SESSION_PIDS[@]} - 1; i >= 0; i--)); do kill "${SESSION_PIDS[i]}" 2>/dev/null; done
     # Its own children are waited for; the bus, which forked away, is watched until it is gone.
     for pid in "${SESSION_PIDS[@]}"; do

@@ -18,7 +18,7 @@ export WINEPREFIX="$SESSION_DIR/wine"
 export WINEDEBUG=-all
 export WINEARCH=win64
 # Every Wine process of this prefix, and its server, ends with the run.
-trap 'status=$?; set +e; wineserver -k 2>/dev/null; (exit "$status"); session_end' EXIT
+session_on_end 'wineserver -k 2>/dev/null'
 
 qt_prefix=$("$here/build-qt.sh" | tail -n 1)
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \

@@ -1,7 +1,6 @@
 # Helpers of the end-to-end tests that start the real fs-uae: the fs-uae a test started found
 # and waited for, its options read from its log, and the emulator ended by its process id
-# however the test ends. Source it after lib.sh's e2e_setup; a test with a cleanup of its own
-# calls end_fsuae in it.
+# however the test ends. Source it after lib.sh's e2e_setup.
 
 FSUAE=$(command -v fs-uae || true)
 # fs-uae keeps its folders and log under $HOME, the session's own; no sound device needed.
@@ -15,6 +14,8 @@ end_fsuae() {
     for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
     kill -9 "$FSUAE_PID" 2>/dev/null || true
 }
+# The launcher started it, so the session knows no id of it until find_fsuae has found one.
+session_on_end end_fsuae
 
 # The fs-uae this test started: the one running with this session's HOME.
 find_fsuae() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The shared set-up and teardown end every process a test started, by its id, and remove the
-# session's folder, however the test ends: a set-up that fails half-way (no xrdb), and a test
-# that fails with the program running.
+# The shared set-up and teardown end every process a test started, by its id, run the test's own
+# cleanup and remove the session's folder, however the test ends: a set-up that fails half-way
+# (no xrdb), and a test that fails with the program running.
 # Usage: teardown_e2e.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,7 +49,9 @@ run_case() {
 }
 
 run_case 'e2e_setup' 1
-# With xrdb back, the set-up goes through; the test then fails with the program running.
+# With xrdb back, the set-up goes through; the test, with a cleanup of its own, then fails with
+# the program running.
 rm "$work/bin/xrdb"
-run_case 'e2e_setup; start_app; sleep 0.5; fail "on purpose"' 2
+run_case "e2e_setup; session_on_end 'echo ended >\"$work/ended\"'; start_app; sleep 0.5; fail 'on purpose'" 2
+[ -s "$work/ended" ] || { echo "FAIL: the test's own cleanup did not run" >&2; exit 1; }
 echo "2 passed, 0 failed"
