@@ -1,10 +1,15 @@
-// The launcher list's context menu: the commands, the history and the sorting.
+// The launcher list's context menu (the commands, the history and the sorting) and its
+// double-click.
 
 #include "launcher/launcher_window.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleHints>
 
 namespace tarvolin {
 
@@ -57,6 +62,31 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
     m_menuOpen = true;
     menu.exec(at);
     m_menuOpen = false;
+}
+
+bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The second click lands on what now stands where the picked row stood.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lstConfigs->viewport()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (const std::optional<int> picked = m_session.doubleClickPick(
+                QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+            lstConfigs->setListIndex(*picked);
+            if (*picked >= 0)
+                cmdRun_Click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ContextMenu
+        && (watched == lstConfigs || watched == lstConfigs->viewport())) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Mouse)
+            showListMenu(request->globalPos());
+        else
+            showListMenu();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tarvolin

@@ -13,16 +13,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QEventLoopLocker>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyleHints>
 #include <limits>
 
 namespace tarvolin {
@@ -288,31 +284,6 @@ void LauncherWindow::redoListStep()
 {
     upToDate();
     m_session.redo();
-}
-
-bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The second click lands on what now stands where the picked row stood.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == lstConfigs->viewport()
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (const std::optional<int> picked = m_session.doubleClickPick(
-                QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
-            lstConfigs->setListIndex(*picked);
-            if (*picked >= 0)
-                cmdRun_Click();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::ContextMenu
-        && (watched == lstConfigs || watched == lstConfigs->viewport())) {
-        auto* request = static_cast<QContextMenuEvent*>(event);
-        if (request->reason() == QContextMenuEvent::Mouse)
-            showListMenu(request->globalPos());
-        else
-            showListMenu();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 int LauncherWindow::upToDate(bool byClick)
