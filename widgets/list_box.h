@@ -32,17 +32,18 @@ private:
 // A list box whose selection is the one thing that counts: listIndex() is the selected row or
 // -1. Qt makes a row current, unselected, when the list takes the focus; that is not a
 // selection here, so commands that need one do nothing until the user really picks an item.
-// A list box shows its own texts, or the rows of a model it is given.
 class ListBox : public SinglePickList {
     Q_OBJECT
 
 public:
+    // A list of its own texts.
     explicit ListBox(QWidget* parent = nullptr);
+    // A view of model's rows, which the owner of the model changes.
     ListBox(QAbstractItemModel* model, QWidget* parent);
 
     int count() const { return model()->rowCount(); }
     QString text(int row) const { return model()->index(row, 0).data().toString(); }
-    // Its own texts: their words, tips, availability and more rows.
+    // A list of its own texts: their words, tips, availability and more rows.
     void setText(int row, const QString& text) { m_items.setText(row, text); }
     void setItemToolTip(int row, const QString& tip) { m_items.setToolTip(row, tip); }
     void setItemEnabled(int row, bool enabled) { m_items.setEnabled(row, enabled); }

@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(configs.size(), kMaxConfigs);
     }
 
-    void deleteShiftsLinesAndKeepsSpareSlotEmpty_data()
+    void deleteMovesTheOnesBehindUp_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("names");
@@ -47,7 +47,7 @@ private slots:
         QTest::newRow("first") << 0 << QStringList { "B", "C" } << QStringList { "b", "c" } << 0;
         QTest::newRow("last") << 2 << QStringList { "A", "B" } << QStringList { "a", "b" } << 1;
     }
-    void deleteShiftsLinesAndKeepsSpareSlotEmpty()
+    void deleteMovesTheOnesBehindUp()
     {
         QFETCH(int, index);
         QList<Config> configs = configsOf({ "A", "B", "C" });
