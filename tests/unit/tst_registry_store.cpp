@@ -113,10 +113,11 @@ private slots:
         ConfigStore store(platform);
         QList<Config> configs;
         QVERIFY(store.LoadConfigs(configs));
-        QCOMPARE(configs, (QList<Config> { { value, value }, { "other", "uae.exe" } }));
+        QCOMPARE(
+            configs, (QList<Config> { Config { value, value }, Config { "other", "uae.exe" } }));
 
         // A save rewrites every value, and the one a user types goes in as typed.
-        configs[1] = { value, value };
+        configs[1] = Config { value, value };
         QVERIFY(store.SaveConfigs(configs));
         for (const char* name : { " 0n", " 0c", " 1n", " 1c" }) {
             const RawValue raw = key.get(name);
@@ -153,7 +154,7 @@ private slots:
         }
         QVERIFY(mine.changed());
         QVERIFY(store.readAgain(configs).listChanged);
-        QCOMPARE(configs, (QList<Config> { { "B", "uae.exe -f 1" } }));
+        QCOMPARE(configs, (QList<Config> { Config { "B", "uae.exe -f 1" } }));
         QVERIFY(!mine.changed());
 
         // A value written in place, no longer and no new one: only the key's time tells.
@@ -164,7 +165,7 @@ private slots:
         // A write over it would lose that one: the store says so and writes nothing.
         StoredSection section;
         section.count = "1";
-        section.configs = { { "D", "uae.exe" } };
+        section.configs = QList<Config> { Config { "D", "uae.exe" } };
         QCOMPARE(mine.write(section, nullptr), PlatformStore::Written::Changed);
         QCOMPARE(key.get(" 0n").text, QString("C"));
     }
@@ -218,7 +219,7 @@ private slots:
         StoredSection section;
         QVERIFY(platform.read(section, nullptr));
         section.count = "1";
-        section.configs = { { "A", "uae.exe" } };
+        section.configs = QList<Config> { Config { "A", "uae.exe" } };
 
         // The lock's name is what every launcher of ours agrees on.
         QString lockName = key.subKey();
@@ -257,7 +258,7 @@ private slots:
         ConfigStore store(platform);
         QList<Config> configs;
         QVERIFY(store.LoadConfigs(configs));
-        QCOMPARE(configs, (QList<Config> { { "A", "uae.exe" } }));
+        QCOMPARE(configs, (QList<Config> { Config { "A", "uae.exe" } }));
     }
 
     // The count's message speaks of a registry value and key, not of an INI file's section.
