@@ -138,6 +138,8 @@ void LauncherSession::stepped(int index)
     m_index = index;
     const auto* command
         = static_cast<const ListCommand*>(m_history.command(undone ? index : index - 1));
+    if (!command)
+        return;
     // Taken before the save, which may end the history and the command with it.
     const ListPick pick = undone ? command->undone() : command->done();
     save();

@@ -66,7 +66,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // The list's context menu, from the mouse or the keyboard.
+    // The list's context menu, from the mouse or the keyboard, and a double-click whose first
+    // click found the list replaced.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
