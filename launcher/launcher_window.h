@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 class QAbstractButton;
