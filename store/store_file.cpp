@@ -46,13 +46,6 @@ std::optional<std::pair<int, char16_t>> indexKey(QByteArrayView raw)
     return keys::indexOf(ini::keyText(raw));
 }
 
-void put(QStringList& texts, int index, QString text)
-{
-    if (texts.size() <= index)
-        texts.resize(index + 1);
-    texts[index] = std::move(text);
-}
-
 } // namespace
 
 void StoreFile::readLine(QByteArrayView line, QByteArrayView whole)
@@ -77,8 +70,7 @@ void StoreFile::readLine(QByteArrayView line, QByteArrayView whole)
     if (equals < 0 || skipBlanks(line).startsWith(';')) {
         // kept as it stands
     } else if (const auto index = indexKey(rawKey)) {
-        put(index->second == u'n' ? configs.names : configs.cmdLines, index->first,
-            ini::valueText(line.sliced(equals + 1)));
+        configs.put(index->first, index->second, ini::valueText(line.sliced(equals + 1)));
         return;
     } else if (ini::keyText(rawKey) == keys::count) {
         configs.count = ini::valueText(line.sliced(equals + 1));
@@ -149,12 +141,12 @@ struct SectionWriter {
     int highest; // the highest index with a key to write, plus one
 
     // Ours where we write one, else what the file holds at index, if anything.
-    static const QString* at(const QStringList& ours, const QStringList& stored, int index)
+    const QString* at(QString Config::*text, int index) const
     {
-        if (index < ours.size())
-            return &ours.at(index);
-        if (index < stored.size() && !stored.at(index).isNull())
-            return &stored.at(index);
+        if (index < written.configs.size())
+            return &(written.configs.at(index).*text);
+        if (index < kept.configs.size() && !(kept.configs.at(index).*text).isNull())
+            return &(kept.configs.at(index).*text);
         return nullptr;
     }
 
@@ -184,8 +176,8 @@ struct SectionWriter {
                 indexAndLonger(int(longer));
             }
         }
-        key(index, 'c', at(written.cmdLines, kept.cmdLines, index));
-        key(index, 'n', at(written.names, kept.names, index));
+        key(index, 'c', at(&Config::cmdLine, index));
+        key(index, 'n', at(&Config::name, index));
     }
 };
 
@@ -194,17 +186,14 @@ struct SectionWriter {
 QByteArray StoreFile::bytes(const StoredSection& written) const
 {
     QByteArray out;
-    const qsizetype highest = std::max({ written.names.size(), written.cmdLines.size(),
-        configs.names.size(), configs.cmdLines.size() });
+    const qsizetype highest = std::max(written.configs.size(), configs.configs.size());
     // Room for every value with its key and quotes and a few letters beyond ASCII: most are
     // written nearly as they are.
     qsizetype room = mark.size() + before.size() + others.size() + after.size() + 64;
-    for (const QStringList* texts : { &written.names, &written.cmdLines })
-        for (const QString& text : *texts)
-            room += text.size() + 24;
-    for (const QStringList* texts : { &configs.names, &configs.cmdLines })
-        for (qsizetype i = written.names.size(); i < texts->size(); ++i)
-            room += texts->at(i).size() + 24;
+    for (const Config& config : written.configs)
+        room += config.name.size() + config.cmdLine.size() + 48;
+    for (qsizetype i = written.configs.size(); i < configs.configs.size(); ++i)
+        room += configs.configs.at(i).name.size() + configs.configs.at(i).cmdLine.size() + 48;
     out.reserve(room);
     out += mark;
     out += before;
@@ -233,14 +222,10 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
 void StoreFile::wrote(const StoredSection& written)
 {
     // Shared where the file holds no keys of higher indexes, which is nearly always.
-    auto take = [](const QStringList& ours, QStringList& stored) {
-        if (stored.size() <= ours.size())
-            stored = ours;
-        else
-            std::copy(ours.begin(), ours.end(), stored.begin());
-    };
-    take(written.names, configs.names);
-    take(written.cmdLines, configs.cmdLines);
+    if (configs.configs.size() <= written.configs.size())
+        configs.configs = written.configs;
+    else
+        std::copy(written.configs.begin(), written.configs.end(), configs.configs.begin());
     configs.count = written.count;
 }
 

@@ -56,7 +56,7 @@ private:
 
 struct Editor : EditorFixture {
     explicit Editor(const QString& line = "uae ", const QString& programFolder = "/opt/uae")
-        : EditorFixture({ "Home" }, { line }, "0", programFolder)
+        : EditorFixture({ "Home", line }, programFolder)
     {
     }
 };
@@ -389,7 +389,7 @@ private slots:
         clickRow(list, list->model()->index(1, 0));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!e.window->isVisible());
-        QCOMPARE(e.store.CmdLines[0], QString("uae "));
+        QCOMPARE(e.window->config().cmdLine, QString("uae "));
     }
 
     void browserStartsAtTheCurrentFolder()
