@@ -1,6 +1,6 @@
 #include "editor/palette_view.h"
 
-#include "editor/option_palette.h"
+#include "cmdline/option_palette.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "launcher/collection_import.h"
 
-#include "editor/emulator_forms.h"
-#include "editor/natural_order.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/natural_order.h"
 #include "launcher/disk_set.h"
 #include "store/config_store.h"
 

@@ -1,8 +1,8 @@
 #include "launcher/disk_set.h"
 
-#include "app/process_start.h"
-#include "editor/dropped_items.h"
-#include "editor/insert_fragments.h"
+#include "cmdline/command_split.h"
+#include "cmdline/dropped_items.h"
+#include "cmdline/insert_fragments.h"
 #include "store/config_store.h"
 
 #include <QFileInfo>

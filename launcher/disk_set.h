@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/emulator_forms.h"
-#include "editor/natural_order.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/natural_order.h"
 
 #include <QChar>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "launcher/list_commands.h"
 
-#include "editor/natural_order.h"
+#include "cmdline/natural_order.h"
 #include "store/config_change.h"
 #include "store/config_store.h"
 

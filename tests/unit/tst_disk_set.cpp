@@ -1,4 +1,4 @@
-#include "editor/natural_order.h"
+#include "cmdline/natural_order.h"
 #include "launcher/disk_set.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "editor/dropped_items.h"
-#include "editor/emulator_forms.h"
-#include "editor/option_palette.h"
+#include "cmdline/dropped_items.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/option_palette.h"
 
 #include <QDir>
 #include <QFile>

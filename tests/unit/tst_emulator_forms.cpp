@@ -1,10 +1,10 @@
-#include "app/process_start.h"
-#include "editor/dropped_items.h"
-#include "editor/emulator_forms.h"
-#include "editor/form_rewrite.h"
-#include "editor/insert_fragments.h"
-#include "editor/line_words.h"
-#include "editor/option_palette.h"
+#include "cmdline/command_split.h"
+#include "cmdline/dropped_items.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/form_rewrite.h"
+#include "cmdline/insert_fragments.h"
+#include "cmdline/line_words.h"
+#include "cmdline/option_palette.h"
 #include "scripts.h"
 
 #include <QDir>

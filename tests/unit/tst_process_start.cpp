@@ -1,4 +1,5 @@
 #include "app/process_start.h"
+#include "cmdline/command_split.h"
 #include "scripts.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Where the editor's browser opens for a command line: the folder of the first file the line
 // names that exists, in either form, on real files in a temporary folder.
 
-#include "editor/start_folder.h"
+#include "cmdline/start_folder.h"
 
 #include <QDir>
 #include <QFile>

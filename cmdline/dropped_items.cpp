@@ -1,9 +1,9 @@
-#include "editor/dropped_items.h"
+#include "cmdline/dropped_items.h"
 
-#include "editor/emulator_forms.h"
-#include "editor/form_rewrite.h"
-#include "editor/natural_order.h"
-#include "editor/option_palette.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/form_rewrite.h"
+#include "cmdline/natural_order.h"
+#include "cmdline/option_palette.h"
 
 #include <QFileInfo>
 #include <QSysInfo>

@@ -1,7 +1,7 @@
-#include "editor/form_rewrite.h"
+#include "cmdline/form_rewrite.h"
 
-#include "editor/line_words.h"
-#include "editor/option_palette.h"
+#include "cmdline/line_words.h"
+#include "cmdline/option_palette.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/insert_fragments.h"
+#include "cmdline/insert_fragments.h"
 
 #include <QChar>
 #include <QDir>

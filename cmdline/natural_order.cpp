@@ -1,4 +1,4 @@
-#include "editor/natural_order.h"
+#include "cmdline/natural_order.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "editor/line_words.h"
+#include "cmdline/line_words.h"
 
-#include "app/process_start.h"
+#include "cmdline/command_split.h"
 
 namespace tarvolin {
 

@@ -1,7 +1,7 @@
-#include "editor/emulator_forms.h"
+#include "cmdline/emulator_forms.h"
 
-#include "app/process_start.h"
-#include "editor/form_rewrite.h"
+#include "cmdline/command_split.h"
+#include "cmdline/form_rewrite.h"
 
 #include <QHash>
 #include <algorithm>

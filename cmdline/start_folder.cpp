@@ -1,6 +1,6 @@
-#include "editor/start_folder.h"
+#include "cmdline/start_folder.h"
 
-#include "app/process_start.h"
+#include "cmdline/command_split.h"
 
 #include <QDir>
 #include <QFileInfo>
