@@ -1,13 +1,10 @@
 #include "cmdline/command_split.h"
 
+#include "cmdline/line_words.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
-
-#ifndef Q_OS_WIN
-#include <glib.h>
-#endif
 
 namespace tarvolin {
 
@@ -49,59 +46,11 @@ QStringList absoluteSearchPath()
     return folders;
 }
 
-#ifndef Q_OS_WIN
-
-// GLib says only that a quote is left open, not where. This walks the line by the same rules
-// as its split, keeping nothing, to the quote that never closes, or the backslash that ends
-// the line; -1 when there is none.
-qsizetype openQuoteAt(const QString& line)
-{
-    const qsizetype size = line.size();
-    bool atWordStart = true;
-    qsizetype i = 0;
-    while (i < size) {
-        const QChar c = line.at(i);
-        if (c == u' ' || c == u'\t' || c == u'\n') {
-            atWordStart = true;
-            ++i;
-            continue;
-        }
-        if (c == u'#' && atWordStart) { // a comment, to the end of its line
-            i = line.indexOf(u'\n', i);
-            if (i < 0)
-                return -1;
-            continue;
-        }
-        atWordStart = false;
-        if (c == u'\\') {
-            if (i + 1 == size)
-                return i;
-            i += 2;
-        } else if (c == u'\'') {
-            const qsizetype close = line.indexOf(u'\'', i + 1);
-            if (close < 0)
-                return i;
-            i = close + 1;
-        } else if (c == u'"') {
-            qsizetype j = i + 1;
-            while (j < size && line.at(j) != u'"')
-                j += line.at(j) == u'\\' ? 2 : 1;
-            if (j >= size)
-                return i;
-            i = j + 1;
-        } else {
-            ++i;
-        }
-    }
-    return -1;
-}
-
-QString unsplittableMessage(const QString& line, const QString& glibMessage)
+// Why the line cannot be split, and where: at is the NUL character or what splitLine() found
+// left open.
+QString unsplittableMessage(const QString& line, qsizetype at)
 {
     const QString intro = QStringLiteral("The command line cannot be split into words: ");
-    const qsizetype at = line.contains(QChar(0)) ? line.indexOf(QChar(0)) : openQuoteAt(line);
-    if (at < 0)
-        return intro + glibMessage;
     constexpr qsizetype kShown = 40;
     QString from = line.mid(at, kShown);
     if (line.size() - at > kShown)
@@ -132,44 +81,30 @@ QString unsplittableMessage(const QString& line, const QString& glibMessage)
     }
 }
 
-#endif
-
 } // namespace
 
 QStringList splitCommandLine(const QString& commandLine, QString* error)
 {
     if (error)
         error->clear();
-#ifdef Q_OS_WIN
-    return QProcess::splitCommand(commandLine);
-#else
-    // GLib reads a C string, which a NUL would end early: the rest of the line would be lost.
-    if (commandLine.contains(QChar(0))) {
+#ifndef Q_OS_WIN
+    // A program receives each argument as a C string, which a NUL would end early.
+    if (const qsizetype nul = commandLine.indexOf(QChar(0)); nul >= 0) {
         if (error)
-            *error = unsplittableMessage(commandLine, {});
+            *error = unsplittableMessage(commandLine, nul);
         return {};
     }
-    const QByteArray bytes = commandLine.toUtf8();
-    int count = 0;
-    char** words = nullptr;
-    GError* failure = nullptr;
-    if (!g_shell_parse_argv(bytes.constData(), &count, &words, &failure)) {
-        // A line of blanks (or a comment alone) is no fault of splitting: it has no words.
-        const bool empty = g_error_matches(failure, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING);
-        if (error && !empty)
-            *error = unsplittableMessage(commandLine, QString::fromUtf8(failure->message));
-        g_error_free(failure);
-        // The words before an open quote, such as the program of a line being typed.
-        const qsizetype open = empty ? -1 : openQuoteAt(commandLine);
-        return open > 0 ? splitCommandLine(commandLine.left(open)) : QStringList();
-    }
-    QStringList result;
-    result.reserve(count);
-    for (int i = 0; i < count; ++i)
-        result.append(QString::fromUtf8(words[i]));
-    g_strfreev(words);
-    return result;
 #endif
+    const LineSplit split = splitLine(commandLine);
+    if (split.openAt >= 0 && error)
+        *error = unsplittableMessage(commandLine, split.openAt);
+    // Before an open quote the words stand, such as the program of a line being typed.
+    QStringList words;
+    for (const LineWord& word : split.words) {
+        if (split.openAt < 0 || word.start < split.openAt)
+            words.append(word.value);
+    }
+    return words;
 }
 
 ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder)

@@ -13,13 +13,10 @@ struct ResolvedCommand {
     QString error; // why nothing can be started; empty when executable is set
 };
 
-// The words of a command line as the started program receives them, with no shell and no
-// expansion ("$", "*", ";", "|", "&", ">" and "`" stay literal). On Unix the words a POSIX
-// shell makes: double quotes (in which "\" escapes '"', "\", "$" and "`"), single quotes (all
-// literal), a backslash outside quotes escaping the next character, "#" at a word's start
-// beginning a comment. On Windows the words QProcess::splitCommand makes. For a line that
-// cannot be split (a quote left open) error (when given) says why and where, and the words are
-// those before the open quote, so that a line being typed keeps its program.
+// The words of a command line as the started program receives them: the values of
+// splitLine(). A line that holds a NUL character (on Unix, where an argument ends at one) or
+// a quote left open cannot be started: error (when given) says why and where, and the words
+// are those before the fault, so that a line being typed keeps its program.
 QStringList splitCommandLine(const QString& commandLine, QString* error = nullptr);
 
 // Splits the line as splitCommandLine does and finds the program: a name without a folder in
