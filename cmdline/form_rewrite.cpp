@@ -217,16 +217,6 @@ QList<WordEdit> toClassic(const QList<LineWord>& words)
 
 } // namespace
 
-QString optionKey(const QString& argument)
-{
-    if (!argument.startsWith(u"--"_s) || argument.size() <= 2)
-        return {};
-    const qsizetype eq = argument.indexOf(u'=');
-    QString key = argument.mid(2, eq < 0 ? -1 : eq - 2).toLower();
-    key.replace(u'-', u'_');
-    return key;
-}
-
 QString withProgram(const QString& cmdline, const QString& program)
 {
     const QList<LineWord> words = lineWords(cmdline);

@@ -7,11 +7,6 @@
 
 namespace tarvolin {
 
-// The key of an fs-uae option as fs-uae compares keys: the part between "--" and "=", in lower
-// case and with "-" read as "_" ("--Floppy-Drive-0=a" and "--floppy_drive_0=b" share a key).
-// Empty for an argument that is no "--" option.
-QString optionKey(const QString& argument);
-
 // The line with its program word replaced by program (a fragment ending in one space), or
 // program put in front where the line starts with an option or is empty: a program after
 // options can never start. The rest of the line stays as written.

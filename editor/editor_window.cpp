@@ -356,7 +356,7 @@ void EditorWindow::Load(const QString& tag)
     showForm(emulatorForm(cmdLine));
     txtCmdline->setText(cmdLine);
     // Editing a game starts where its disks are.
-    const QString disks = startFolderFor(cmdLine, m_services.programFolder);
+    const QString disks = startFolderFor(cmdLine);
     m_browser->setDir1Path(disks.isEmpty() ? QDir::currentPath() : disks);
     txtName->setFocus();
     txtName->setSelection(0, txtName->text().size());
