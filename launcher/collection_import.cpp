@@ -1,5 +1,6 @@
 #include "launcher/collection_import.h"
 
+#include "cmdline/dropped_items.h"
 #include "cmdline/emulator_forms.h"
 #include "cmdline/natural_order.h"
 #include "launcher/disk_set.h"
@@ -133,9 +134,10 @@ template <typename Named> void sortByName(QList<Named>& items)
 bool isCollectionDrop(const QList<QUrl>& urls)
 {
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) {
-        if (!url.isLocalFile())
+        const std::optional<QString> path = localPathOf(url);
+        if (!path)
             return false;
-        const QFileInfo info(url.toLocalFile());
+        const QFileInfo info(*path);
         return info.isDir() || isFsUaeConfig(info.fileName());
     });
 }
@@ -143,11 +145,12 @@ bool isCollectionDrop(const QList<QUrl>& urls)
 CollectionWalk::CollectionWalk(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile()) {
+        const std::optional<QString> path = localPathOf(url);
+        if (!path) {
             m_finds.leftOut.append(url.toDisplayString() + QStringLiteral(": not a local file"));
             continue;
         }
-        const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
+        const QFileInfo info(QDir::cleanPath(*path));
         const QString shownAs = info.fileName().isEmpty() ? info.filePath() : info.fileName();
         if (!info.exists()) {
             m_finds.leftOut.append(shownAs + QStringLiteral(": not found"));
