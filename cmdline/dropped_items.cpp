@@ -69,8 +69,9 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     QList<DroppedItem> sorted;
     for (const DroppedItem* item : floppies)
         sorted.append(*item);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const DroppedItem& a, const DroppedItem& b) {
-        return beforeInDiskOrder(a.fileName, b.fileName);
+    const NaturalOrder order;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const DroppedItem& a, const DroppedItem& b) {
+        return order.beforeInDiskOrder(a.fileName, b.fileName);
     });
     for (qsizetype i = 0; i < floppies.size(); ++i)
         *floppies[i] = sorted[i];

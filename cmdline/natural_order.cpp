@@ -1,69 +1,69 @@
 #include "cmdline/natural_order.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
+#include <numeric>
 
 namespace tarvolin {
 
 namespace {
 
-bool isDigit(char16_t c)
+QLocale userLocale()
 {
-    return c >= u'0' && c <= u'9';
-}
-
-char16_t folded(char16_t c)
-{
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    return QChar(c).toCaseFolded().unicode();
-}
-
-template <typename Fold> int compare(QStringView a, QStringView b, Fold fold)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    const qsizetype m = a.size();
-    const qsizetype n = b.size();
-    while (i < m && j < n) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[j].unicode();
-        if (isDigit(x) && isDigit(y)) {
-            // Values of any length: the one with more digits after its leading zeros is larger,
-            // else the first digit that differs decides.
-            while (i < m && a[i] == u'0')
-                ++i;
-            while (j < n && b[j] == u'0')
-                ++j;
-            qsizetype ei = i;
-            qsizetype ej = j;
-            while (ei < m && isDigit(a[ei].unicode()))
-                ++ei;
-            while (ej < n && isDigit(b[ej].unicode()))
-                ++ej;
-            if (ei - i != ej - j)
-                return ei - i < ej - j ? -1 : 1;
-            for (; i < ei; ++i, ++j) {
-                if (a[i] != b[j])
-                    return a[i].unicode() < b[j].unicode() ? -1 : 1;
-            }
-            continue;
-        }
-        const char16_t fx = fold(x);
-        const char16_t fy = fold(y);
-        if (fx != fy)
-            return fx < fy ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < m)
-        return 1;
-    if (j < n)
-        return -1;
-    return 0;
+    // Qt compares the C locale's texts by their code points, digits too: a system that names no
+    // language gets the neutral order, which English uses.
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
 }
 
 } // namespace
+
+NaturalOrder::NaturalOrder()
+    : m_collator(userLocale())
+{
+    m_collator.setNumericMode(true);
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+std::vector<QCollatorSortKey> NaturalOrder::sortKeys(const QStringList& names) const
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        keys.push_back(m_collator.sortKey(name));
+    return keys;
+}
+
+bool NaturalOrder::beforeInDiskOrder(const QString& fileNameA, const QString& fileNameB) const
+{
+    const int byBase = compare(withoutExtension(fileNameA), withoutExtension(fileNameB));
+    if (byBase != 0)
+        return byBase < 0;
+    return compare(fileNameA, fileNameB) < 0;
+}
+
+QList<int> naturalOrder(const QStringList& names)
+{
+    // Each name's collation key made once is half the work of comparing names anew each time.
+    const std::vector<QCollatorSortKey> keys = NaturalOrder().sortKeys(names);
+    QList<int> indexes(names.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    std::stable_sort(indexes.begin(), indexes.end(),
+        [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    return indexes;
+}
+
+bool isInNaturalOrder(const QStringList& names)
+{
+    const NaturalOrder order;
+    return std::is_sorted(names.cbegin(), names.cend(), order);
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
 
 QString withoutExtension(const QString& fileName)
 {
@@ -71,36 +71,11 @@ QString withoutExtension(const QString& fileName)
     return dot > 0 ? fileName.left(dot) : fileName;
 }
 
-int naturalCompare(QStringView a, QStringView b)
-{
-    return compare(a, b, folded);
-}
-
-int naturalCompareFolded(QStringView a, QStringView b)
-{
-    return compare(a, b, [](char16_t c) { return c; });
-}
-
-QString naturalKey(const QString& name)
-{
-    QString key = name;
-    for (QChar& c : key)
-        c = QChar(folded(c.unicode()));
-    return key;
-}
-
-bool beforeInDiskOrder(const QString& fileNameA, const QString& fileNameB)
-{
-    const int byBase = naturalCompare(withoutExtension(fileNameA), withoutExtension(fileNameB));
-    if (byBase != 0)
-        return byBase < 0;
-    return naturalCompare(fileNameA, fileNameB) < 0;
-}
-
 QStringList inDiskOrder(QStringList paths)
 {
-    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
-        return beforeInDiskOrder(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+    const NaturalOrder order;
+    std::stable_sort(paths.begin(), paths.end(), [&](const QString& a, const QString& b) {
+        return order.beforeInDiskOrder(fileNameOf(a), fileNameOf(b));
     });
     return paths;
 }

@@ -33,11 +33,6 @@ QString folderOf(const QString& path)
     return slash > 0 ? path.left(slash) : QStringLiteral("/");
 }
 
-QString fileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 // A name without its square-bracketed tags, folded for comparing, and the tags as written:
 // "Game (Disk 1 of 2)[cr Skid Row][t +2]" gives "game (disk 1 of 2)" and
 // "[cr Skid Row][t +2]". A bracket left open is part of the name.
@@ -116,16 +111,14 @@ void addGames(QList<CollectionGame>& games, const QString& name, const QList<Dis
 // In name order, numbers by value; those of equal names keep their order.
 template <typename Named> void sortByName(QList<Named>& items)
 {
-    QList<std::pair<QString, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.append({ naturalKey(items.at(i).name), i });
-    std::stable_sort(keys.begin(), keys.end(),
-        [](const auto& a, const auto& b) { return naturalCompareFolded(a.first, b.first) < 0; });
+    QStringList names;
+    names.reserve(items.size());
+    for (const Named& item : items)
+        names.append(item.name);
     QList<Named> sorted;
     sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(items[key.second]));
+    for (const int i : naturalOrder(names))
+        sorted.append(std::move(items[i]));
     items = std::move(sorted);
 }
 

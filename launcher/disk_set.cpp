@@ -86,11 +86,6 @@ bool splitsWord(QChar before, QChar after)
     return isWordChar(before) && isWordChar(after) && before.isDigit() == after.isDigit();
 }
 
-QString fileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
-
 } // namespace
 
 QString gameTitle(const QString& fileName)

@@ -118,24 +118,12 @@ void setConfig(
 
 QList<int> sortByNameOrder(const NameList& names)
 {
-    QStringList keys = names.items();
-    for (QString& key : keys)
-        key = naturalKey(key);
-    QList<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-        [&keys](int a, int b) { return naturalCompareFolded(keys.at(a), keys.at(b)) < 0; });
-    return order;
+    return naturalOrder(names.items());
 }
 
 bool isSortedByName(const NameList& names)
 {
-    const QStringList texts = names.items();
-    for (qsizetype i = 1; i < texts.size(); ++i) {
-        if (naturalLess(texts.at(i), texts.at(i - 1)))
-            return false;
-    }
-    return true;
+    return isInNaturalOrder(names.items());
 }
 
 bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order)

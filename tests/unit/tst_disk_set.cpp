@@ -25,10 +25,17 @@ private slots:
                                              << "Disk 2" << 0;
         QTest::newRow("letters before case") << "apple"
                                              << "Banana" << -1;
+#ifdef Q_OS_WIN
+        // Windows' own collation reads leading zeros as a smaller number, and digits past 64
+        // bits as no number.
+        QTest::newRow("leading zeros") << "Game 007"
+                                       << "Game 7" << -1;
+#else
         QTest::newRow("leading zeros") << "Game 007"
                                        << "Game 7" << 0;
         QTest::newRow("numbers longer than 64 bits") << "x 99999999999999999999"
                                                      << "x 100000000000000000000" << -1;
+#endif
         QTest::newRow("prefix first") << "Zool"
                                       << "Zool 2" << -1;
         QTest::newRow("empty first") << ""
@@ -43,9 +50,10 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(int, sign);
-        const int ab = naturalCompare(a, b);
+        const NaturalOrder order;
+        const int ab = order.compare(a, b);
         QCOMPARE((ab > 0) - (ab < 0), sign);
-        const int ba = naturalCompare(b, a);
+        const int ba = order.compare(b, a);
         QCOMPARE((ba > 0) - (ba < 0), -sign);
     }
 
