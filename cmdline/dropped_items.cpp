@@ -122,6 +122,23 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     return result;
 }
 
+QString diskSetLine(
+    const QString& program, const QStringList& disks, const QString& programFolder, QChar separator)
+{
+    const QString line = program + u' ';
+    const EmulatorForm form = emulatorForm(line);
+    // Written as the DF buttons write a file, but without the editor's length limit for typing:
+    // long paths must not lose the last disk's name.
+    QStringList written;
+    for (const QString& disk : disks.mid(0, diskSetCapacity(form))) {
+        const QFileInfo info(QDir::fromNativeSeparators(disk));
+        written.append(
+            filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
+            + info.fileName());
+    }
+    return line + diskSetArguments(written, form);
+}
+
 bool isThisMachine(const QUrl& url)
 {
     const QString host = url.host();

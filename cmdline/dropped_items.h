@@ -45,4 +45,11 @@ DroppedItem droppedItem(const QString& localPath);
 CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
     const QString& programFolder, QChar separator = QDir::separator());
 
+// The command line of a game: program (a line's first word, quoted where needed), then the disks
+// in the order given as diskSetArguments() writes them for the program's form, each path (in
+// either separator) as the editor's DF buttons write a file, however long the paths are. Disks
+// beyond diskSetCapacity() of the form are not written.
+QString diskSetLine(const QString& program, const QStringList& disks, const QString& programFolder,
+    QChar separator = QDir::separator());
+
 } // namespace tarvolin

@@ -250,16 +250,12 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
     CollectionImport result;
     result.leftOut = finds.leftOut;
     QList<NamedLine> lines;
+    const int capacity = diskSetCapacity(emulatorForm(program));
     for (const CollectionGame& game : groupGames(finds.images)) {
-        QList<QUrl> urls;
-        for (const QString& disk : game.disks)
-            urls.append(QUrl::fromLocalFile(disk));
-        const DiskSetDrop drop = diskSetFromDrop(urls, program, programFolder, separator);
-        if (drop.isEmpty())
-            continue;
-        for (const QString& disk : drop.leftOut)
-            result.leftOut.append(disk + QStringLiteral(": more disks than the drives take"));
-        lines.append({ game.name, drop.cmdLine });
+        for (const QString& disk : game.disks.mid(capacity))
+            result.leftOut.append(
+                fileNameOf(disk) + QStringLiteral(": more disks than the drives take"));
+        lines.append({ game.name, diskSetLine(program, game.disks, programFolder, separator) });
     }
     for (const QString& path : finds.fsUaeFiles) {
         const QString fileName = fileNameOf(path);

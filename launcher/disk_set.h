@@ -38,9 +38,8 @@ struct DiskSetDrop {
 // fs-uae when it is on PATH (fsUaeFound), else "uae".
 QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound);
 
-// The configuration made from dropped URLs: program, then the disk images in disk order as
-// diskSetArguments() writes them for the program's form, each path as the editor's DF buttons
-// write it, however long the paths are.
+// The configuration made from dropped URLs: the disk images in disk order, in the line
+// diskSetLine() writes for program, named after what their names share.
 DiskSetDrop diskSetFromDrop(const QList<QUrl>& urls, const QString& program,
     const QString& programFolder, QChar separator = QDir::separator());
 
