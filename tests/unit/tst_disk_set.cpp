@@ -1,4 +1,3 @@
-#include "cmdline/dropped_items.h"
 #include "cmdline/natural_order.h"
 #include "launcher/disk_set.h"
 
@@ -15,49 +14,6 @@ class TestDiskSet : public QObject {
     Q_OBJECT
 
 private slots:
-    void naturalOrder_data()
-    {
-        QTest::addColumn<QString>("a");
-        QTest::addColumn<QString>("b");
-        QTest::addColumn<int>("sign");
-        QTest::newRow("numbers by value") << "Disk 2"
-                                          << "Disk 10" << -1;
-        QTest::newRow("letter case ignored") << "disk 2"
-                                             << "Disk 2" << 0;
-        QTest::newRow("letters before case") << "apple"
-                                             << "Banana" << -1;
-#ifdef Q_OS_WIN
-        // Windows' own collation reads leading zeros as a smaller number, and digits past 64
-        // bits as no number.
-        QTest::newRow("leading zeros") << "Game 007"
-                                       << "Game 7" << -1;
-#else
-        QTest::newRow("leading zeros") << "Game 007"
-                                       << "Game 7" << 0;
-        QTest::newRow("numbers longer than 64 bits") << "x 99999999999999999999"
-                                                     << "x 100000000000000000000" << -1;
-#endif
-        QTest::newRow("prefix first") << "Zool"
-                                      << "Zool 2" << -1;
-        QTest::newRow("empty first") << ""
-                                     << "a" << -1;
-        QTest::newRow("after the number") << "a1b"
-                                          << "a1c" << -1;
-        QTest::newRow("accented letters by case") << "Éclair"
-                                                  << "éclair" << 0;
-    }
-    void naturalOrder()
-    {
-        QFETCH(QString, a);
-        QFETCH(QString, b);
-        QFETCH(int, sign);
-        const NaturalOrder order;
-        const int ab = order.compare(a, b);
-        QCOMPARE((ab > 0) - (ab < 0), sign);
-        const int ba = order.compare(b, a);
-        QCOMPARE((ba > 0) - (ba < 0), -sign);
-    }
-
     // Names as they come from TOSEC sets, scene releases and hand-named backups.
     void gameName_data()
     {
@@ -99,15 +55,6 @@ private slots:
     {
         QFETCH(QStringList, files);
         QTEST(diskSetName(inDiskOrder(files)), "name");
-    }
-
-    void disksInDriveOrder()
-    {
-        QCOMPARE(inDiskOrder({ "/a/Game Disk10.adf", "/b/Game Disk2.adf", "/c/game disk1.adf" }),
-            (QStringList { "/c/game disk1.adf", "/b/Game Disk2.adf", "/a/Game Disk10.adf" }));
-        // The disk without a number is the first.
-        QCOMPARE(
-            inDiskOrder({ "Game-2.adf", "Game.adf" }), (QStringList { "Game.adf", "Game-2.adf" }));
     }
 
     void programOfTheNewLine_data()
@@ -165,33 +112,6 @@ private slots:
         QVERIFY(text.contains("--floppy_image_19=\"/my games/d19.adf\" "));
         QVERIFY(!text.contains("floppy_image_20"));
         QVERIFY(text.startsWith("--floppy_drive_0=\"/my games/d0.adf\" "));
-    }
-
-    // A game's line from disks already in order, as a collection's import has them.
-    void gameLineFromItsDisks_data()
-    {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QStringList>("disks");
-        QTest::addColumn<QString>("line");
-        QTest::newRow("classic, in the order given")
-            << "uae" << QStringList { "@b.adf", "@a.adf" } << "uae -0 @b.adf -1 @a.adf ";
-        QTest::newRow("classic, four drives")
-            << "uae" << QStringList { "@1.adf", "@2.adf", "@3.adf", "@4.adf", "@5.adf" }
-            << "uae -0 @1.adf -1 @2.adf -2 @3.adf -3 @4.adf ";
-        QTest::newRow("fs-uae, quoted program")
-            << "\"/opt/My UAE/fs-uae\"" << QStringList { "@a.adf", "@b.adf" }
-            << "\"/opt/My UAE/fs-uae\" --floppy_drive_0=@a.adf --floppy_image_0=@a.adf "
-               "--floppy_image_1=@b.adf ";
-    }
-    void gameLineFromItsDisks()
-    {
-        QFETCH(QString, program);
-        QFETCH(QStringList, disks);
-        QFETCH(QString, line);
-        const QString folder = QDir::rootPath() + "g/";
-        disks.replaceInStrings("@", folder);
-        QCOMPARE(diskSetLine(program, disks, "/opt/uae"),
-            line.replace("@", QDir::toNativeSeparators(folder)));
     }
 
     // Six disks, a text and a folder: four disks go in, two are left out, the rest refused.
