@@ -1,7 +1,6 @@
 #include "cmdline/emulator_forms.h"
 
 #include "cmdline/command_split.h"
-#include "cmdline/form_rewrite.h"
 
 #include <QHash>
 #include <algorithm>
