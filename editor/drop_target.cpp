@@ -1,6 +1,6 @@
 #include "editor/drop_target.h"
 
-#include "editor/dropped_items.h"
+#include "cmdline/dropped_items.h"
 #include "widgets/file_drops.h"
 
 #include <QDropEvent>

@@ -1,11 +1,11 @@
 #include "editor/editor_window.h"
 
 #include "app/dialogs.h"
+#include "cmdline/form_rewrite.h"
+#include "cmdline/line_words.h"
+#include "cmdline/start_folder.h"
 #include "editor/drop_target.h"
-#include "editor/form_rewrite.h"
-#include "editor/line_words.h"
 #include "editor/palette_view.h"
-#include "editor/start_folder.h"
 #include "widgets/accessible_names.h"
 #include "widgets/fonts.h"
 #include "widgets/window_hints.h"
@@ -349,7 +349,7 @@ void EditorWindow::Load(const Config& config)
     showForm(emulatorForm(cmdLine));
     txtCmdline->setText(cmdLine);
     // Editing a game starts where its disks are.
-    const QString disks = startFolderFor(cmdLine, m_services.programFolder);
+    const QString disks = startFolderFor(cmdLine);
     m_browser->setDir1Path(disks.isEmpty() ? QDir::currentPath() : disks);
     txtName->setFocus();
     txtName->setSelection(0, txtName->text().size());

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/services.h"
-#include "editor/emulator_forms.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/insert_fragments.h"
+#include "cmdline/option_palette.h"
 #include "editor/file_browser.h"
-#include "editor/insert_fragments.h"
-#include "editor/option_palette.h"
 #include "store/config.h"
 #include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"

@@ -1,7 +1,8 @@
 #include "editor/file_browser.h"
 
+#include "cmdline/natural_order.h"
+
 #include <QApplication>
-#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -174,11 +175,7 @@ FolderListing listFolder(const QString& path, const std::function<bool()>& cance
         (info.isDir() ? listing.folders : listing.files).append(info.fileName());
     }
     // "disk2" before "disk10", and letter case aside, as file managers sort.
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto less
-        = [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; };
+    const NaturalOrder less;
     std::sort(listing.folders.begin(), listing.folders.end(), less);
     std::sort(listing.files.begin(), listing.files.end(), less);
     return listing;

@@ -1,6 +1,7 @@
 #include "editor/palette_view.h"
 
-#include "editor/option_palette.h"
+#include "cmdline/option_palette.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -15,37 +16,15 @@ namespace {
 // Below this a label is no longer comfortable to read; the lists get it even if a label
 // then runs out of room.
 constexpr qreal kSmallestPointSize = 6.0;
-constexpr qreal kPointStep = 0.25;
 // Between a label and the option text shown after it.
 constexpr int kColumnGap = 6;
-
-bool fits(const QFont& font, int rowHeight, const QList<OptionListRoom>& lists)
-{
-    const QFontMetrics metrics(font);
-    if (metrics.height() > rowHeight)
-        return false;
-    for (const OptionListRoom& list : lists) {
-        for (const QString& item : list.items) {
-            const int needed = metrics.horizontalAdvance(optionLabel(item))
-                + 2 * OptionItemDelegate::kTextMargin;
-            if (needed > list.width)
-                return false;
-        }
-    }
-    return true;
-}
 
 // The list's font in bold, a little smaller where the bold label would not fit its row: the
 // lists' font is fitted to the plain labels.
 QFont markedFont(QFont font, const QString& label, int width)
 {
     font.setBold(true);
-    for (qreal size = font.pointSizeF(); size > kSmallestPointSize; size -= kPointStep) {
-        font.setPointSizeF(size);
-        if (QFontMetrics(font).horizontalAdvance(label) <= width)
-            break;
-    }
-    return font;
+    return fittingFont(font, { { label, width } }, nullptr, kSmallestPointSize, FontFit::Smaller);
 }
 
 } // namespace
@@ -58,14 +37,15 @@ QString optionLabel(const QString& item)
 
 QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& lists)
 {
-    qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : 9.0;
-    for (; size >= kSmallestPointSize; size -= kPointStep) {
-        base.setPointSizeF(size);
-        if (fits(base, rowHeight, lists))
-            return base;
+    if (base.pointSizeF() <= 0)
+        base.setPointSizeF(9.0); // a font given in pixels
+    QList<FitText> labels;
+    for (const OptionListRoom& list : lists) {
+        for (const QString& item : list.items)
+            labels.append(
+                { optionLabel(item), list.width - 2 * OptionItemDelegate::kTextMargin, rowHeight });
     }
-    base.setPointSizeF(kSmallestPointSize);
-    return base;
+    return fittingFont(base, labels, nullptr, kSmallestPointSize, FontFit::Smaller);
 }
 
 OptionItemDelegate::OptionItemDelegate(int rowHeight, int list, QObject* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/emulator_forms.h"
+#include "cmdline/emulator_forms.h"
 
 #include <QFont>
 #include <QList>

@@ -1,7 +1,8 @@
 #include "launcher/collection_import.h"
 
-#include "editor/emulator_forms.h"
-#include "editor/natural_order.h"
+#include "cmdline/dropped_items.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/natural_order.h"
 #include "launcher/disk_set.h"
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
@@ -31,11 +32,6 @@ QString folderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash > 0 ? path.left(slash) : QStringLiteral("/");
-}
-
-QString fileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 // A name without its square-bracketed tags, folded for comparing, and the tags as written:
@@ -118,9 +114,10 @@ void addGames(QList<CollectionGame>& games, const QString& name, const QList<Dis
 bool isCollectionDrop(const QList<QUrl>& urls)
 {
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) {
-        if (!url.isLocalFile())
+        const std::optional<QString> path = localPathOf(url);
+        if (!path)
             return false;
-        const QFileInfo info(url.toLocalFile());
+        const QFileInfo info(*path);
         return info.isDir() || isFsUaeConfig(info.fileName());
     });
 }
@@ -128,11 +125,12 @@ bool isCollectionDrop(const QList<QUrl>& urls)
 CollectionWalk::CollectionWalk(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile()) {
+        const std::optional<QString> path = localPathOf(url);
+        if (!path) {
             m_finds.leftOut.append(url.toDisplayString() + QStringLiteral(": not a local file"));
             continue;
         }
-        const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
+        const QFileInfo info(QDir::cleanPath(*path));
         const QString shownAs = info.fileName().isEmpty() ? info.filePath() : info.fileName();
         if (!info.exists()) {
             m_finds.leftOut.append(shownAs + QStringLiteral(": not found"));
@@ -239,16 +237,12 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
     CollectionImport result;
     result.leftOut = finds.leftOut;
     QList<Config> lines;
+    const int capacity = diskSetCapacity(emulatorForm(program));
     for (const CollectionGame& game : groupGames(finds.images)) {
-        QList<QUrl> urls;
-        for (const QString& disk : game.disks)
-            urls.append(QUrl::fromLocalFile(disk));
-        const DiskSetDrop drop = diskSetFromDrop(urls, program, programFolder, separator);
-        if (drop.isEmpty())
-            continue;
-        for (const QString& disk : drop.leftOut)
-            result.leftOut.append(disk + QStringLiteral(": more disks than the drives take"));
-        lines.append({ game.name, drop.config.cmdLine });
+        for (const QString& disk : game.disks.mid(capacity))
+            result.leftOut.append(
+                fileNameOf(disk) + QStringLiteral(": more disks than the drives take"));
+        lines.append({ game.name, diskSetLine(program, game.disks, programFolder, separator) });
     }
     for (const QString& path : finds.fsUaeFiles) {
         const QString fileName = fileNameOf(path);

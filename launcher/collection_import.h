@@ -71,7 +71,7 @@ struct CollectionImport {
     int alreadyListed = 0; // games whose command line the list already holds
 };
 
-// Every game as the disk-set drop writes it for program, and every FS-UAE configuration file as
+// Every game's line as diskSetLine() writes it for program, and every FS-UAE configuration file as
 // "fs-uae PATH" named after the file; all in name order. Command lines in listedLines, or twice
 // in the drop, are added once at most.
 CollectionImport importCollection(const CollectionFinds& finds, const QString& program,

@@ -1,8 +1,7 @@
 #include "launcher/disk_set.h"
 
-#include "app/process_start.h"
-#include "editor/dropped_items.h"
-#include "editor/insert_fragments.h"
+#include "cmdline/command_split.h"
+#include "cmdline/dropped_items.h"
 #include "store/config_store.h"
 
 #include <QFileInfo>
@@ -84,11 +83,6 @@ bool isWordChar(QChar c)
 bool splitsWord(QChar before, QChar after)
 {
     return isWordChar(before) && isWordChar(after) && before.isDigit() == after.isDigit();
-}
-
-QString fileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
 }
 
 } // namespace
@@ -175,25 +169,14 @@ DiskSetDrop diskSetFromDrop(
     if (disks.isEmpty())
         return drop;
     disks = inDiskOrder(disks);
-    const QString line = program + QLatin1Char(' ');
-    const EmulatorForm form = emulatorForm(line);
-    const int capacity = diskSetCapacity(form);
-    for (qsizetype i = capacity; i < disks.size(); ++i)
-        drop.leftOut.append(fileNameOf(QDir::fromNativeSeparators(disks.at(i))));
-    disks = disks.mid(0, capacity);
-    // Written as the DF buttons write a file, but without the editor's length limit for typing:
-    // long paths must not lose the last disk's name.
+    const int capacity = diskSetCapacity(emulatorForm(program));
     QStringList names;
-    QStringList written;
-    for (const QString& disk : disks) {
-        const QFileInfo info(QDir::fromNativeSeparators(disk));
-        names.append(info.fileName());
-        written.append(
-            filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
-            + info.fileName());
-    }
-    drop.config.cmdLine = line + diskSetArguments(written, form);
-    drop.disks = disks;
+    for (const QString& disk : disks.mid(0, capacity))
+        names.append(fileNameOf(disk));
+    for (const QString& disk : disks.mid(capacity))
+        drop.leftOut.append(fileNameOf(disk));
+    drop.config.cmdLine = diskSetLine(program, disks, programFolder, separator);
+    drop.disks = disks.mid(0, capacity);
     drop.config.name = diskSetName(names);
     return drop;
 }

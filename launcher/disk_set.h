@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/emulator_forms.h"
-#include "editor/natural_order.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/natural_order.h"
 #include "store/config.h"
 
 #include <QChar>
@@ -38,9 +38,8 @@ struct DiskSetDrop {
 // fs-uae when it is on PATH (fsUaeFound), else "uae".
 QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound);
 
-// The configuration made from dropped URLs: program, then the disk images in disk order as
-// diskSetArguments() writes them for the program's form, each path as the editor's DF buttons
-// write it, however long the paths are.
+// The configuration made from dropped URLs: the disk images in disk order, in the line
+// diskSetLine() writes for program, named after what their names share.
 DiskSetDrop diskSetFromDrop(const QList<QUrl>& urls, const QString& program,
     const QString& programFolder, QChar separator = QDir::separator());
 

@@ -1,6 +1,6 @@
 #include "launcher/list_commands.h"
 
-#include "editor/natural_order.h"
+#include "cmdline/natural_order.h"
 #include "store/config_store.h"
 
 #include <algorithm>
@@ -86,23 +86,16 @@ CaughtUp catchUp(ConfigStore& store, QList<Config>& configs, int selected)
 
 QList<int> sortByNameOrder(const QStringList& names)
 {
-    QStringList keys = names;
-    for (QString& key : keys)
-        key = naturalKey(key);
-    QList<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-        [&keys](int a, int b) { return naturalCompareFolded(keys.at(a), keys.at(b)) < 0; });
-    return order;
+    return naturalOrder(names);
 }
 
 bool isSortedByName(const QList<Config>& configs)
 {
-    for (qsizetype i = 1; i < configs.size(); ++i) {
-        if (naturalLess(configs.at(i).name, configs.at(i - 1).name))
-            return false;
-    }
-    return true;
+    QStringList names;
+    names.reserve(configs.size());
+    for (const Config& config : configs)
+        names.append(config.name);
+    return isInNaturalOrder(names);
 }
 
 } // namespace tarvolin

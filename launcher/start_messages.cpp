@@ -1,6 +1,6 @@
 #include "launcher/start_messages.h"
 
-#include "editor/emulator_forms.h"
+#include "cmdline/emulator_forms.h"
 
 #include <QFileInfo>
 #include <cstring>

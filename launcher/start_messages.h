@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/process_start.h"
+#include "cmdline/command_split.h"
 
 #include <QString>
 

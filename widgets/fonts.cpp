@@ -26,13 +26,14 @@ bool fits(const QFont& font, const QList<FitText>& texts, const QPaintDevice* de
 } // namespace
 
 QFont fittingFont(const QFont& preferred, const QList<FitText>& texts, const QPaintDevice* device,
-    double minimumPoints)
+    double minimumPoints, FontFit fit)
 {
     if (fits(preferred, texts, device))
         return preferred;
 
     QFont narrow = preferred;
-    narrow.setStretch(QFont::SemiCondensed);
+    if (fit == FontFit::NarrowerThenSmaller)
+        narrow.setStretch(QFont::SemiCondensed);
     const double start = preferred.pointSizeF() > 0 ? preferred.pointSizeF() : minimumPoints;
     for (double points = start; points >= minimumPoints - 1e-9; points -= 0.25) {
         narrow.setPointSizeF(points);

@@ -17,16 +17,21 @@ struct FitText {
     int height = std::numeric_limits<int>::max();
 };
 
+// How a font is made to fit: narrower first, or only smaller (where a narrowed face would stand
+// out beside its neighbours' plain one).
+enum class FontFit { NarrowerThenSmaller, Smaller };
+
 // The layouts were made for a narrow classic desktop face; our default faces run wider (and
 // some taller), and a text that no longer fits its place would be cut off. This gives the first
 // font, of these, in which every text fits: preferred itself; preferred semi-condensed (a face's
-// narrow cut where one is installed, the toolkit's narrowed glyphs otherwise); then
-// semi-condensed, a quarter point smaller each step, down to minimumPoints. Where nothing fits,
-// the smallest.
+// narrow cut where one is installed, the toolkit's narrowed glyphs otherwise; not for
+// FontFit::Smaller); then that font a quarter point smaller each step, down to minimumPoints.
+// Where nothing fits, the smallest.
 // One font for a group of texts keeps labels that belong together alike. device, when given,
 // measures as text drawn on it is measured (its screen's dots per inch and pixel ratio).
 QFont fittingFont(const QFont& preferred, const QList<FitText>& texts,
-    const QPaintDevice* device = nullptr, double minimumPoints = 7.0);
+    const QPaintDevice* device = nullptr, double minimumPoints = 7.0,
+    FontFit fit = FontFit::NarrowerThenSmaller);
 
 // Whether a face of that family is installed, looked up among the installed families alone:
 // without the aliases the system's font configuration would resolve the name through, which

@@ -1,4 +1,4 @@
-#include "editor/option_palette.h"
+#include "cmdline/option_palette.h"
 #include "editor_fixture.h"
 #include "fakes.h"
 #include "file_manager_drop.h"

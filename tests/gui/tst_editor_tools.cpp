@@ -1,6 +1,6 @@
 #include "app/process_start.h"
-#include "editor/emulator_forms.h"
-#include "editor/option_palette.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/option_palette.h"
 #include "editor/palette_view.h"
 #include "editor_fixture.h"
 #include "fakes.h"

@@ -166,6 +166,31 @@ private slots:
         QCOMPARE(leftOut, expected);
     }
 
+    // A file on another machine is refused as such, beside a folder as when dropped alone; this
+    // machine's own name for itself is no other machine.
+    void walkTakesOnlyThisMachinesFiles()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        makeFile(root.filePath("A/Lemmings.adf"));
+        makeFile(root.filePath("B/Xenon 2.adf"));
+        QUrl remote = QUrl::fromLocalFile(root.filePath("B/Xenon 2.adf"));
+        remote.setHost("otherhost");
+        QUrl local = QUrl::fromLocalFile(root.filePath("B/Xenon 2.adf"));
+        local.setHost("localhost");
+
+        const CollectionFinds finds = walked({ QUrl::fromLocalFile(root.filePath("A")), remote });
+        QCOMPARE(finds.images, QStringList { root.filePath("A/Lemmings.adf") });
+        QCOMPARE(finds.leftOut, QStringList { remote.toDisplayString() + ": not a local file" });
+
+        const CollectionFinds here = walked({ QUrl::fromLocalFile(root.filePath("A")), local });
+        QStringList images = here.images;
+        images.sort();
+        QCOMPARE(images,
+            QStringList({ root.filePath("A/Lemmings.adf"), root.filePath("B/Xenon 2.adf") }));
+        QVERIFY(here.leftOut.isEmpty());
+    }
+
     void importWritesOneLineAGame()
     {
         QTemporaryDir root;
@@ -253,6 +278,9 @@ private slots:
         QTest::newRow("a folder") << QStringList { "A" } << true;
         QTest::newRow("an FS-UAE configuration") << QStringList { "Kick Off 2.FS-UAE" } << true;
         QTest::newRow("a disk and a folder") << QStringList { "A/Lemmings.adf", "A" } << true;
+        QTest::newRow("a folder named with this machine")
+            << QStringList { "//localhost/A" } << true;
+        QTest::newRow("a folder on another machine") << QStringList { "//otherhost/A" } << false;
     }
     void dropKinds()
     {
@@ -263,8 +291,15 @@ private slots:
         makeFile(root.filePath("A/Lemmings.adf"));
         makeFile(root.filePath("Kick Off 2.FS-UAE"));
         QList<QUrl> urls;
-        for (const QString& name : dropped)
-            urls << QUrl::fromLocalFile(root.filePath(name));
+        for (QString name : dropped) {
+            // "//HOST/" in front: the same path in a URL that names a host.
+            const QString host = name.startsWith("//") ? name.section('/', 2, 2) : QString();
+            if (!host.isEmpty())
+                name = name.section('/', 3);
+            QUrl url = QUrl::fromLocalFile(root.filePath(name));
+            url.setHost(host);
+            urls << url;
+        }
         QCOMPARE(isCollectionDrop(urls), collection);
     }
 };

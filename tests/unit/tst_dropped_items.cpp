@@ -1,6 +1,6 @@
-#include "editor/dropped_items.h"
-#include "editor/emulator_forms.h"
-#include "editor/option_palette.h"
+#include "cmdline/dropped_items.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/option_palette.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +200,33 @@ private slots:
         const DroppedItem gone = droppedItem(dir.filePath("gone.rom"));
         QVERIFY(!gone.isFolder);
         QCOMPARE(gone.fileName, QString("gone.rom"));
+    }
+
+    // A game's line from disks already in order, as a collection's import has them.
+    void gameLineFromItsDisks_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("disks");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("classic, in the order given")
+            << "uae" << QStringList { "@b.adf", "@a.adf" } << "uae -0 @b.adf -1 @a.adf ";
+        QTest::newRow("classic, four drives")
+            << "uae" << QStringList { "@1.adf", "@2.adf", "@3.adf", "@4.adf", "@5.adf" }
+            << "uae -0 @1.adf -1 @2.adf -2 @3.adf -3 @4.adf ";
+        QTest::newRow("fs-uae, quoted program")
+            << "\"/opt/My UAE/fs-uae\"" << QStringList { "@a.adf", "@b.adf" }
+            << "\"/opt/My UAE/fs-uae\" --floppy_drive_0=@a.adf --floppy_image_0=@a.adf "
+               "--floppy_image_1=@b.adf ";
+    }
+    void gameLineFromItsDisks()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, disks);
+        QFETCH(QString, line);
+        const QString folder = QDir::rootPath() + "g/";
+        disks.replaceInStrings("@", folder);
+        QCOMPARE(diskSetLine(program, disks, "/opt/uae"),
+            line.replace("@", QDir::toNativeSeparators(folder)));
     }
 };
 

@@ -1,10 +1,10 @@
-#include "app/process_start.h"
-#include "editor/dropped_items.h"
-#include "editor/emulator_forms.h"
-#include "editor/form_rewrite.h"
-#include "editor/insert_fragments.h"
-#include "editor/line_words.h"
-#include "editor/option_palette.h"
+#include "cmdline/command_split.h"
+#include "cmdline/dropped_items.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/form_rewrite.h"
+#include "cmdline/insert_fragments.h"
+#include "cmdline/line_words.h"
+#include "cmdline/option_palette.h"
 #include "scripts.h"
 
 #include <QDir>
@@ -364,6 +364,8 @@ private slots:
             << u"fs-uae --floppy_drive_0_sound=off "_s << 0 << 0;
         QTest::newRow("label alone takes its drive")
             << u"fs-uae --hard_drive_0_label=A "_s << 0 << 1;
+        QTest::newRow("keys in any letter case, dashes as underscores")
+            << u"fs-uae --Floppy-Drive-0=a --HARD_DRIVE-0_Label=A "_s << 1 << 1;
         QTest::newRow("hard drives 0 and 2")
             << u"fs-uae --hard_drive_0=/a --hard_drive_2=/c "_s << 0 << 1;
         QTest::newRow("hard_drive_10 is not 1")

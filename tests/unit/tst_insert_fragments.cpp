@@ -1,7 +1,7 @@
-#include "app/process_start.h"
-#include "editor/emulator_forms.h"
-#include "editor/insert_fragments.h"
-#include "editor/option_palette.h"
+#include "cmdline/command_split.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/insert_fragments.h"
+#include "cmdline/option_palette.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "editor/option_palette.h"
+#include "cmdline/option_palette.h"
 
 #include <QRect>
 #include <QRegularExpression>

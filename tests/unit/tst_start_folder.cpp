@@ -1,7 +1,7 @@
 // Where the editor's browser opens for a command line: the folder of the first file the line
 // names that exists, in either form, on real files in a temporary folder.
 
-#include "editor/start_folder.h"
+#include "cmdline/start_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +50,13 @@ private slots:
         QTest::newRow("fs-uae ROM, dashes for underscores")
             << "fs-uae --chip-memory=512 --kickstart-file=@/Roms/kick13.rom"
             << "Roms";
+        // fs-uae reads its keys in any letter case, with "-" as "_".
+        QTest::newRow("fs-uae floppy, a key in other letters")
+            << R"(fs-uae --Floppy_Drive_0="@/My Disks/Disk 1.adf")"
+            << "My Disks";
+        QTest::newRow("fs-uae ROM, a key in capitals and dashes")
+            << "fs-uae --KICKSTART-FILE=@/Roms/kick13.rom"
+            << "Roms";
         QTest::newRow("fs-uae hard-disk folder")
             << "fs-uae --hard_drive_0=@/HD/Work --hard_drive_0_label=Work"
             << "HD/Work";
@@ -87,8 +94,7 @@ private slots:
         QFETCH(QString, folder);
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_root.filePath("Here")));
-        const QString found
-            = startFolderFor(QString(line).replace(u'@', m_root.path()), m_root.path());
+        const QString found = startFolderFor(QString(line).replace(u'@', m_root.path()));
         QDir::setCurrent(before);
         QCOMPARE(found, folder == "-" ? QString() : QDir::cleanPath(m_root.filePath(folder)));
     }

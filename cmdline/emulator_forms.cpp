@@ -1,7 +1,6 @@
-#include "editor/emulator_forms.h"
+#include "cmdline/emulator_forms.h"
 
-#include "app/process_start.h"
-#include "editor/form_rewrite.h"
+#include "cmdline/command_split.h"
 
 #include <QHash>
 #include <algorithm>
@@ -129,9 +128,9 @@ bool needsQuoting(const QString& argument)
 // The drive number of an argument that uses a floppy drive in either form, or -1.
 int floppyOfArgument(const QString& word)
 {
+    const QString key = word.contains(u'=') ? optionKey(word) : QString();
     for (int drive = 0; drive < kFloppyDriveCount; ++drive) {
-        if (word == u'-' + QString::number(drive)
-            || word.startsWith(u"--floppy_drive_%1="_s.arg(drive)))
+        if (word == u'-' + QString::number(drive) || key == u"floppy_drive_%1"_s.arg(drive))
             return drive;
     }
     return -1;
@@ -139,8 +138,11 @@ int floppyOfArgument(const QString& word)
 
 bool usesHardDrive(const QString& word, int drive)
 {
-    const QString stem = u"--hard_drive_%1"_s.arg(drive);
-    return word.startsWith(stem + u'=') || word.startsWith(stem + u"_label="_s);
+    if (!word.contains(u'='))
+        return false;
+    const QString key = optionKey(word);
+    const QString stem = u"hard_drive_%1"_s.arg(drive);
+    return key == stem || key == stem + u"_label"_s;
 }
 
 } // namespace
@@ -157,6 +159,16 @@ QString normalizedProgram(QString word)
 }
 
 } // namespace
+
+QString optionKey(const QString& argument)
+{
+    if (!argument.startsWith(u"--"_s) || argument.size() <= 2)
+        return {};
+    const qsizetype eq = argument.indexOf(u'=');
+    QString key = argument.mid(2, eq < 0 ? -1 : eq - 2).toLower();
+    key.replace(u'-', u'_');
+    return key;
+}
 
 EmulatorForm emulatorForm(const QString& cmdline)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/insert_fragments.h"
+#include "cmdline/insert_fragments.h"
 
 #include <QChar>
 #include <QDir>
@@ -44,5 +44,12 @@ DroppedItem droppedItem(const QString& localPath);
 // the last item's button puts it.
 CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
     const QString& programFolder, QChar separator = QDir::separator());
+
+// The command line of a game: program (a line's first word, quoted where needed), then the disks
+// in the order given as diskSetArguments() writes them for the program's form, each path (in
+// either separator) as the editor's DF buttons write a file, however long the paths are. Disks
+// beyond diskSetCapacity() of the form are not written.
+QString diskSetLine(const QString& program, const QStringList& disks, const QString& programFolder,
+    QChar separator = QDir::separator());
 
 } // namespace tarvolin

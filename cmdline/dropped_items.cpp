@@ -1,9 +1,9 @@
-#include "editor/dropped_items.h"
+#include "cmdline/dropped_items.h"
 
-#include "editor/emulator_forms.h"
-#include "editor/form_rewrite.h"
-#include "editor/natural_order.h"
-#include "editor/option_palette.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/form_rewrite.h"
+#include "cmdline/natural_order.h"
+#include "cmdline/option_palette.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
@@ -69,8 +69,9 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     QList<DroppedItem> sorted;
     for (const DroppedItem* item : floppies)
         sorted.append(*item);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const DroppedItem& a, const DroppedItem& b) {
-        return beforeInDiskOrder(a.fileName, b.fileName);
+    const NaturalOrder order;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const DroppedItem& a, const DroppedItem& b) {
+        return order.beforeInDiskOrder(a.fileName, b.fileName);
     });
     for (qsizetype i = 0; i < floppies.size(); ++i)
         *floppies[i] = sorted[i];
@@ -119,6 +120,23 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     if (mounted && result.text.startsWith(mounted->text.left(mounted->caret)))
         result.caret = mounted->caret;
     return result;
+}
+
+QString diskSetLine(
+    const QString& program, const QStringList& disks, const QString& programFolder, QChar separator)
+{
+    const QString line = program + u' ';
+    const EmulatorForm form = emulatorForm(line);
+    // Written as the DF buttons write a file, but without the editor's length limit for typing:
+    // long paths must not lose the last disk's name.
+    QStringList written;
+    for (const QString& disk : disks.mid(0, diskSetCapacity(form))) {
+        const QFileInfo info(QDir::fromNativeSeparators(disk));
+        written.append(
+            filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
+            + info.fileName());
+    }
+    return line + diskSetArguments(written, form);
 }
 
 bool isThisMachine(const QUrl& url)

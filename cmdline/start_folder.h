@@ -9,6 +9,6 @@ namespace tarvolin {
 // the first mounted folder itself, whichever comes first; empty when the line names none that
 // exists. The program word does not count: its folder holds the emulator, not the disks.
 // Relative names are taken from the current folder, as the started emulator takes them.
-QString startFolderFor(const QString& commandLine, const QString& programFolder);
+QString startFolderFor(const QString& commandLine);
 
 } // namespace tarvolin

@@ -1,8 +1,8 @@
-#include "editor/insert_fragments.h"
+#include "cmdline/insert_fragments.h"
 
-#include "app/process_start.h"
-#include "editor/form_rewrite.h"
-#include "editor/option_palette.h"
+#include "cmdline/command_split.h"
+#include "cmdline/form_rewrite.h"
+#include "cmdline/option_palette.h"
 
 #include <QFileInfo>
 #include <QtGlobal>

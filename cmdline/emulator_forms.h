@@ -33,6 +33,11 @@ int diskSetCapacity(EmulatorForm form);
 // needs no swap list. Disks beyond diskSetCapacity(form) are not written.
 QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form);
 
+// The key of an fs-uae option as fs-uae reads keys: the part between "--" and "=", in lower
+// case and with "-" read as "_" ("--Floppy-Drive-0=a" and "--floppy_drive_0=b" share a key).
+// Empty for an argument that is no "--" option. Every reading of a key on a line goes by it.
+QString optionKey(const QString& argument);
+
 // The fragment a double-click on an item toggles in that form: the option above and one
 // space; none for a comment item or an entry the form has no option for.
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);

@@ -1,8 +1,8 @@
-#include "editor/option_palette.h"
+#include "cmdline/option_palette.h"
 
-#include "app/process_start.h"
-#include "editor/emulator_forms.h"
-#include "editor/form_rewrite.h"
+#include "cmdline/command_split.h"
+#include "cmdline/emulator_forms.h"
+#include "cmdline/form_rewrite.h"
 
 #include <QSet>
 #include <algorithm>

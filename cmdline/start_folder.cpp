@@ -1,6 +1,7 @@
-#include "editor/start_folder.h"
+#include "cmdline/start_folder.h"
 
-#include "app/process_start.h"
+#include "cmdline/command_split.h"
+#include "cmdline/emulator_forms.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,12 +11,12 @@ namespace tarvolin {
 
 namespace {
 
-// The FS-UAE keys whose value is a file or a folder; "-" and "_" are alike in its keys.
-bool isPathKey(QString key)
+// The FS-UAE keys whose value is a file or a folder.
+bool isPathKey(const QString& key)
 {
     static const QRegularExpression pathKeys(QStringLiteral(
         "^(floppy_drive_\\d+|floppy_image_\\d+|kickstart_file|hard_drive_\\d+|cdrom_drive_\\d+)$"));
-    return pathKeys.match(key.replace(u'-', u'_')).hasMatch();
+    return pathKeys.match(key).hasMatch();
 }
 
 // The place a named path stands for: a folder is itself, a file its folder.
@@ -31,16 +32,18 @@ QString folderOf(const QString& path)
 
 } // namespace
 
-QString startFolderFor(const QString& commandLine, const QString& programFolder)
+QString startFolderFor(const QString& commandLine)
 {
-    const QStringList words = resolveCommandLine(commandLine, programFolder).arguments;
+    QString error;
+    const QStringList words = splitCommandLine(commandLine, &error).mid(1);
+    if (!error.isEmpty())
+        return {}; // a line that cannot start names nothing the emulator would read
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& word = words.at(i);
         QString named;
         if (word.startsWith(u"--")) {
-            const qsizetype equals = word.indexOf(u'=');
-            if (equals > 2 && isPathKey(word.mid(2, equals - 2)))
-                named = word.mid(equals + 1);
+            if (word.contains(u'=') && isPathKey(optionKey(word)))
+                named = word.section(u'=', 1);
         } else if (word.startsWith(u'-')) {
             // A classic option takes the next word as its value, unless that is an option too.
             if (i + 1 >= words.size() || words.at(i + 1).startsWith(u'-'))

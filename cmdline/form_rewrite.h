@@ -1,16 +1,11 @@
 #pragma once
 
-#include "editor/emulator_forms.h"
+#include "cmdline/emulator_forms.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace tarvolin {
-
-// The key of an fs-uae option as fs-uae compares keys: the part between "--" and "=", in lower
-// case and with "-" read as "_" ("--Floppy-Drive-0=a" and "--floppy_drive_0=b" share a key).
-// Empty for an argument that is no "--" option.
-QString optionKey(const QString& argument);
 
 // The line with its program word replaced by program (a fragment ending in one space), or
 // program put in front where the line starts with an option or is empty: a program after

@@ -1,7 +1,7 @@
-#include "editor/form_rewrite.h"
+#include "cmdline/form_rewrite.h"
 
-#include "editor/line_words.h"
-#include "editor/option_palette.h"
+#include "cmdline/line_words.h"
+#include "cmdline/option_palette.h"
 
 #include <QSet>
 #include <algorithm>
@@ -216,16 +216,6 @@ QList<WordEdit> toClassic(const QList<LineWord>& words)
 }
 
 } // namespace
-
-QString optionKey(const QString& argument)
-{
-    if (!argument.startsWith(u"--"_s) || argument.size() <= 2)
-        return {};
-    const qsizetype eq = argument.indexOf(u'=');
-    QString key = argument.mid(2, eq < 0 ? -1 : eq - 2).toLower();
-    key.replace(u'-', u'_');
-    return key;
-}
 
 QString withProgram(const QString& cmdline, const QString& program)
 {

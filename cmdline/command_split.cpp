@@ -1,0 +1,152 @@
+#include "cmdline/command_split.h"
+
+#include "cmdline/line_words.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tarvolin {
+
+namespace {
+
+bool hasFolder(const QString& program)
+{
+#ifdef Q_OS_WIN
+    return program.contains(u'/') || program.contains(u'\\') || program.contains(u':');
+#else
+    return program.contains(u'/');
+#endif
+}
+
+QString checkRunnable(const QString& path, const QString& program)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("The program \"%1\" does not exist.").arg(program);
+    if (info.isDir())
+        return QStringLiteral("\"%1\" is a folder, not a program.").arg(program);
+    if (!info.isExecutable())
+        return QStringLiteral("The program \"%1\" may not be run (it is not executable).")
+            .arg(program);
+    return {};
+}
+
+// The folders of PATH that stand by themselves: an empty or relative entry ("", ".", "bin")
+// would be read from the current folder, and no program is looked for there.
+QStringList absoluteSearchPath()
+{
+    QStringList folders;
+    const QStringList entries
+        = qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        if (QDir::isAbsolutePath(entry))
+            folders.append(entry);
+    }
+    return folders;
+}
+
+// Why the line cannot be split, and where: at is the NUL character or what splitLine() found
+// left open.
+QString unsplittableMessage(const QString& line, qsizetype at)
+{
+    const QString intro = QStringLiteral("The command line cannot be split into words: ");
+    constexpr qsizetype kShown = 40;
+    QString from = line.mid(at, kShown);
+    if (line.size() - at > kShown)
+        from += QChar(0x2026);
+    // Counted in characters as the user sees them, not in UTF-16 units.
+    const QString where = QString::number(QStringView(line).left(at).toUcs4().size() + 1);
+    switch (line.at(at).unicode()) {
+    case u'"':
+        return intro
+            + QStringLiteral("the double quote (\") at character %1 is never closed (from there: "
+                             "%2). Close it, or write \\\" for a double quote inside a word.")
+                  .arg(where, from);
+    case u'\'':
+        return intro
+            + QStringLiteral("the single quote (') at character %1 is never closed (from there: "
+                             "%2). Close it, or write \\' for a single quote inside a word.")
+                  .arg(where, from);
+    case u'\\':
+        return intro
+            + QStringLiteral("it ends in a backslash (\\) at character %1, which has nothing to "
+                             "escape. Take it away, or write \\\\ for a backslash itself.")
+                  .arg(where);
+    default:
+        return intro
+            + QStringLiteral("it holds a NUL character at character %1, which no program can "
+                             "receive.")
+                  .arg(where);
+    }
+}
+
+} // namespace
+
+QStringList splitCommandLine(const QString& commandLine, QString* error)
+{
+    if (error)
+        error->clear();
+#ifndef Q_OS_WIN
+    // A program receives each argument as a C string, which a NUL would end early.
+    if (const qsizetype nul = commandLine.indexOf(QChar(0)); nul >= 0) {
+        if (error)
+            *error = unsplittableMessage(commandLine, nul);
+        return {};
+    }
+#endif
+    const LineSplit split = splitLine(commandLine);
+    if (split.openAt >= 0 && error)
+        *error = unsplittableMessage(commandLine, split.openAt);
+    // Before an open quote the words stand, such as the program of a line being typed.
+    QStringList words;
+    for (const LineWord& word : split.words) {
+        if (split.openAt < 0 || word.start < split.openAt)
+            words.append(word.value);
+    }
+    return words;
+}
+
+ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder)
+{
+    ResolvedCommand result;
+    QStringList words = splitCommandLine(commandLine, &result.error);
+    if (!result.error.isEmpty())
+        return result;
+    if (words.isEmpty() || words.front().isEmpty()) {
+        result.error = QStringLiteral("The command line is empty: it names no program to start.");
+        return result;
+    }
+    result.program = words.takeFirst();
+    result.arguments = words;
+
+    if (hasFolder(result.program)) {
+        result.error = checkRunnable(result.program, result.program);
+        if (result.error.isEmpty())
+            result.executable = QFileInfo(result.program).absoluteFilePath();
+        return result;
+    }
+
+    // An empty list of folders would make findExecutable search all of PATH.
+    QString found;
+    if (QDir::isAbsolutePath(programFolder))
+        found = QStandardPaths::findExecutable(result.program, { programFolder });
+    const QStringList searchPath = absoluteSearchPath();
+    if (found.isEmpty() && !searchPath.isEmpty())
+        found = QStandardPaths::findExecutable(result.program, searchPath);
+    if (found.isEmpty()) {
+        const QString besideUs = QDir(programFolder).filePath(result.program);
+        if (QFileInfo::exists(besideUs)) {
+            result.error = checkRunnable(besideUs, result.program);
+        } else {
+            result.error = QStringLiteral("The program \"%1\" was found neither in %2 nor on the "
+                                          "search path (PATH).")
+                               .arg(result.program, QDir::toNativeSeparators(programFolder));
+        }
+        return result;
+    }
+    result.executable = QDir::toNativeSeparators(found);
+    return result;
+}
+
+} // namespace tarvolin
