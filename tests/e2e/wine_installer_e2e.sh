@@ -93,7 +93,8 @@ done
 pending_deletions | grep -q '\\Un\.exe' || fail "the uninstaller did not finish"
 wineserver -k
 wineserver -w
-wineboot -r >"$E2E_TMP/wineboot.log" 2>&1 || { cat "$E2E_TMP/wineboot.log" >&2; fail "wineboot -r failed"; }
+wineboot -r >"$E2E_TMP/wineboot.log" 2>&1 \
+    || { cat "$E2E_TMP/wineboot.log" >&2; fail "wineboot -r failed"; }
 [ ! -e "$APP_DIR" ] || fail "the uninstall left $(cd "$APP_DIR" && find . | tr '\n' ' ')"
 [ ! -e "$MENU_DIR" ] || fail "the uninstall left the Start menu folder $MENU_DIR"
 ! key_exists "$UNINSTALL_KEY" || fail "the uninstall left the key $UNINSTALL_KEY"

@@ -42,7 +42,8 @@ got=$(cd "$top" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 zip_bytes=$(stat -c %s "$zip")
 files_bytes=$(find "$top" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }')
 echo "zip: $zip_bytes bytes; its files: $files_bytes bytes"
-[ "$zip_bytes" -le "$max_zip_bytes" ] || fail "the zip is $zip_bytes bytes, more than $max_zip_bytes"
+[ "$zip_bytes" -le "$max_zip_bytes" ] \
+    || fail "the zip is $zip_bytes bytes, more than $max_zip_bytes"
 [ "$files_bytes" -le "$max_files_bytes" ] \
     || fail "the zip's files are $files_bytes bytes, more than $max_files_bytes"
 
