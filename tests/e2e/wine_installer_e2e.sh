@@ -26,8 +26,8 @@ wineserver -k 2>/dev/null || true
 wineserver -w
 wineserver -p </dev/null >/dev/null 2>&1
 
-cpack -G NSIS --config "$BUILD/CPackConfig.cmake" -B "$E2E_TMP/package" >"$E2E_TMP/cpack.log" 2>&1 \
-    || { cat "$E2E_TMP/cpack.log" >&2; fail "cpack made no installer"; }
+cpack -G NSIS --config "$BUILD/CPackConfig.cmake" -B "$E2E_TMP/package" \
+    >"$E2E_TMP/cpack.log" 2>&1 || { cat "$E2E_TMP/cpack.log" >&2; fail "cpack made no installer"; }
 INSTALLER=$E2E_TMP/package/tarvolin-$VERSION-windows-x64.exe
 [ -f "$INSTALLER" ] || fail "no installer tarvolin-$VERSION-windows-x64.exe"
 # 9 MB with stripped DLLs; 15 MB with their symbols.
@@ -69,8 +69,8 @@ key_exists "$UNINSTALL_KEY" || fail "the installer wrote no uninstall key $UNINS
 wine reg query "$UNINSTALL_KEY" /v DisplayVersion 2>/dev/null | tr -d '\r' \
     | grep -q "REG_SZ *$VERSION\$" || fail "the uninstall key does not give version $VERSION"
 
-# The program as the Start menu starts it: from its folder, with nothing of the build around.
-wine 'C:\Program Files\Tarvolin\tarvolin.exe' >"$E2E_TMP/app.log" 2>&1 &
+# The program as the Start menu starts it: in its folder, with nothing of the build around.
+(cd "$APP_DIR" && exec wine 'C:\Program Files\Tarvolin\tarvolin.exe') >"$E2E_TMP/app.log" 2>&1 &
 E2E_APP=$!
 track_pid "$E2E_APP"
 wait_window "^Tarvolin by Quorvane v$VERSION$" >/dev/null
