@@ -29,8 +29,8 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-mkdir -p "$cache_root" || {
-    echo "build-qt.sh: cannot make the cache folder $cache_root" \
+mkdir -p "$cache_root" && [ -w "$cache_root" ] || {
+    echo "build-qt.sh: cannot write into the cache folder $cache_root" \
         "(TARVOLIN_QT_CACHE names another)" >&2
     exit 1
 }
