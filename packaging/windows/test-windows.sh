@@ -57,8 +57,11 @@ cmake --build "$build_dir" --parallel "$jobs" \
 start_wine_session() {
     wineserver -k 2>/dev/null || true
     wineserver -w
-    wineserver -p </dev/null >/dev/null 2>&1 || { echo "no Wine server for $WINEPREFIX" >&2; return 1; }
-    wine cmd /c exit </dev/null >/dev/null 2>&1 || { echo "Wine starts nothing in $WINEPREFIX" >&2; return 1; }
+    local log=$build_dir/wine-session.log
+    wineserver -p </dev/null >>"$log" 2>&1 \
+        || failed "no Wine server for $WINEPREFIX; its output is in $log"
+    wine cmd /c exit </dev/null >>"$log" 2>&1 \
+        || failed "Wine starts nothing in $WINEPREFIX; its output is in $log"
 }
 
 cd "$build_dir"
