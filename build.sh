@@ -34,42 +34,73 @@ if [ "$mode" = test ]; then
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis)
 fi
 
+# Runs one step; when it fails, says which, and where its output is, and stops there.
+step() {
+    local what=$1 output=$2
+    shift 2
+    "$@" || {
+        local status=$?
+        echo "build.sh: $what failed (exit status $status); $output" >&2
+        exit "$status"
+    }
+}
+tests_log() { echo "the tests' output is above, and in $1/Testing/Temporary/LastTest.log"; }
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    # sudo passes on no variable of the caller's unless told: env sets it on the far side, so
+    # that debconf asks no question.
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+    step "apt-get update" "apt-get's output is above" "${sudo[@]}" apt-get update -qq
+    step "installing the packages" "apt-get's output is above" \
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Optimised as the installed program and the benchmarks are: the store reads and writes values
 # in loops that GCC runs many characters a step from -O3 on, and at RelWithDebInfo's -O2 a save
-# of the largest store takes half as long again.
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
+# of the largest store takes half as long again. The tests are configured only for "test":
+# CMake then says nothing of the test tools a start does not need.
+testing=ON
+[ "$mode" = test ] || testing=OFF
+step "configuring $build_dir" \
+    "CMake's output is above, and in $build_dir/CMakeFiles/CMakeError.log" \
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing
 
 case "$mode" in
 start)
     # Only the program: the tests take most of a full build, and a first start should not
     # wait for them. A later "test" in the same folder builds the rest.
-    cmake --build "$build_dir" --parallel "$(nproc)" --target tarvolin
+    step "building the program in $build_dir" "the compiler's output is above" \
+        cmake --build "$build_dir" --parallel "$(nproc)" --target tarvolin
     exec "$build_dir/tarvolin"
     ;;
 test)
-    cmake --build "$build_dir" --parallel "$(nproc)"
-    (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
-    # The Windows program, cross-built and tested under Wine, and its zip and installer.
-    packaging/windows/test-windows.sh "${WINDOWS_BUILD_DIR:-build-windows}"
+    step "building $build_dir" "the compiler's output is above" \
+        cmake --build "$build_dir" --parallel "$(nproc)"
+    (cd "$build_dir" && step "the tests in $build_dir" "$(tests_log "$build_dir")" \
+        ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+    # The Windows program, cross-built and tested under Wine, and its zip and installer; the
+    # script says itself which of its steps failed.
+    windows_dir=${WINDOWS_BUILD_DIR:-build-windows}
+    step "the Windows build and its tests in $windows_dir" "the step's own message is above" \
+        packaging/windows/test-windows.sh "$windows_dir"
     sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
-    CC=clang-14 CXX=clang++-14 cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTARVOLIN_SANITIZE=ON -DTARVOLIN_FUZZ=ON
-    cmake --build "$sanitize_dir" --parallel "$(nproc)"
+    step "configuring $sanitize_dir" \
+        "CMake's output is above, and in $sanitize_dir/CMakeFiles/CMakeError.log" \
+        env CC=clang-14 CXX=clang++-14 cmake -S . -B "$sanitize_dir" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOLIN_SANITIZE=ON -DTARVOLIN_FUZZ=ON
+    step "building $sanitize_dir" "the compiler's output is above" \
+        cmake --build "$sanitize_dir" --parallel "$(nproc)"
     cd "$sanitize_dir"
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
-        UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    step "the sanitized tests in $sanitize_dir" "$(tests_log "$sanitize_dir")" \
+        env ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
         ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
 *)

@@ -2,7 +2,10 @@
 # Builds Qt's base module for 64-bit Windows with Debian's MinGW-w64, from Debian's own source
 # package of the Qt the Linux build uses, into a folder kept between runs:
 #   packaging/windows/build-qt.sh [CACHE_DIR]
-# prints the folder it installed into (or found already installed) on its last line.
+# prints the folder it installed into (or found already installed) on its last line. The cache is
+# CACHE_DIR, else $TARVOLIN_QT_CACHE, else /var/cache/tarvolin for root; for another user it is
+# /var/cache/tarvolin where a build is complete there, else ~/.cache/tarvolin (or under
+# $XDG_CACHE_HOME), a folder that user can write.
 # Debian ships no Qt for MinGW; building the one module Tarvolin links takes minutes, so it is
 # done once per machine and Qt version and then reused. The installed Linux Qt supplies the host
 # tools (moc, rcc, uic), which is why the version must be the same.
@@ -10,7 +13,13 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/+.*//')
-cache_root=${1:-${TARVOLIN_QT_CACHE:-/var/cache/tarvolin}}
+cache_root=${1:-${TARVOLIN_QT_CACHE:-}}
+if [ -z "$cache_root" ]; then
+    cache_root=/var/cache/tarvolin
+    if [ "$(id -u)" -ne 0 ] && [ ! -f "$cache_root/qt-$version-mingw/.complete" ]; then
+        cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tarvolin
+    fi
+fi
 prefix=$cache_root/qt-$version-mingw
 jobs=${TARVOLIN_QT_JOBS:-$(nproc)}
 
@@ -20,9 +29,22 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-mkdir -p "$cache_root"
+mkdir -p "$cache_root" && [ -w "$cache_root" ] || {
+    echo "build-qt.sh: cannot write into the cache folder $cache_root" \
+        "(TARVOLIN_QT_CACHE names another)" >&2
+    exit 1
+}
 work=$(mktemp -d "$cache_root/.qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# A step that fails shows the end of its log, and keeps the whole log beside the cache, since the
+# work folder goes with the script.
+failed() {
+    local what=$1 log=$2 kept=$cache_root/qt-$version-mingw-$(basename "$2")
+    tail -n 40 "$log" >&2
+    cp "$log" "$kept"
+    echo "build-qt.sh: $what failed; its whole log is $kept" >&2
+    exit 1
+}
 
 # The source comes through apt from the machine's own Debian mirrors: the deb-src lines are
 # made from its deb lines, in a private apt state, so the system's own lists are left alone.
@@ -42,12 +64,16 @@ apt_private=(-o "Dir::Etc::sourcelist=$work/apt/sources.list"
     -o "Dir::State::Lists=$work/apt/lists"
     -o "Dir::Cache=$work/apt/cache"
     -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
-apt-get "${apt_private[@]}" update -qq
-(cd "$work" && apt-get "${apt_private[@]}" source -qq "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >/dev/null)
+fetching="getting the source of qt6-base"
+apt-get "${apt_private[@]}" update -qq >"$work/source.log" 2>&1 \
+    || failed "$fetching" "$work/source.log"
+(cd "$work" && apt-get "${apt_private[@]}" source -qq \
+    "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)") >>"$work/source.log" 2>&1 \
+    || failed "$fetching" "$work/source.log"
 src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [ -n "$src" ] || {
-    echo "build-qt.sh: apt-get source qt6-base gave no source folder" >&2
-    exit 1
+    echo "apt-get source qt6-base gave no source folder" >>"$work/source.log"
+    failed "$fetching" "$work/source.log"
 }
 
 # Debian removes the Wintab headers, so tablet events go; the rest is what Widgets needs and
@@ -66,14 +92,8 @@ cd "$work/build"
     -no-feature-androiddeployqt -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz \
     -qt-freetype -- -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-    >"$work/configure.log" 2>&1 || {
-    tail -n 40 "$work/configure.log" >&2
-    exit 1
-}
-cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 || {
-    tail -n 40 "$work/build.log" >&2
-    exit 1
-}
-cmake --install . >/dev/null
+    >"$work/configure.log" 2>&1 || failed "configuring Qt" "$work/configure.log"
+cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 || failed "building Qt" "$work/build.log"
+cmake --install . >"$work/install.log" 2>&1 || failed "installing Qt" "$work/install.log"
 touch "$prefix/.complete"
 echo "$prefix"

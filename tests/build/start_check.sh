@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # "./build.sh start" on a fresh build folder builds the program alone, none of the tests, and
-# starts it; the test ends the started program by its process id, and leaves nothing behind.
+# starts it. It configures no test either, so that CMake says nothing of the tools the tests
+# would need to a user who asked for none, and it warns of nothing. The test ends the started
+# program by its process id, and leaves nothing behind.
 # Usage: start_check.sh path/to/source
 set -euo pipefail
 source_dir=$1
@@ -24,4 +26,6 @@ done
 [ -x "$work/build/tarvolin" ] || fail "no program in the build folder"
 tests=$(find "$work/build" -name 'tst_*' -type f -perm -u+x | wc -l)
 [ "$tests" -eq 0 ] || fail "$tests test programs were built as well"
+[ ! -e "$work/build/tests" ] || fail "the tests were configured as well"
+if grep -i 'warning' "$work/build.log" >&2; then fail "build.sh start warned (above)"; fi
 echo "1 passed, 0 failed"

@@ -3,6 +3,7 @@
 #include "cmdline/option_palette.h"
 #include "editor/palette_view.h"
 #include "editor_fixture.h"
+#include "empty_files.h"
 #include "fakes.h"
 #include "scripts.h"
 #include "store/config_store.h"
@@ -808,9 +809,10 @@ private slots:
     {
         constexpr int kFiles = 20000;
         QTemporaryDir dir;
+        QStringList names;
         for (int i = 0; i < kFiles; ++i)
-            QFile(dir.filePath(u"disk%1.adf"_s.arg(i, 5, 10, QChar(u'0'))))
-                .open(QIODevice::WriteOnly);
+            names.append(u"disk%1.adf"_s.arg(i, 5, 10, QChar(u'0')));
+        QVERIFY(makeEmptyFiles(dir.path(), names));
         const CurrentFolder here(dir.path());
 
         QElapsedTimer opening;
