@@ -26,15 +26,6 @@ NaturalOrder::NaturalOrder()
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-std::vector<QCollatorSortKey> NaturalOrder::sortKeys(const QStringList& names) const
-{
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(names.size()));
-    for (const QString& name : names)
-        keys.push_back(m_collator.sortKey(name));
-    return keys;
-}
-
 bool NaturalOrder::beforeInDiskOrder(const QString& fileNameA, const QString& fileNameB) const
 {
     const int byBase = compare(withoutExtension(fileNameA), withoutExtension(fileNameB));
@@ -45,12 +36,13 @@ bool NaturalOrder::beforeInDiskOrder(const QString& fileNameA, const QString& fi
 
 QList<int> naturalOrder(const QStringList& names)
 {
-    // Each name's collation key made once is half the work of comparing names anew each time.
-    const std::vector<QCollatorSortKey> keys = NaturalOrder().sortKeys(names);
+    // Compared by the collator itself, not by its sort keys: Windows' keys do not always order
+    // names that differ only in case as equal, and a sort must agree with isInNaturalOrder.
+    const NaturalOrder order;
     QList<int> indexes(names.size());
     std::iota(indexes.begin(), indexes.end(), 0);
     std::stable_sort(indexes.begin(), indexes.end(),
-        [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+        [&](int a, int b) { return order(names.at(a), names.at(b)); });
     return indexes;
 }
 

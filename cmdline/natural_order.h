@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <vector>
 
 namespace tarvolin {
 
@@ -23,8 +22,6 @@ public:
     // Whether a disk comes before another in drive order, given their file names: by their
     // names without the extensions first ("Game" before "Game-2"), then by the whole names.
     bool beforeInDiskOrder(const QString& fileNameA, const QString& fileNameB) const;
-    // Keys that compare as their names do.
-    std::vector<QCollatorSortKey> sortKeys(const QStringList& names) const;
 
 private:
     QCollator m_collator;
