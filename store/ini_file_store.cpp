@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -83,52 +82,25 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-// Of the file's bytes, for an edit in place that left its size and times as they were; a
-// cheap hash suffices, as the bytes are compared with what this program read or wrote. Taken a
-// block at a time, as readBlocks reads them, a short block last.
-constexpr qsizetype kBlock = 1 << 20;
-
-size_t blockHash(QByteArrayView block)
-{
-    // With a seed Qt takes the processor's AES instructions where it has them, twice as fast as
-    // std::hash on a large store; the hashes are only compared within one run.
-    return qHash(block, 1);
-}
-
-size_t hashOf(QByteArrayView bytes)
-{
-    size_t hash = 0;
-    for (qsizetype at = 0;; at += kBlock) {
-        const QByteArrayView block = bytes.sliced(at, std::min(kBlock, bytes.size() - at));
-        hash = hash * 31 + blockHash(block);
-        if (block.size() < kBlock)
-            return hash;
-    }
-}
-
-// Reads the file a block at a time through a buffer that stays in the cache, giving each block
-// to take, and gives the hash of its bytes; nothing where it cannot be read, and why in error.
-// A file's read gives a whole block until the end; one that came back short would only read as
-// a change.
-std::optional<size_t> readBlocks(
-    const QString& path, const std::function<void(QByteArrayView)>& take, QString* error)
+// The file's bytes; nothing where it cannot be read, and why in error.
+std::optional<QByteArray> readWhole(const QString& path, QString* error)
 {
     QFile file(path);
-    QByteArray block(kBlock, Qt::Uninitialized);
-    qint64 got = kBlock;
-    size_t hash = 0;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        for (; got == kBlock && (got = file.read(block.data(), kBlock)) >= 0;) {
-            hash = hash * 31 + blockHash(block.first(got));
-            if (take)
-                take(block.first(got));
-        }
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return bytes;
     }
-    if (file.error() == QFileDevice::NoError)
-        return hash;
     if (error)
         *error = file.errorString();
     return std::nullopt;
+}
+
+// Of the file's bytes, for an edit in place that left its size and time as they were. A cheap
+// hash suffices: it is only compared with the one of what this program read or wrote.
+size_t hashOf(QByteArrayView bytes)
+{
+    return qHash(bytes, 1);
 }
 
 } // namespace
@@ -149,20 +121,18 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     // Taken first: a save that lands while the file is read shows as a change afterwards.
     QString why;
     const QByteArray stat = statOf(m_path, &why);
-    StoreFile file;
-    auto take = [&file](QByteArrayView block) { file.read(block); };
-    const std::optional<size_t> hash = stat.isEmpty() ? std::nullopt
-        : stat == kNoFile                             ? std::optional<size_t>(hashOf({}))
-                                                      : readBlocks(m_path, take, &why);
-    if (!hash) {
+    const std::optional<QByteArray> bytes = stat.isEmpty() ? std::nullopt
+        : stat == kNoFile                                  ? std::optional(QByteArray())
+                                                           : readWhole(m_path, &why);
+    if (!bytes) {
         if (error)
             *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
         return false;
     }
-    file.readEnd();
-    m_file = std::move(file);
+    m_file = StoreFile();
+    m_file.read(*bytes);
     m_seenStat = stat;
-    m_seenHash = *hash;
+    m_seenHash = hashOf(*bytes);
     section = m_file.configs;
     return true;
 }
@@ -174,9 +144,10 @@ bool IniFileStore::changed()
         return true;
     if (stat == kNoFile)
         return false;
-    // The same size and times: an edit in place within their granularity, or with the times
-    // set back, shows only in the bytes.
-    return readBlocks(m_path, {}, nullptr) != m_seenHash;
+    // The same size and time: an edit in place within their granularity, or with the time set
+    // back, shows only in the bytes.
+    const std::optional<QByteArray> bytes = readWhole(m_path, nullptr);
+    return !bytes || hashOf(*bytes) != m_seenHash;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)
