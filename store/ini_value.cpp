@@ -1,5 +1,7 @@
 #include "store/ini_value.h"
 
+#include <QStringEncoder>
+#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -73,9 +75,11 @@ int escapeAt(QByteArrayView raw, qsizetype& i)
 std::optional<QString> settingsReading(QByteArrayView raw)
 {
     raw = trimmedBlanks(raw);
-    QString text = QStringLiteral(""); // an empty value is a text, not a missing one
-    text.reserve(raw.size());
-    qsizetype kept = 0; // the text's length without the blanks outside quotes at its end
+    // Written in place: UTF-16 never takes more units than UTF-8 takes bytes.
+    QString text(raw.size(), Qt::Uninitialized);
+    QChar* const units = text.data();
+    qsizetype size = 0;
+    qsizetype kept = 0; // the size without the blanks outside quotes at the text's end
     bool quoted = false;
     bool afterQuote = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -83,7 +87,7 @@ std::optional<QString> settingsReading(QByteArrayView raw)
         if (c == '"') {
             quoted = !quoted;
             afterQuote = !quoted;
-            kept = text.size();
+            kept = size;
             continue;
         }
         if (!quoted && (c == ',' || c == ';'))
@@ -95,18 +99,19 @@ std::optional<QString> settingsReading(QByteArrayView raw)
             const int unit = escapeAt(raw, ++i);
             if (unit < 0)
                 return std::nullopt;
-            text += QChar(char16_t(unit));
+            units[size++] = QChar(char16_t(unit));
         } else if (uchar(c) < 0x80) {
-            text += QLatin1Char(c);
+            units[size++] = QLatin1Char(c);
         } else {
             qsizetype end = i + 1;
             while (end < raw.size() && uchar(raw[end]) >= 0x80)
                 ++end;
-            text += utf8Text(raw.sliced(i, end - i));
+            for (const QChar unit : utf8Text(raw.sliced(i, end - i)))
+                units[size++] = unit;
             i = end - 1;
         }
         if (quoted || !isBlank(c))
-            kept = text.size();
+            kept = size;
     }
     if (quoted)
         return std::nullopt; // QSettings would read on into the lines below
@@ -126,9 +131,11 @@ std::optional<QString> settingsReading(QByteArrayView raw)
     return text;
 }
 
-void appendHexEscape(QByteArray& out, char16_t unit)
+char* hexEscape(char* out, char16_t unit)
 {
-    out += "\\x" + QByteArray::number(int(unit), 16);
+    *out++ = '\\';
+    *out++ = 'x';
+    return std::to_chars(out, out + 4, unsigned(unit), 16).ptr;
 }
 
 } // namespace
@@ -144,15 +151,20 @@ void appendValue(QByteArray& out, QStringView text)
 {
     // A text holding a NUL is wrapped, and one starting with "@" gets another, so that neither
     // reads as a value of another type.
-    QString body = text.toString();
+    QString wrapped;
     if (text.contains(QChar(0)))
-        body = QStringLiteral("@String(") + body + QLatin1Char(')');
+        wrapped = QStringLiteral("@String(") + text.toString() + QLatin1Char(')');
     else if (text.startsWith(u'@'))
-        body.prepend(QLatin1Char('@'));
+        wrapped = QLatin1Char('@') + text.toString();
+    const QStringView body = wrapped.isNull() ? text : QStringView(wrapped);
     const bool quoted = body.contains(u',') || body.contains(u';') || body.contains(u'=')
         || body.startsWith(u' ') || body.endsWith(u' ');
+    // Written in place, with room for the longest form of a unit, "\\xffff", and the quotes.
+    const qsizetype start = out.size();
+    out.resize(start + body.size() * 6 + 2);
+    char* end = out.data() + start;
     if (quoted)
-        out += '"';
+        *end++ = '"';
     static const char letters[] = "0......abtnvfr"; // the control characters' letter escapes
     for (qsizetype i = 0; i < body.size(); ++i) {
         const char16_t unit = body.at(i).unicode();
@@ -160,30 +172,32 @@ void appendValue(QByteArray& out, QStringView text)
             && body.at(i + 1).isLowSurrogate();
         bool number = false;
         if (unit == u'"' || unit == u'\\') {
-            out += '\\';
-            out += char(unit);
+            *end++ = '\\';
+            *end++ = char(unit);
         } else if (unit >= 0x20 && unit < 0x80) {
-            out += char(unit);
+            *end++ = char(unit);
         } else if (unit < 14 && letters[unit] != '.') {
-            out += '\\';
-            out += letters[unit];
+            *end++ = '\\';
+            *end++ = letters[unit];
             number = unit == 0;
         } else if (unit < 0x20 || unit == 0xFEFF || (QChar::isSurrogate(unit) && !pair)) {
             // QSettings drops a byte order mark it reads, wherever it stands; UTF-8 has no form
             // for half a pair.
-            appendHexEscape(out, unit);
+            end = hexEscape(end, unit);
             number = true;
         } else {
-            out += QStringView(body).sliced(i, pair ? 2 : 1).toUtf8();
+            end = QStringEncoder(QStringEncoder::Utf8)
+                      .appendToBuffer(end, body.sliced(i, 1 + pair));
             i += pair;
         }
         // After a numeric escape a hex digit would be read as part of it.
         while (number && i + 1 < body.size() && body.at(i + 1).unicode() < 0x80
             && hexValue(char(body.at(i + 1).unicode())) >= 0)
-            appendHexEscape(out, body.at(++i).unicode());
+            end = hexEscape(end, body.at(++i).unicode());
     }
     if (quoted)
-        out += '"';
+        *end++ = '"';
+    out.truncate(end - out.constData());
 }
 
 QString keyText(QByteArrayView raw)
