@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 const QByteArray kNoFile = QByteArrayLiteral("none");
 
 // The file's size and modification time, which a save or an edit nearly always changes; an
-// edit that leaves them as they were shows in the hash of the bytes. kNoFile where there is
-// no file; on another failure empty, and why in error.
+// edit that leaves them as they were shows in the hash of the bytes, which follows. kNoFile
+// where there is no file; on another failure empty, and why in error.
 QByteArray statOf(const QString& path, QString* error = nullptr)
 {
     const fs::path file(path.toStdU16String());
@@ -50,6 +50,34 @@ QByteArray statOf(const QString& path, QString* error = nullptr)
     }
     return QByteArray::number(qulonglong(size)) + ' '
         + QByteArray::number(qlonglong(modified.time_since_epoch().count()));
+}
+
+// What changed() compares of a file with bytes: its stat and a hash of the bytes. A cheap hash
+// suffices, as it is only compared with the one of what this program read or wrote.
+QByteArray seenOf(const QByteArray& stat, QByteArrayView bytes)
+{
+    return stat == kNoFile ? kNoFile : stat + ' ' + QByteArray::number(qHash(bytes, 1));
+}
+
+// The file's bytes and what changed() compares of them, the stat taken first, so that a save
+// that lands while the file is read shows as a change afterwards; nothing where the file
+// cannot be read, and why in error.
+std::optional<std::pair<QByteArray, QByteArray>> readWhole(const QString& path, QString* error)
+{
+    const QByteArray stat = statOf(path, error);
+    if (stat == kNoFile)
+        return std::pair(QByteArray(), kNoFile);
+    if (stat.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return std::pair(bytes, seenOf(stat, bytes));
+    }
+    if (error)
+        *error = file.errorString();
+    return std::nullopt;
 }
 
 // Writes bytes to path, replacing what it held, and makes them permanent; every step checked.
@@ -82,27 +110,6 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-// The file's bytes; nothing where it cannot be read, and why in error.
-std::optional<QByteArray> readWhole(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return bytes;
-    }
-    if (error)
-        *error = file.errorString();
-    return std::nullopt;
-}
-
-// Of the file's bytes, for an edit in place that left its size and time as they were. A cheap
-// hash suffices: it is only compared with the one of what this program read or wrote.
-size_t hashOf(QByteArrayView bytes)
-{
-    return qHash(bytes, 1);
-}
-
 } // namespace
 
 IniFileStore::IniFileStore(const QString& path)
@@ -118,36 +125,24 @@ QString IniFileStore::userPath(const QString& application)
 
 bool IniFileStore::read(StoredSection& section, QString* error)
 {
-    // Taken first: a save that lands while the file is read shows as a change afterwards.
     QString why;
-    const QByteArray stat = statOf(m_path, &why);
-    const std::optional<QByteArray> bytes = stat.isEmpty() ? std::nullopt
-        : stat == kNoFile                                  ? std::optional(QByteArray())
-                                                           : readWhole(m_path, &why);
-    if (!bytes) {
+    const auto file = readWhole(m_path, &why);
+    if (!file) {
         if (error)
             *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
         return false;
     }
     m_file = StoreFile();
-    m_file.read(*bytes);
-    m_seenStat = stat;
-    m_seenHash = hashOf(*bytes);
+    m_file.read(file->first);
+    m_seen = file->second;
     section = m_file.configs;
     return true;
 }
 
 bool IniFileStore::changed()
 {
-    const QByteArray stat = statOf(m_path);
-    if (stat != m_seenStat)
-        return true;
-    if (stat == kNoFile)
-        return false;
-    // The same size and time: an edit in place within their granularity, or with the time set
-    // back, shows only in the bytes.
-    const std::optional<QByteArray> bytes = readWhole(m_path, nullptr);
-    return !bytes || hashOf(*bytes) != m_seenHash;
+    const auto file = readWhole(m_path, nullptr);
+    return !file || file->second != m_seen;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)
@@ -209,8 +204,7 @@ PlatformStore::Written IniFileStore::write(const StoredSection& section, QString
                         .arg(QString::fromLocal8Bit(renamed.message().c_str())));
     }
     m_file.wrote(section);
-    m_seenStat = statOf(m_path);
-    m_seenHash = hashOf(bytes);
+    m_seen = seenOf(statOf(m_path), bytes);
     return Written::Yes;
 }
 
