@@ -25,6 +25,18 @@ int hexValue(char c)
     return -1;
 }
 
+// The number that hexadecimal digits spell, or -1 where they do not.
+int hexNumber(QByteArrayView digits)
+{
+    int value = 0;
+    for (const char digit : digits) {
+        if (hexValue(digit) < 0)
+            return -1;
+        value = value * 16 + hexValue(digit);
+    }
+    return value;
+}
+
 // The text of UTF-8 bytes, a byte order mark at their start included (fromUtf8 drops it).
 QString utf8Text(QByteArrayView bytes)
 {
@@ -205,27 +217,18 @@ QString keyText(QByteArrayView raw)
     QByteArray utf8;
     raw = raw.trimmed();
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        int digits = 0;
-        if (raw[i] == '%' && i + 5 < raw.size() && raw[i + 1] == 'U')
-            digits = 4;
-        else if (raw[i] == '%')
-            digits = 2;
-        int value = 0;
-        const qsizetype first = i + 1 + (digits == 4 ? 1 : 0);
-        for (qsizetype d = 0; digits && d < digits; ++d) {
-            const int v = first + d < raw.size() ? hexValue(raw[first + d]) : -1;
-            if (v < 0) {
-                digits = 0;
-                break;
-            }
-            value = value * 16 + v;
-        }
-        if (digits == 0) {
+        // "%UXXXX" or "%XX"; a "%" without its digits stands for itself.
+        const bool wide = raw.sliced(i).startsWith("%U") && i + 5 < raw.size();
+        const int value = raw[i] != '%' ? -1
+            : wide                      ? hexNumber(raw.sliced(i + 2, 4))
+            : i + 2 < raw.size()        ? hexNumber(raw.sliced(i + 1, 2))
+                                        : -1;
+        if (value < 0) {
             utf8 += raw[i];
             continue;
         }
         utf8 += QString(QChar(char16_t(value))).toUtf8();
-        i = first + digits - 1;
+        i += wide ? 5 : 2;
     }
     return QString::fromUtf8(utf8);
 }
