@@ -96,34 +96,47 @@ std::optional<QString> settingsReading(QByteArrayView raw)
     bool afterQuote = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
-        if (c == '"') {
+        switch (c) {
+        case '"':
             quoted = !quoted;
             afterQuote = !quoted;
             kept = size;
             continue;
-        }
-        if (!quoted && (c == ',' || c == ';'))
-            return std::nullopt; // a list, or a comment that QSettings drops
-        if (afterQuote && isBlank(c))
-            return std::nullopt; // QSettings drops the blanks after a closing quote
-        afterQuote = false;
-        if (c == '\\') {
+        case ',':
+        case ';':
+            if (!quoted)
+                return std::nullopt; // a list, or a comment that QSettings drops
+            break;
+        case ' ':
+        case '\t':
+            if (afterQuote)
+                return std::nullopt; // QSettings drops the blanks after a closing quote
+            units[size++] = QLatin1Char(c);
+            if (quoted)
+                kept = size;
+            continue;
+        case '\\': {
             const int unit = escapeAt(raw, ++i);
             if (unit < 0)
                 return std::nullopt;
             units[size++] = QChar(char16_t(unit));
-        } else if (uchar(c) < 0x80) {
-            units[size++] = QLatin1Char(c);
-        } else {
+            afterQuote = false;
+            kept = size;
+            continue;
+        }
+        }
+        if (uchar(c) >= 0x80) {
             qsizetype end = i + 1;
             while (end < raw.size() && uchar(raw[end]) >= 0x80)
                 ++end;
             for (const QChar unit : utf8Text(raw.sliced(i, end - i)))
                 units[size++] = unit;
             i = end - 1;
+        } else {
+            units[size++] = QLatin1Char(c);
         }
-        if (quoted || !isBlank(c))
-            kept = size;
+        afterQuote = false;
+        kept = size;
     }
     if (quoted)
         return std::nullopt; // QSettings would read on into the lines below
@@ -214,21 +227,24 @@ void appendValue(QByteArray& out, QStringView text)
 
 QString keyText(QByteArrayView raw)
 {
-    QByteArray utf8;
     raw = raw.trimmed();
+    QByteArray utf8;
+    utf8.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
         // "%UXXXX" or "%XX"; a "%" without its digits stands for itself.
-        const bool wide = raw.sliced(i).startsWith("%U") && i + 5 < raw.size();
+        const bool wide = raw[i] == '%' && i + 5 < raw.size() && raw[i + 1] == 'U';
         const int value = raw[i] != '%' ? -1
             : wide                      ? hexNumber(raw.sliced(i + 2, 4))
             : i + 2 < raw.size()        ? hexNumber(raw.sliced(i + 1, 2))
                                         : -1;
-        if (value < 0) {
+        if (value < 0)
             utf8 += raw[i];
-            continue;
-        }
-        utf8 += QString(QChar(char16_t(value))).toUtf8();
-        i += wide ? 5 : 2;
+        else if (value < 0x80)
+            utf8 += char(value);
+        else
+            utf8 += QString(QChar(char16_t(value))).toUtf8();
+        if (value >= 0)
+            i += wide ? 5 : 2;
     }
     return QString::fromUtf8(utf8);
 }

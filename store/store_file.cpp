@@ -74,10 +74,13 @@ void StoreFile::read(QByteArrayView bytes)
     }
     enum { Before, InSection, After } reading = Before;
     int lineNumber = 0;
+    qsizetype newLine = -1; // the next "\n": lines that end in a lone "\r" may come before it
     for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
+        if (newLine < start && (newLine = bytes.indexOf('\n', start)) < 0)
+            newLine = bytes.size();
+        qsizetype end = bytes.first(newLine).indexOf('\r', start);
+        if (end < 0)
+            end = newLine;
         qsizetype next = end;
         if (next < bytes.size() && bytes[next] == '\r')
             ++next;
