@@ -9,7 +9,6 @@
 #include "editor/editor_window.h"
 #include "store/config_store.h"
 #include "tests/fakes.h"
-#include "tests/string_name_list.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,16 +45,11 @@ struct Opening {
 Opening openEditor(const QString& folder, const Services& services)
 {
     QDir::setCurrent(folder);
-    testing::RecordingStore settings;
-    ConfigStore store(settings);
-    StringNameList names({ QStringLiteral("Game") });
-    store.ConfigCount = 1;
-    store.CmdLines = QStringList({ sampleCmdLine(0), QString() });
     Opening result;
     QElapsedTimer timer;
     timer.start();
     {
-        EditorWindow editor(QStringLiteral("0"), store, names, services);
+        EditorWindow editor({ QStringLiteral("Game"), sampleCmdLine(0) }, services);
         editor.show();
         if (!QTest::qWaitForWindowExposed(&editor))
             qFatal("the editor was not shown");

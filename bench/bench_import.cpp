@@ -10,7 +10,6 @@
 #include "store/ini_file_store.h"
 #include "tests/fakes.h"
 #include "tests/gui/file_manager_drop.h"
-#include "tests/string_name_list.h"
 #include "widgets/list_box.h"
 
 #include <QApplication>
@@ -71,21 +70,21 @@ double dropCollection(const QString& root, const QString& settingsPath, const Se
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     IniFileStore check(settingsPath);
     ConfigStore reread(check);
-    StringNameList names;
-    if (!reread.LoadConfigs(names) || names.count() != kFolders * kGamesAFolder)
+    QList<Config> configs;
+    if (!reread.LoadConfigs(configs) || configs.size() != kFolders * kGamesAFolder)
         qFatal("the collection was not saved");
     return ms;
 }
 
-double saveAlone(const QString& settingsPath, const QStringList& names, const QStringList& lines)
+double saveAlone(const QString& settingsPath, const QList<Config>& configs)
 {
     QFile::remove(settingsPath);
     IniFileStore settings(settingsPath);
     ConfigStore store(settings);
-    StringNameList list;
+    QList<Config> list;
     QElapsedTimer clock;
     clock.start();
-    appendConfigs(store, list, names, lines);
+    list.append(configs);
     if (!store.SaveConfigs(list))
         qFatal("save failed");
     return double(clock.nsecsElapsed()) / 1e6;
@@ -108,11 +107,11 @@ int main(int argc, char* argv[])
     // The lines the drop wrote, for the save alone.
     IniFileStore written(settingsPath);
     ConfigStore store(written);
-    StringNameList names;
-    store.LoadConfigs(names);
+    QList<Config> configs;
+    store.LoadConfigs(configs);
     QStringList lines;
-    for (int i = 0; i < store.ConfigCount; ++i)
-        lines.append(store.CmdLines.at(i));
+    for (const Config& config : configs)
+        lines.append(config.cmdLine);
     std::printf("Command lines of %lld to %lld characters\n",
         static_cast<long long>(std::min_element(lines.begin(), lines.end(),
             [](auto& a, auto& b) {
@@ -124,7 +123,7 @@ int main(int argc, char* argv[])
     Sample drop, save;
     for (int r = 0; r < runs(); ++r) {
         drop.values.append(dropCollection(root, settingsPath, services));
-        save.values.append(saveAlone(settingsPath, names.names, lines));
+        save.values.append(saveAlone(settingsPath, configs));
     }
     if (!dialogs.errors.isEmpty())
         qFatal("the drop said: %s", qPrintable(dialogs.errors.front().second));

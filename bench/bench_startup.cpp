@@ -205,12 +205,12 @@ int main(int argc, char* argv[])
         launchers.append({ QStringLiteral("  baseline"), baseline });
     QTemporaryDir dir;
     const int quotedByHand = -1;
-    for (int count : { 0, 1000, int(kMaxConfigCount), quotedByHand }) {
+    for (int count : { 0, 1000, int(kMaxConfigs), quotedByHand }) {
         const QString home = dir.path() + QStringLiteral("/home%1").arg(count);
         QDir().mkpath(home + QStringLiteral("/Tarvolin"));
         const QString store = home + QStringLiteral("/Tarvolin/Tarvolin.conf");
         if (count == quotedByHand)
-            writeHandQuotedStore(store, kMaxConfigCount);
+            writeHandQuotedStore(store, kMaxConfigs);
         else
             writeSampleStore(store, count);
         startOnce(display, bare, home); // warm the caches for all
@@ -231,11 +231,11 @@ int main(int argc, char* argv[])
         for (qsizetype l = 0; l < launchers.size(); ++l) {
             const QString what = launchers.at(l).first;
             printFigure(count == quotedByHand
-                    ? QStringLiteral("%1, %2 quoted by hand").arg(what).arg(kMaxConfigCount)
+                    ? QStringLiteral("%1, %2 quoted by hand").arg(what).arg(kMaxConfigs)
                     : QStringLiteral("%1, %2 configurations").arg(what).arg(count),
                 times.at(l), QStringLiteral("bare window"), base, "ms");
         }
-        for (qsizetype l = 0; l < launchers.size() && count == kMaxConfigCount; ++l)
+        for (qsizetype l = 0; l < launchers.size() && count == kMaxConfigs; ++l)
             printFigure(QStringLiteral("%1 peak memory, %2")
                             .arg(l == 0 ? QStringLiteral("Start-up") : launchers.at(l).first)
                             .arg(count),

@@ -9,7 +9,6 @@
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "tests/string_name_list.h"
 #include "widgets/list_box.h"
 
 #include <QApplication>
@@ -57,13 +56,13 @@ void benchLoadSave(const QString& dir, int count)
         {
             IniFileStore settings(path);
             ConfigStore store(settings);
-            StringNameList names;
-            if (!store.LoadConfigs(names) || names.count() != count)
+            QList<Config> configs;
+            if (!store.LoadConfigs(configs) || configs.size() != count)
                 qFatal("load failed");
             load.values.append(t.nsecsElapsed() / 1e6);
 
             t.start();
-            if (!store.SaveConfigs(names))
+            if (!store.SaveConfigs(configs))
                 qFatal("save failed");
             save.values.append(t.nsecsElapsed() / 1e6);
         }
@@ -97,7 +96,7 @@ void benchLoadSave(const QString& dir, int count)
 // Space on a focused button presses it at once (Alt+C adds Qt's 100 ms press animation).
 void benchCopy(const QString& dir)
 {
-    const int count = kMaxConfigCount - 1;
+    const int count = kMaxConfigs - 1;
     const QString master = dir + QStringLiteral("/copy-master.conf");
     const QString path = dir + QStringLiteral("/copy.conf");
     writeSampleStore(master, count);
@@ -127,7 +126,7 @@ void benchCopy(const QString& dir)
         t.start();
         QTest::keyClick(button, Qt::Key_Space);
         copy.values.append(t.nsecsElapsed() / 1e6);
-        if (store.ConfigCount != count + 1)
+        if (list->count() != count + 1)
             qFatal("Copy did nothing");
 
         t.start();
@@ -150,25 +149,21 @@ void benchCopy(const QString& dir)
 // "Sort by name" from its menu item to the synced file, then its undo from Ctrl+Z to synced.
 void benchSort(const QString& dir)
 {
-    const int count = kMaxConfigCount;
+    const int count = kMaxConfigs;
     const QString master = dir + QStringLiteral("/sort-master.conf");
     const QString path = dir + QStringLiteral("/sort.conf");
     {
         QFile::remove(master);
         auto settings = std::make_unique<IniFileStore>(master);
         ConfigStore store(*settings);
-        StringNameList names;
-        store.ConfigCount = qint16(count);
-        store.resizeCmdLines();
         QList<int> shuffled(count);
         for (int i = 0; i < count; ++i)
             shuffled[i] = i;
         std::shuffle(shuffled.begin(), shuffled.end(), QRandomGenerator(15));
-        for (int i = 0; i < count; ++i) {
-            names.names.append(sampleName(shuffled[i]));
-            store.CmdLines[i] = sampleCmdLine(shuffled[i]);
-        }
-        if (!store.SaveConfigs(names))
+        QList<Config> configs;
+        for (int i = 0; i < count; ++i)
+            configs.append({ sampleName(shuffled[i]), sampleCmdLine(shuffled[i]) });
+        if (!store.SaveConfigs(configs))
             qFatal("cannot write the store");
     }
     const QByteArray bytes = fileBytes(master);
@@ -233,7 +228,7 @@ int main(int argc, char* argv[])
     const bool storeOnly = args.contains(QStringLiteral("--store"));
     const bool sortOnly = args.contains(QStringLiteral("--sort"));
     if (!copyOnly && !sortOnly) {
-        for (int count : { 10, 1000, int(kMaxConfigCount) })
+        for (int count : { 10, 1000, int(kMaxConfigs) })
             benchLoadSave(dir.path(), count);
     }
     if (!storeOnly && !sortOnly)

@@ -5,7 +5,6 @@
 
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "tests/string_name_list.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -85,14 +84,10 @@ inline void writeSampleStore(const QString& path, int count)
     QFile::remove(path);
     IniFileStore settings(path);
     ConfigStore store(settings);
-    StringNameList names;
-    store.ConfigCount = qint16(count);
-    store.resizeCmdLines();
-    for (int i = 0; i < count; ++i) {
-        names.names.append(sampleName(i));
-        store.CmdLines[i] = sampleCmdLine(i);
-    }
-    if (!store.SaveConfigs(names))
+    QList<Config> configs;
+    for (int i = 0; i < count; ++i)
+        configs.append({ sampleName(i), sampleCmdLine(i) });
+    if (!store.SaveConfigs(configs))
         qFatal("cannot write the store");
 }
 

@@ -6,41 +6,32 @@
 #                             -DBUILD_BENCHMARKS=ON): its program started in the same turns as
 #                             this one's, its store benchmark in turns with this one's,
 #                             BENCH_ROUNDS times (2 by default)
-# Runs on a private Xvfb display when Xvfb is installed, else on Qt's offscreen platform (where
-# the start-up benchmark, which watches the windows on the X server, cannot run).
+# Runs in a session of its own (tests/x_session.sh): a private home, and an X server when Xvfb
+# is installed, else Qt's offscreen platform (where the start-up benchmark, which watches the
+# windows on the X server, cannot run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" >/dev/null
 
-work=$(mktemp -d /tmp/tarvolin-bench.XXXXXX)
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. tests/x_session.sh
 if command -v Xvfb >/dev/null; then
-    for n in $(seq 150 200); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    export DISPLAY=":$n"
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    # The start-up benchmark is the window manager itself: it watches the top-level windows
+    # map on the root and pings them, which a window manager's frames would hide from it.
+    SESSION_SCREEN=1280x1024 SESSION_WINDOW_MANAGER=none x_session_start bench
     export QT_QPA_PLATFORM=xcb
     echo "Display: Xvfb $DISPLAY"
 else
+    session_home bench
+    unset DISPLAY
     export QT_QPA_PLATFORM=offscreen
     echo "Display: Qt offscreen (Xvfb not installed)"
 fi
 echo "Runs: ${TARVOLIN_BENCH_RUNS:-7}; figures are median (min-max)"
 echo
 if [ -z "${BENCH_BASELINE:-}" ]; then
-    [ -n "$xvfb" ] && "$build_dir/bench/bench_startup"
+    [ -n "${DISPLAY:-}" ] && "$build_dir/bench/bench_startup"
     "$build_dir/bench/bench_store"
     (cd "$build_dir" && ./bench/bench_editor)
     (cd "$build_dir" && ./bench/bench_import)

@@ -6,8 +6,6 @@
 #include "editor/line_words.h"
 #include "editor/palette_view.h"
 #include "editor/start_folder.h"
-#include "store/config_store.h"
-#include "store/key_format.h"
 #include "widgets/accessible_names.h"
 #include "widgets/fonts.h"
 #include "widgets/window_hints.h"
@@ -86,13 +84,10 @@ void nameEditorControls(QWidget& window)
 
 } // namespace
 
-EditorWindow::EditorWindow(const QString& tag, ConfigStore& store, NameList& lstConfigs,
-    const Services& services, QWidget* parent)
+EditorWindow::EditorWindow(const Config& config, const Services& services, QWidget* parent)
     : QDialog(parent,
         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
             | Qt::WindowCloseButtonHint)
-    , m_store(store)
-    , m_lstConfigs(lstConfigs)
     , m_services(services)
 {
     setObjectName(QStringLiteral("frmChange"));
@@ -101,7 +96,7 @@ EditorWindow::EditorWindow(const QString& tag, ConfigStore& store, NameList& lst
     setModal(true);
     createControls();
     keepOffTaskbar(this);
-    Load(tag);
+    Load(config);
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -341,16 +336,14 @@ void EditorWindow::showForm(EmulatorForm form)
     Label1[1]->adjustSize();
 }
 
-void EditorWindow::Load(const QString& tag)
+void EditorWindow::Load(const Config& config)
 {
-    const std::optional<qint16> index = toInt16(tag);
-    EditIndex = (index && *index >= 0 && *index < m_lstConfigs.count()) ? *index : 0;
-    txtName->setText(m_lstConfigs.item(EditIndex));
+    txtName->setText(config.name);
     // Qt reads "[*]" in a title as the modified-mark placeholder and hides it; a name is
     // shown exactly as typed.
     setWindowTitle(windowTitle()
         + QString(txtName->text()).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
-    const QString cmdLine = m_store.CmdLines.at(EditIndex);
+    const QString& cmdLine = config.cmdLine;
     m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
     // A stored line is shown as it is stored, never rewritten for its program.
     showForm(emulatorForm(cmdLine));
@@ -362,19 +355,9 @@ void EditorWindow::Load(const QString& tag)
     txtName->setSelection(0, txtName->text().size());
 }
 
-void EditorWindow::Unload()
+Config EditorWindow::config() const
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    m_lstConfigs.setItem(EditIndex, txtName->text());
-    m_store.CmdLines[EditIndex] = txtCmdline->text();
-}
-
-void EditorWindow::done(int result)
-{
-    Unload();
-    QDialog::done(result);
+    return { txtName->text(), txtCmdline->text() };
 }
 
 void EditorWindow::cmdOK_Click()

@@ -5,6 +5,7 @@
 #include "editor/file_browser.h"
 #include "editor/insert_fragments.h"
 #include "editor/option_palette.h"
+#include "store/config.h"
 #include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
@@ -18,8 +19,6 @@ class QPushButton;
 
 namespace tarvolin {
 
-class ConfigStore;
-class NameList;
 class OptionItemDelegate;
 
 // frmChange: edits the name and the command line of one configuration. Every way of closing
@@ -28,15 +27,11 @@ class EditorWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // tag is the launcher's Tag: the index of the configuration to edit, as decimal text.
-    EditorWindow(const QString& tag, ConfigStore& store, NameList& lstConfigs,
-        const Services& services, QWidget* parent = nullptr);
+    EditorWindow(const Config& config, const Services& services, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
-    qint16 EditIndex = 0;
-
-    // The Unload handler runs here, whichever way the window closes.
-    void done(int result) override;
+    // The configuration as edited, whichever way the window closed.
+    Config config() const;
 
 public slots:
     void cmdOK_Click();
@@ -68,17 +63,13 @@ private:
     // Shows the palette as the form writes it: entries without an option greyed, their tips
     // and the note saying so.
     void showForm(EmulatorForm form);
-    void Load(const QString& tag);
-    void Unload();
+    void Load(const Config& config);
 
     void anchorControls();
 
     QSize m_openingSize;
     EdgeAnchors m_anchors;
-    ConfigStore& m_store;
-    NameList& m_lstConfigs;
     Services m_services;
-    bool m_unloaded = false;
     QString m_acceptedCmdline; // txtCmdline's text as last let through
     int m_acceptedCaret = 0;
     bool m_guarding = false;

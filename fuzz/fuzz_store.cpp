@@ -6,7 +6,6 @@
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
 #include "store/ini_value.h"
-#include "tests/string_name_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,30 +83,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeFile(path, bytes);
     IniFileStore settings(path);
     ConfigStore store(settings);
-    StringNameList names;
-    const StoreResult loaded = store.LoadConfigs(names);
+    QList<Config> configs;
+    const StoreResult loaded = store.LoadConfigs(configs);
     if (!loaded) {
         check(loaded.message.contains(QStringLiteral("\"Anzahl\"")), "only the count is refused");
         return 0;
     }
-    check(names.count() == store.ConfigCount, "names and count agree");
-    check(store.CmdLines.size() == store.ConfigCount + 1, "a spare slot");
-    for (int i = 0; i < std::min<int>(store.ConfigCount, 4); ++i) {
-        checkWritten(names.item(i));
-        checkWritten(store.CmdLines.at(i));
+    check(configs.size() <= kMaxConfigs, "no more than the count can hold");
+    for (int i = 0; i < std::min<int>(int(configs.size()), 4); ++i) {
+        checkWritten(configs.at(i).name);
+        checkWritten(configs.at(i).cmdLine);
     }
 
     // Saved into the same file, other sections and lines kept: it reads as the same texts.
-    check(bool(store.SaveConfigs(names)), "save");
+    check(bool(store.SaveConfigs(configs)), "save");
     QFile saved(path);
     check(saved.open(QIODevice::ReadOnly), "the saved file can be read");
     check(saved.read(3).startsWith("\xEF\xBB\xBF") == bytes.startsWith("\xEF\xBB\xBF"),
         "a byte order mark is kept, and none is added");
     IniFileStore reread(path);
     ConfigStore second(reread);
-    StringNameList secondNames;
-    check(bool(second.LoadConfigs(secondNames)), "a saved store loads");
-    check(secondNames.names == names.names, "names come back the same");
-    check(second.CmdLines == store.CmdLines, "command lines come back the same");
+    QList<Config> secondConfigs;
+    check(bool(second.LoadConfigs(secondConfigs)), "a saved store loads");
+    check(secondConfigs == configs, "names and command lines come back the same");
     return 0;
 }

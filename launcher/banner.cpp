@@ -2,9 +2,11 @@
 
 #include "widgets/fonts.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 #include <cmath>
 
 namespace tarvolin {
@@ -54,18 +56,45 @@ const Stroke strokes[] = {
     { 70, 35, 38, 0 },
 };
 
+// Colours are 24-bit values with red in the low byte and blue in the high byte.
 QColor toQColor(quint32 colour)
 {
     return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
 
-} // namespace
-
-BannerCanvas::~BannerCanvas() = default;
-
-void paintBanner(BannerCanvas& canvas, qint16 TwipsX, qint16 TwipsY)
+// Arial itself where it is installed, else the first installed face made to its measures, in
+// the order the system's font configuration prefers them: asking the font configuration for a
+// stand-in sorts every installed face, at every start.
+QString arialFace()
 {
-    canvas.setDrawWidth(2);
+    static const QStringList faces { QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Arimo"), QStringLiteral("Albany AMT"), QStringLiteral("Albany"),
+        QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"),
+        QStringLiteral("TeX Gyre Heros"), QStringLiteral("Helvetica") };
+    for (const QString& face : faces) {
+        if (isInstalledFamily(face))
+            return face;
+    }
+    return faces.first();
+}
+
+// Draws in device-independent pixels: a position of twips is at twips / twipsPerPixel.
+void paintBanner(QPainter& painter, qint16 TwipsX, qint16 TwipsY, double twipsPerPixelX,
+    double twipsPerPixelY, QColor foreground)
+{
+    const auto toPixels = [&](QPointF twips) {
+        return QPointF(twips.x() / twipsPerPixelX, twips.y() / twipsPerPixelY);
+    };
+    // Aliased lines keep every short segment of a ramp in its own pure colour, as the classic
+    // desktop drawing did; the text keeps its smoothing.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Two pixels wide whatever the coordinate scale; round caps close the corners where one ramp
+    // turns into the next, as a wide pen of the classic desktop drawing did.
+    const auto line = [&](QPointF fromTwips, QPointF toTwips, quint32 colour) {
+        painter.setPen(QPen(toQColor(colour), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(toPixels(fromTwips), toPixels(toTwips));
+    };
 
     // The horizontal step is fractional, so it cannot be a 16-bit product like the others.
     const double stepX = -0.75 * TwipsX;
@@ -74,7 +103,7 @@ void paintBanner(BannerCanvas& canvas, qint16 TwipsX, qint16 TwipsY)
         for (const Ramp& ramp : ramps) {
             for (qint32 k = 0; k <= ramp.limit; k += ramp.step) {
                 const QPointF end = position + QPointF(stepX, twips(ramp.dy, TwipsY));
-                canvas.line(position, end, static_cast<quint32>(ramp.colour(k)));
+                line(position, end, static_cast<quint32>(ramp.colour(k)));
                 position = end;
             }
         }
@@ -82,99 +111,23 @@ void paintBanner(BannerCanvas& canvas, qint16 TwipsX, qint16 TwipsY)
 
     for (const Stroke& stroke : strokes) {
         const QPointF start(twips(stroke.x, TwipsX), twips(stroke.y, TwipsY));
-        canvas.line(start, start + QPointF(twips(stroke.dx, TwipsX), twips(stroke.dy, TwipsY)), 0);
+        line(start, start + QPointF(twips(stroke.dx, TwipsX), twips(stroke.dy, TwipsY)), 0);
     }
 
-    canvas.setFontName(QStringLiteral("Arial"));
-    canvas.setFontItalic(true);
-    canvas.setFontSize(30);
-    canvas.print(QPointF(twips(140, TwipsX), twips(12, TwipsY)), QStringLiteral("- Tarvolin"));
-}
-
-QPainterBannerCanvas::QPainterBannerCanvas(
-    QPainter& painter, double twipsPerPixelX, double twipsPerPixelY, QColor foreground)
-    : m_painter(painter)
-    , m_twipsPerPixelX(twipsPerPixelX)
-    , m_twipsPerPixelY(twipsPerPixelY)
-    , m_foreground(foreground)
-{
-    m_painter.save();
-    // Aliased lines keep every short segment of a ramp in its own pure colour, as the classic
-    // desktop drawing did; the text keeps its smoothing.
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
-}
-
-QPainterBannerCanvas::~QPainterBannerCanvas()
-{
-    m_painter.restore();
-}
-
-void QPainterBannerCanvas::setDrawWidth(int pixels)
-{
-    m_drawWidth = pixels;
-}
-
-void QPainterBannerCanvas::line(QPointF fromTwips, QPointF toTwips, quint32 colour)
-{
-    // Round caps close the corners where one ramp turns into the next, as a wide pen of the
-    // classic desktop drawing did.
-    m_painter.setPen(QPen(toQColor(colour), m_drawWidth, Qt::SolidLine, Qt::RoundCap));
-    m_painter.drawLine(toPixels(fromTwips), toPixels(toTwips));
-}
-
-namespace {
-
-// The face itself where it is installed, else the first installed face made to its measures,
-// in the order the system's font configuration prefers them: asking the font configuration
-// for a stand-in sorts every installed face, at every start.
-QString installedFace(const QString& family)
-{
-    static const QStringList arialStandIns { QStringLiteral("Liberation Sans"),
-        QStringLiteral("Arimo"), QStringLiteral("Albany AMT"), QStringLiteral("Albany"),
-        QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"),
-        QStringLiteral("TeX Gyre Heros"), QStringLiteral("Helvetica") };
-    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0
-        || isInstalledFamily(family))
-        return family;
-    for (const QString& standIn : arialStandIns) {
-        if (isInstalledFamily(standIn))
-            return standIn;
-    }
-    return family;
+    QFont font(arialFace());
+    font.setItalic(true);
+    // 30 points, at 20 twips a point: going through the screen's twips per pixel rather than the
+    // device's dots per inch keeps the text in proportion with the lines on any surface.
+    font.setPixelSize(qMax(1, qRound(30 * 20.0 / twipsPerPixelY)));
+    painter.setFont(font);
+    painter.setPen(foreground);
+    // The top of the text line, not its baseline, stands at the position.
+    const QPointF top = toPixels(QPointF(twips(140, TwipsX), twips(12, TwipsY)));
+    painter.drawText(top + QPointF(0, QFontMetricsF(font, painter.device()).ascent()),
+        QStringLiteral("- Tarvolin"));
 }
 
 } // namespace
-
-void QPainterBannerCanvas::setFontName(const QString& name)
-{
-    m_font.setFamily(installedFace(name));
-}
-
-void QPainterBannerCanvas::setFontItalic(bool italic)
-{
-    m_font.setItalic(italic);
-}
-
-void QPainterBannerCanvas::setFontSize(double points)
-{
-    // A point is 20 twips; going through the screen's twips per pixel rather than the device's
-    // dots per inch keeps the text in proportion with the lines on any surface.
-    m_font.setPixelSize(qMax(1, qRound(points * 20.0 / m_twipsPerPixelY)));
-}
-
-void QPainterBannerCanvas::print(QPointF atTwips, const QString& text)
-{
-    const QFontMetricsF metrics(m_font, m_painter.device());
-    m_painter.setFont(m_font);
-    m_painter.setPen(m_foreground);
-    m_painter.drawText(toPixels(atTwips) + QPointF(0, metrics.ascent()), text);
-}
-
-QPointF QPainterBannerCanvas::toPixels(QPointF twips) const
-{
-    return QPointF(twips.x() / m_twipsPerPixelX, twips.y() / m_twipsPerPixelY);
-}
 
 QImage renderBanner(QSize size, qint16 TwipsX, qint16 TwipsY, double twipsPerPixelX,
     double twipsPerPixelY, qreal devicePixelRatio, QColor background, QColor foreground)
@@ -183,10 +136,7 @@ QImage renderBanner(QSize size, qint16 TwipsX, qint16 TwipsY, double twipsPerPix
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(background);
     QPainter painter(&image);
-    {
-        QPainterBannerCanvas canvas(painter, twipsPerPixelX, twipsPerPixelY, foreground);
-        paintBanner(canvas, TwipsX, TwipsY);
-    }
+    paintBanner(painter, TwipsX, TwipsY, twipsPerPixelX, twipsPerPixelY, foreground);
     painter.end();
     return image;
 }

@@ -3,6 +3,7 @@
 #include "editor/emulator_forms.h"
 #include "editor/natural_order.h"
 #include "launcher/disk_set.h"
+#include "launcher/list_commands.h"
 #include "store/config_store.h"
 
 #include <QElapsedTimer>
@@ -110,22 +111,6 @@ void addGames(QList<CollectionGame>& games, const QString& name, const QList<Dis
         const QString tags = shownTags.at(v);
         games.append({ tags.isEmpty() ? name : name + u' ' + tags, inDiskOrder(paths) });
     }
-}
-
-// In name order, numbers by value; those of equal names keep their order.
-template <typename Named> void sortByName(QList<Named>& items)
-{
-    QList<std::pair<QString, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.append({ naturalKey(items.at(i).name), i });
-    std::stable_sort(keys.begin(), keys.end(),
-        [](const auto& a, const auto& b) { return naturalCompareFolded(a.first, b.first) < 0; });
-    QList<Named> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(items[key.second]));
-    items = std::move(sorted);
 }
 
 } // namespace
@@ -253,7 +238,7 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
 {
     CollectionImport result;
     result.leftOut = finds.leftOut;
-    QList<NamedLine> lines;
+    QList<Config> lines;
     for (const CollectionGame& game : groupGames(finds.images)) {
         QList<QUrl> urls;
         for (const QString& disk : game.disks)
@@ -263,7 +248,7 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
             continue;
         for (const QString& disk : drop.leftOut)
             result.leftOut.append(disk + QStringLiteral(": more disks than the drives take"));
-        lines.append({ game.name, drop.cmdLine });
+        lines.append({ game.name, drop.config.cmdLine });
     }
     for (const QString& path : finds.fsUaeFiles) {
         const QString fileName = fileNameOf(path);
@@ -272,7 +257,7 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
     }
     sortByName(lines);
     QSet<QString> added;
-    for (NamedLine& line : lines) {
+    for (Config& line : lines) {
         if (listedLines.contains(line.cmdLine)) {
             ++result.alreadyListed;
             continue;

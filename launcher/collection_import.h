@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/config.h"
+
 #include <QChar>
 #include <QDir>
 #include <QList>
@@ -62,14 +64,9 @@ struct CollectionGame {
 // numbers by value.
 QList<CollectionGame> groupGames(QStringList imagePaths);
 
-struct NamedLine {
-    QString name;
-    QString cmdLine;
-};
-
 // What a drop of a collection adds, in the order to append it.
 struct CollectionImport {
-    QList<NamedLine> configs;
+    QList<Config> configs;
     QStringList leftOut; // what the finds left out, then disks no drive takes
     int alreadyListed = 0; // games whose command line the list already holds
 };

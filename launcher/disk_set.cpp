@@ -192,9 +192,9 @@ DiskSetDrop diskSetFromDrop(
             filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
             + info.fileName());
     }
-    drop.cmdLine = line + diskSetArguments(written, form);
+    drop.config.cmdLine = line + diskSetArguments(written, form);
     drop.disks = disks;
-    drop.name = diskSetName(names);
+    drop.config.name = diskSetName(names);
     return drop;
 }
 

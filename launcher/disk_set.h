@@ -2,6 +2,7 @@
 
 #include "editor/emulator_forms.h"
 #include "editor/natural_order.h"
+#include "store/config.h"
 
 #include <QChar>
 #include <QDir>
@@ -25,8 +26,7 @@ QString diskSetName(const QStringList& fileNames);
 
 // What a drop of files on the launcher becomes.
 struct DiskSetDrop {
-    QString name;
-    QString cmdLine;
+    Config config;
     QStringList disks; // the paths put in, in disk order, in native separators
     QStringList leftOut; // disks beyond what the form takes, by file name
     QStringList refused; // what is no disk image, by file or folder name

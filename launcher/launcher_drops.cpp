@@ -79,7 +79,7 @@ void LauncherWindow::dropEvent(QDropEvent* event)
 QString LauncherWindow::dropProgram() const
 {
     const int selected = lstConfigs->listIndex();
-    return diskSetProgram(selected >= 0 ? m_store.CmdLines.at(selected) : QString(),
+    return diskSetProgram(selected >= 0 ? configs().at(selected).cmdLine : QString(),
         !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
 }
 
@@ -87,39 +87,31 @@ void LauncherWindow::addCollection(const CollectionFinds& finds)
 {
     upToDate();
     QSet<QString> listed;
-    for (int i = 0; i < m_store.ConfigCount; ++i)
-        listed.insert(m_store.CmdLines.at(i));
+    for (const Config& config : configs())
+        listed.insert(config.cmdLine);
     CollectionImport import
         = importCollection(finds, dropProgram(), m_services.programFolder, listed);
-    const qsizetype room = kMaxConfigCount - m_store.ConfigCount;
+    const qsizetype room = kMaxConfigs - configs().size();
     for (qsizetype i = room; i < import.configs.size(); ++i)
         import.leftOut.append(import.configs.at(i).name + QStringLiteral(": the list is full"));
-    QStringList names;
-    QStringList lines;
-    for (const NamedLine& config : import.configs.mid(0, room)) {
-        names.append(config.name);
-        lines.append(config.cmdLine);
-    }
-    if (!names.isEmpty()) {
-        record(std::make_unique<ImportStep>(m_store, m_names, stepTarget(),
-            QStringLiteral("Add collection"), names, lines, lstConfigs->listIndex()));
-    }
+    const QList<Config> added = import.configs.mid(0, room);
+    m_session.append(QStringLiteral("Add collection"), added, lstConfigs->listIndex());
     // The new configurations are in the list; the message says what of the drop is not.
     QStringList notes;
-    if (names.isEmpty() && !import.configs.isEmpty()) {
+    if (added.isEmpty() && !import.configs.isEmpty()) {
         notes << QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
                                 "keep; nothing was added.")
-                     .arg(kMaxConfigCount);
-    } else if (names.isEmpty() && import.alreadyListed > 0) {
+                     .arg(kMaxConfigs);
+    } else if (added.isEmpty() && import.alreadyListed > 0) {
         notes << QStringLiteral("Every game found is already in the list; nothing was added.");
-    } else if (names.isEmpty()) {
+    } else if (added.isEmpty()) {
         notes << QStringLiteral("Tarvolin found no game to add: it takes floppy disk images "
                                 "(%1) and FS-UAE configuration files (.fs-uae).")
                      .arg(floppyImageKinds());
     } else if (!import.leftOut.isEmpty() || import.alreadyListed > 0) {
-        notes << (names.size() == 1
+        notes << (added.size() == 1
                 ? QStringLiteral("Tarvolin added one configuration.")
-                : QStringLiteral("Tarvolin added %1 configurations.").arg(names.size()));
+                : QStringLiteral("Tarvolin added %1 configurations.").arg(added.size()));
         if (import.alreadyListed > 0) {
             notes << QStringLiteral("Already in the list, and not added again: %1 of the games "
                                     "found.")
@@ -150,21 +142,20 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
                 .arg(kinds, nameList(drop.refused)));
         return;
     }
-    if (m_store.ConfigCount >= kMaxConfigCount) {
+    if (!m_session.append(QStringLiteral("Add disks"), { drop.config }, selected)) {
         tellAfterDrop(listFullText(QStringLiteral("adding the disks as another")));
         return;
     }
-    record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add disks"),
-        drop.name, drop.cmdLine, selected, -1, false));
     // The new configuration is in the list; the message says what of the drop is not in it.
     QStringList notes;
     if (!drop.leftOut.isEmpty()) {
         notes << QStringLiteral("Tarvolin added \"%1\" with its first %2 disks, as many as "
                                 "the line's emulator takes, and left out:\n\n%3")
-                     .arg(drop.name, QString::number(drop.disks.size()), nameList(drop.leftOut));
+                     .arg(drop.config.name, QString::number(drop.disks.size()),
+                         nameList(drop.leftOut));
     } else if (!drop.refused.isEmpty()) {
         notes << QStringLiteral("Tarvolin added \"%1\" with %2.")
-                     .arg(drop.name,
+                     .arg(drop.config.name,
                          drop.disks.size() == 1
                              ? QStringLiteral("its disk")
                              : QStringLiteral("its %1 disks").arg(drop.disks.size()));

@@ -5,28 +5,20 @@
 #include "app/process_start.h"
 #include "editor/editor_window.h"
 #include "launcher/banner.h"
+#include "launcher/launcher_controls.h"
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
 #include "store/config_store.h"
-#include "store/key_format.h"
-#include "widgets/accessible_names.h"
-#include "widgets/fonts.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QEventLoopLocker>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyleHints>
-#include <QToolButton>
 #include <limits>
 
 namespace tarvolin {
@@ -35,58 +27,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Tarvolin by Quorvane ");
 
-QPushButton* commandButton(
-    QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    // Only the editor has a default button; Enter here must not press the focused one either.
-    button->setAutoDefault(false);
-    return button;
-}
-
-// The arrow buttons draw "5" and "6" in Marlett, where those are arrowheads; without that font
-// the toolkit's own arrows stand in.
-QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& marlettGlyph,
-    Qt::ArrowType arrow, const QRect& geometry)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::StrongFocus);
-    // Only a face of that name has the arrowheads; looked up once, for both buttons.
-    static const bool haveMarlett = isInstalledFamily(QStringLiteral("Marlett"));
-    if (haveMarlett) {
-        QFont marlett(QStringLiteral("Marlett"));
-        marlett.setPointSizeF(9.75);
-        button->setFont(marlett);
-        button->setText(marlettGlyph);
-    } else {
-        button->setArrowType(arrow);
-    }
-    return button;
-}
-
-// What a screen reader says for each control. The arrow buttons show no words, the list and the
-// preview have no label of their own, and the buttons are named too so that the table is the
-// one place to read them all.
-void nameLauncherControls(QWidget& window)
-{
-    static constexpr ControlName names[] = {
-        { "lstConfigs", "Configurations", "Double-click a configuration to start it" },
-        { "cmdAdd", "Add", "Add a configuration and edit it" },
-        { "cmdChange", "Edit", "Edit the selected configuration" },
-        { "cmdCopy", "Copy", "Append a copy of the selected configuration" },
-        { "cmdDelete", "Delete", "Delete the selected configuration" },
-        { "cmdUp", "Move up", "Move the selected configuration up" },
-        { "cmdDown", "Move down", "Move the selected configuration down" },
-        { "cmdRun", "Run", "Start the selected configuration and close Tarvolin" },
-        { "txtConfig", "Command line", "The command line of the selected configuration" },
-    };
-    nameControls(window, names);
-}
-
 } // namespace
 
 LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWidget* parent)
@@ -94,10 +34,9 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
             | Qt::WindowCloseButtonHint)
-    , m_store(store)
+    , m_session(store)
     , m_services(services)
-    , lstConfigs(new ListBox(this))
-    , m_names(*lstConfigs)
+    , lstConfigs(new ListBox(&m_session.model(), this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
@@ -164,17 +103,20 @@ void LauncherWindow::createControls()
 
     // The history's keys act wherever the focus is in this window, but not in the open editor,
     // which is a window of its own with its own undo in its text boxes.
-    m_undo = new QAction(QStringLiteral("Undo"), this);
-    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redo = new QAction(QStringLiteral("Redo"), this);
-    m_redo->setShortcuts(
+    auto* undo = new QAction(QStringLiteral("Undo"), this);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* redo = new QAction(QStringLiteral("Redo"), this);
+    redo->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
-    for (QAction* action : { m_undo, m_redo }) {
+    for (QAction* action : { undo, redo }) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(m_undo, &QAction::triggered, this, &LauncherWindow::undoListStep);
-    connect(m_redo, &QAction::triggered, this, &LauncherWindow::redoListStep);
+    connect(undo, &QAction::triggered, this, &LauncherWindow::undoListStep);
+    connect(redo, &QAction::triggered, this, &LauncherWindow::redoListStep);
+    connect(&m_session, &LauncherSession::selected, this, &LauncherWindow::select);
+    connect(&m_session, &LauncherSession::message, this,
+        [this](const QString& text) { m_services.dialogs.error(this, kTitle, text); });
     lstConfigs->installEventFilter(this);
     lstConfigs->viewport()->installEventFilter(this);
     setAcceptDrops(true);
@@ -189,15 +131,14 @@ void LauncherWindow::createControls()
 
 bool LauncherWindow::Load()
 {
-    TwipsX = roundToInt16(m_services.screen.twipsPerPixelX);
-    TwipsY = roundToInt16(m_services.screen.twipsPerPixelY);
+    const ScreenMetrics& screen = m_services.screen;
     // The banner stands in the band above the list; the rest of the window never shows it.
-    m_banner = renderBanner(QSize(width(), lstConfigs->y()), TwipsX, TwipsY,
-        m_services.screen.twipsPerPixelX, m_services.screen.twipsPerPixelY, devicePixelRatioF(),
-        Qt::transparent, palette().color(QPalette::WindowText));
-    setWindowTitle(windowTitle() + QLatin1Char('v') + plainStr(versionMajor()) + QLatin1Char('.')
-        + plainStr(versionMinor()));
-    const StoreResult loaded = m_store.LoadConfigs(m_names);
+    m_banner = renderBanner(QSize(width(), lstConfigs->y()), roundToInt16(screen.twipsPerPixelX),
+        roundToInt16(screen.twipsPerPixelY), screen.twipsPerPixelX, screen.twipsPerPixelY,
+        devicePixelRatioF(), Qt::transparent, palette().color(QPalette::WindowText));
+    setWindowTitle(windowTitle() + QLatin1Char('v') + QString::number(versionMajor())
+        + QLatin1Char('.') + QString::number(versionMinor()));
+    const StoreResult loaded = m_session.load();
     if (!loaded) {
         m_services.dialogs.error(nullptr, kTitle, loaded.message);
         return false;
@@ -207,27 +148,7 @@ bool LauncherWindow::Load()
 
 void LauncherWindow::lstConfigs_Click()
 {
-    // The list as the store holds it now. Where it changed, the rows moved under the pointer: a
-    // double-click of which this is the first click starts what was picked on the old list.
-    bool listChanged = false;
-    const int picked = upToDate(&listChanged);
-    if (listChanged) {
-        m_pickedAtReload = picked;
-        m_reloadedByClick.start();
-    }
-}
-
-bool LauncherWindow::doubleClickAfterReload()
-{
-    const bool within = m_reloadedByClick.isValid()
-        && m_reloadedByClick.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    m_reloadedByClick.invalidate();
-    if (!within)
-        return false;
-    lstConfigs->setListIndex(m_pickedAtReload);
-    if (m_pickedAtReload >= 0)
-        cmdRun_Click();
-    return true;
+    upToDate(true);
 }
 
 void LauncherWindow::cmdRun_Click()
@@ -236,26 +157,24 @@ void LauncherWindow::cmdRun_Click()
     const int index = upToDate();
     if (index == -1)
         return;
-    const StartOutcome outcome
-        = m_services.starter.start(m_store.CmdLines.at(index), kMinimizedFocus);
+    const Config config = configs().at(index);
+    const StartOutcome outcome = m_services.starter.start(config.cmdLine, kMinimizedFocus);
     if (!outcome.started) {
         m_services.dialogs.error(this, kTitle,
             outcome.error
                 + QStringLiteral("\n\nCommand line of \"%1\":\n%2")
-                      .arg(lstConfigs->text(index), m_store.CmdLines.at(index)));
+                      .arg(config.name, config.cmdLine));
         return;
     }
     // Closing the last window would end the program before the watch below could hold it open.
     const QEventLoopLocker keepRunning;
     close();
     // A program that fails at once brings the launcher back on its configuration, to mend it.
-    const QString name = lstConfigs->text(index);
-    const QString line = m_store.CmdLines.at(index);
-    m_services.starter.watch([self = QPointer(this), index, name, line](const EarlyEnd& end) {
+    m_services.starter.watch([self = QPointer(this), index, config](const EarlyEnd& end) {
         if (!self || !end.failed())
             return;
         self->m_services.dialogs.error(
-            nullptr, kFailedStartTitle, failedStartMessage(name, line, end));
+            nullptr, kFailedStartTitle, failedStartMessage(config.name, config.cmdLine, end));
         self->show();
         self->activateWindow();
         self->lstConfigs->setListIndex(index);
@@ -263,17 +182,18 @@ void LauncherWindow::cmdRun_Click()
     });
 }
 
-void LauncherWindow::showEditor()
+Config LauncherWindow::edit(const Config& config)
 {
-    EditorWindow editor(Tag, m_store, m_names, m_services, this);
+    EditorWindow editor(config, m_services, this);
     editor.exec();
+    return editor.config();
 }
 
 QString LauncherWindow::listFullText(const QString& what)
 {
     return QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
                           "keep. Delete one before %2.")
-        .arg(kMaxConfigCount)
+        .arg(kMaxConfigs)
         .arg(what);
 }
 
@@ -286,16 +206,17 @@ void LauncherWindow::cmdAdd_Click()
 {
     upToDate();
     const int before = lstConfigs->listIndex();
-    const int index = addConfig(m_store, m_names);
-    if (index == -1) {
+    const std::optional<ListEdit> add = appended(configs(), { newConfig() });
+    if (!add) {
         tellListFull(QStringLiteral("adding another"));
         return;
     }
-    Tag = plainStr(index);
-    lstConfigs->setListIndex(index);
-    showEditor();
-    record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Add"),
-        m_names.item(index), m_store.CmdLines.at(index), before, -1, true));
+    // The new row stands in the list while the editor is open; it goes in as edited.
+    m_session.model().apply(*add);
+    select(add->first);
+    const Config edited = edit(newConfig());
+    m_session.model().apply(add->undone());
+    m_session.append(QStringLiteral("Add"), { edited }, before);
 }
 
 void LauncherWindow::cmdChange_Click()
@@ -303,21 +224,11 @@ void LauncherWindow::cmdChange_Click()
     const int index = lstConfigs->listIndex();
     if (index == -1 || upToDate() != index)
         return;
-    const QString oldName = m_names.item(index);
-    const QString oldLine = m_store.CmdLines.at(index);
-    Tag = plainStr(index);
-    showEditor();
-    const QString newName = m_names.item(index);
-    const QString newLine = m_store.CmdLines.at(index);
-    if (newName == oldName && newLine == oldLine) {
-        // Nothing to undo: the history keeps the step before it.
-        showLine(newLine);
-        if (save().merged)
-            m_history.clear();
-        return;
-    }
-    record(std::make_unique<EditStep>(
-        m_store, m_names, stepTarget(), index, oldName, oldLine, newName, newLine));
+    const Config edited = edit(configs().at(index));
+    if (edited == configs().at(index))
+        m_session.save(); // nothing to undo: the history keeps the command before it
+    else
+        m_session.edit(index, edited);
 }
 
 void LauncherWindow::cmdCopy_Click()
@@ -325,12 +236,8 @@ void LauncherWindow::cmdCopy_Click()
     const int index = lstConfigs->listIndex();
     if (index == -1 || upToDate() != index)
         return;
-    if (m_store.ConfigCount >= kMaxConfigCount) {
+    if (!m_session.copy(index))
         tellListFull(QStringLiteral("copying another"));
-        return;
-    }
-    record(std::make_unique<AppendStep>(m_store, m_names, stepTarget(), QStringLiteral("Copy"),
-        m_names.item(index), m_store.CmdLines.at(index), index, index, false));
 }
 
 void LauncherWindow::cmdDelete_Click()
@@ -342,179 +249,66 @@ void LauncherWindow::cmdDelete_Click()
         = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
     if (m_services.dialogs.ask(
             this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
-        != kAnswerYes)
-        return;
-    record(std::make_unique<DeleteStep>(
-        m_store, m_names, stepTarget(), index, m_names.item(index), m_store.CmdLines.at(index)));
+        == kAnswerYes)
+        m_session.remove(index);
 }
 
 void LauncherWindow::cmdUp_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index <= 0 || upToDate() != index)
-        return;
-    record(std::make_unique<MoveStep>(
-        m_store, m_names, stepTarget(), QStringLiteral("Move up"), index, index - 1));
+    if (index > 0 && upToDate() == index)
+        m_session.move(index, true);
 }
 
 void LauncherWindow::cmdDown_Click()
 {
     const int index = lstConfigs->listIndex();
-    if (index < 0 || upToDate() != index || index >= m_store.ConfigCount - 1)
-        return;
-    record(std::make_unique<MoveStep>(
-        m_store, m_names, stepTarget(), QStringLiteral("Move down"), index, index + 1));
+    if (index >= 0 && upToDate() == index && index < configs().size() - 1)
+        m_session.move(index, false);
 }
 
 void LauncherWindow::sortByName()
 {
     upToDate();
-    if (isSortedByName(m_names))
-        return;
-    QList<int> order = sortByNameOrder(m_names);
-    record(std::make_unique<ReorderStep>(m_store, m_names, stepTarget(),
-        QStringLiteral("Sort by name"), std::move(order), lstConfigs->listIndex()));
+    if (!isSortedByName(configs()))
+        m_session.sortByName(lstConfigs->listIndex());
 }
 
 void LauncherWindow::undoListStep()
 {
     upToDate();
-    if (m_history.canUndo())
-        m_history.undo();
-    dropStaleHistory();
+    m_session.undo();
 }
 
 void LauncherWindow::redoListStep()
 {
     upToDate();
-    if (m_history.canRedo())
-        m_history.redo();
-    dropStaleHistory();
+    m_session.redo();
 }
 
-void LauncherWindow::record(std::unique_ptr<ListStep> step)
-{
-    m_history.push(step.release()); // does the step, and so saves
-    dropStaleHistory();
-}
-
-void LauncherWindow::dropStaleHistory()
-{
-    // Not from within a step: the stack is still running it.
-    if (m_historyStale)
-        m_history.clear();
-    m_historyStale = false;
-}
-
-void LauncherWindow::stepDone(const std::function<int()>& selectionAfterSave, bool replay)
-{
-    // A save made on what another launcher saved leaves the steps before it out of step.
-    if (save().merged)
-        m_historyStale = true;
-    const int selection = selectionAfterSave();
-    select(selection);
-    if (selection >= 0)
-        showLine(m_store.CmdLines.at(selection));
-    else if (replay)
-        txtConfig->clear(); // an undone Add leaves no line to show
-}
-
-void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
-{
-    // The Menu key may come as a key and as a menu request at once; one menu is enough.
-    if (m_menuOpen)
-        return;
-    const int index = lstConfigs->listIndex();
-    const int count = m_store.ConfigCount;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("mnuConfigs"));
-    auto item = [&menu](const QString& text, const QString& keys, bool enabled, auto handler) {
-        QAction* action
-            = menu.addAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys, handler);
-        action->setEnabled(enabled);
-        return action;
-    };
-    // Shortcuts are only shown here, not given to the actions: the list's keys act on their own,
-    // and in the open menu Enter must pick the highlighted item.
-    item(QStringLiteral("&Run"), QStringLiteral("Enter"), index >= 0, [this] { cmdRun->click(); });
-    item(QStringLiteral("&Edit"), QStringLiteral("F2"), index >= 0, [this] { cmdChange->click(); });
-    item(QStringLiteral("&Copy"), {}, index >= 0 && count < kMaxConfigCount,
-        [this] { cmdCopy->click(); });
-    item(QStringLiteral("&Delete"), QStringLiteral("Del"), index >= 0,
-        [this] { cmdDelete->click(); });
-    menu.addSeparator();
-    item(QStringLiteral("Move &up"), QStringLiteral("Alt+Up"), index > 0,
-        [this] { cmdUp->click(); });
-    item(QStringLiteral("Move do&wn"), QStringLiteral("Alt+Down"), index >= 0 && index < count - 1,
-        [this] { cmdDown->click(); });
-    menu.addSeparator();
-    const QString undoText = m_history.canUndo()
-        ? QStringLiteral("U&ndo %1").arg(m_history.undoText())
-        : QStringLiteral("U&ndo");
-    const QString redoText = m_history.canRedo()
-        ? QStringLiteral("Red&o %1").arg(m_history.redoText())
-        : QStringLiteral("Red&o");
-    item(undoText, QStringLiteral("Ctrl+Z"), m_history.canUndo(), [this] { undoListStep(); });
-    item(redoText, QStringLiteral("Ctrl+Shift+Z"), m_history.canRedo(), [this] { redoListStep(); });
-    menu.addSeparator();
-    item(QStringLiteral("&Sort by name"), {}, !isSortedByName(m_names), [this] { sortByName(); });
-
-    QPoint at;
-    if (globalPos) {
-        at = *globalPos;
-    } else {
-        const QRect row = index >= 0 ? lstConfigs->itemRect(index) : QRect();
-        at = lstConfigs->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
-    }
-    m_menuOpen = true;
-    menu.exec(at);
-    m_menuOpen = false;
-}
-
-bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The second click lands on what now stands where the picked row stood.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == lstConfigs->viewport()
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && doubleClickAfterReload())
-        return true;
-    if (event->type() == QEvent::ContextMenu
-        && (watched == lstConfigs || watched == lstConfigs->viewport())) {
-        auto* request = static_cast<QContextMenuEvent*>(event);
-        if (request->reason() == QContextMenuEvent::Mouse)
-            showListMenu(request->globalPos());
-        else
-            showListMenu();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-int LauncherWindow::upToDate(bool* listChanged)
+int LauncherWindow::upToDate(bool byClick)
 {
     const int selected = lstConfigs->listIndex();
-    const CaughtUp caught = catchUp(m_store, m_names, selected);
-    if (listChanged)
-        *listChanged = caught.listChanged;
-    if (caught.listChanged) {
-        // The history's steps were taken on the list as it was; an undo would act on
-        // configurations that are no longer where the step left them.
-        m_history.clear();
-        if (caught.selected != selected)
-            select(caught.selected);
-    }
-    if (!caught.message.isEmpty())
-        m_services.dialogs.error(this, kTitle, caught.message);
-    if (caught.selected >= 0)
-        showLine(m_store.CmdLines.at(caught.selected));
+    const CaughtUp caught = byClick ? m_session.pick(selected) : m_session.catchUp(selected);
+    if (caught.listChanged && caught.selected != selected)
+        select(caught.selected);
+    else if (caught.selected >= 0)
+        showLine(configs().at(caught.selected).cmdLine);
     else if (caught.listChanged)
         txtConfig->clear();
     return caught.selected;
 }
 
-void LauncherWindow::select(int index)
+void LauncherWindow::select(int row, bool again)
 {
-    const QSignalBlocker quiet(lstConfigs);
-    lstConfigs->setListIndex(index);
+    {
+        const QSignalBlocker quiet(lstConfigs);
+        lstConfigs->setListIndex(row);
+    }
+    if (row >= 0)
+        showLine(configs().at(row).cmdLine);
+    else if (again)
+        txtConfig->clear();
 }
 
 void LauncherWindow::showLine(const QString& line)
@@ -522,14 +316,6 @@ void LauncherWindow::showLine(const QString& line)
     txtConfig->setText(line);
     // From its start: the program and its options say more than the last disk's path.
     txtConfig->setCursorPosition(0);
-}
-
-StoreResult LauncherWindow::save()
-{
-    const StoreResult saved = m_store.SaveConfigs(m_names);
-    if (!saved.message.isEmpty())
-        m_services.dialogs.error(this, kTitle, saved.message);
-    return saved;
 }
 
 void LauncherWindow::paintEvent(QPaintEvent*)
@@ -547,7 +333,7 @@ void LauncherWindow::resizeEvent(QResizeEvent* event)
 void LauncherWindow::closeEvent(QCloseEvent* event)
 {
     upToDate();
-    save();
+    m_session.save();
     event->accept();
 }
 

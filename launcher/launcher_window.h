@@ -1,17 +1,14 @@
 #pragma once
 
 #include "app/services.h"
-#include "launcher/list_history.h"
+#include "launcher/launcher_session.h"
 #include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
-#include <QUndoStack>
 #include <QUrl>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -25,11 +22,11 @@ namespace tarvolin {
 class CollectionDrop;
 class ConfigStore;
 struct CollectionFinds;
-struct StoreResult;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
-// commands and the launch.
-class LauncherWindow : public QWidget, private ListStepTarget {
+// commands and the launch. What the list holds and how it keeps up with the store is the
+// session's; the window lays out the controls and wires them to it.
+class LauncherWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -39,11 +36,6 @@ public:
     // The Load handler. Gives false when the stored configurations cannot be read; the user
     // has then been told why, and nothing was written.
     bool Load();
-
-    // The index of the configuration the editor is to open, as decimal text.
-    QString Tag;
-    qint16 TwipsX = 15;
-    qint16 TwipsY = 15;
 
 public slots:
     void lstConfigs_Click();
@@ -73,35 +65,27 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // The list's context menu, from the mouse or the keyboard.
+    // The list's context menu, from the mouse or the keyboard, and a double-click whose first
+    // click found the list replaced.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The title of the launcher's message boxes.
     static inline const QString kTitle = QStringLiteral("Tarvolin");
     void createControls();
-    void showEditor();
+    // The editor on config; gives the configuration as edited.
+    Config edit(const Config& config);
     // Before a command, the list as the store holds it when another launcher saved meanwhile,
     // the selection on the configuration it was on. Gives where that one stands now, -1 where
     // it is gone or none was selected; a command on a configuration that moved does nothing.
-    int upToDate(bool* listChanged = nullptr);
-    // A double-click whose first click read the list again: selects and starts the picked
-    // configuration, or nothing where it is gone. False for any other double-click.
-    bool doubleClickAfterReload();
-    // Selects index without the list's click: its look at the store would only read again,
-    // whole, what this window has just read or written. The caller shows the line.
-    void select(int index);
+    // byClick: the user's pick, which a double-click may follow.
+    int upToDate(bool byClick = false);
+    // Selects row (-1: none) without the list's click, whose look at the store would only read
+    // again what the session has just read or written, and shows its line; without a row, the
+    // line goes where an undo or a redo (again) took the configuration away.
+    void select(int row, bool again = true);
     void showLine(const QString& line);
-    // SaveConfigs, and the user is told when it fails.
-    StoreResult save();
-    // Clears the history where a save made it out of step with the list.
-    void dropStaleHistory();
-    // Every change of the list goes through here: the step is done (or, for Add and Edit,
-    // taken as done), saved and put on the history.
-    void record(std::unique_ptr<ListStep> step);
-    // After a step or its undo: the save, then the selection and the preview.
-    void stepDone(const std::function<int()>& selection, bool replay) override;
-    ListStepTarget& stepTarget() { return *this; }
+    const QList<Config>& configs() const { return m_session.model().configs(); }
     QString dropProgram() const;
     void addDiskSet(const QList<QUrl>& urls);
     void addCollection(const CollectionFinds& finds);
@@ -110,21 +94,14 @@ private:
 
     QSize m_openingSize;
     EdgeAnchors m_anchors;
-    QUndoStack m_history;
-    QAction* m_undo = nullptr;
-    QAction* m_redo = nullptr;
     bool m_menuOpen = false;
     QPointer<CollectionDrop> m_collectionDrop; // the walk of a dropped collection, while it runs
-    bool m_historyStale = false;
-    QElapsedTimer m_reloadedByClick;
-    int m_pickedAtReload = -1;
 
-    ConfigStore& m_store;
+    LauncherSession m_session;
     Services m_services;
     QImage m_banner;
 
     ListBox* lstConfigs = nullptr;
-    ListBoxNames m_names;
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdChange = nullptr;
     QPushButton* cmdCopy = nullptr;

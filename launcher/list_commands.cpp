@@ -1,35 +1,62 @@
 #include "launcher/list_commands.h"
 
 #include "editor/natural_order.h"
-#include "store/config_change.h"
 #include "store/config_store.h"
 
 #include <algorithm>
 #include <numeric>
-#include <vector>
 
 namespace tarvolin {
 
-int addConfig(ConfigStore& store, NameList& names)
+Config newConfig()
 {
-    if (store.ConfigCount >= kMaxConfigCount)
-        return -1;
-    ++store.ConfigCount;
-    store.resizeCmdLines();
-    const int index = store.ConfigCount - 1;
-    store.CmdLines[index] = QString();
-    names.addItem(keys::defaultName, index);
-    return index;
+    return { keys::defaultName, QString() };
 }
 
-void deleteConfig(ConfigStore& store, NameList& names, int index)
+bool fits(const QList<Config>& configs, const ListEdit& edit)
 {
-    names.removeItem(index);
-    const int oldCount = store.ConfigCount;
-    for (int j = index; j < oldCount; ++j)
-        store.CmdLines[j] = store.CmdLines.at(j + 1); // the last pass reads the spare slot
-    --store.ConfigCount;
-    store.resizeCmdLines();
+    return edit.first >= 0 && edit.first + edit.before.size() <= configs.size()
+        && configs.size() - edit.before.size() + edit.after.size() <= kMaxConfigs
+        && std::equal(edit.before.begin(), edit.before.end(), configs.begin() + edit.first);
+}
+
+bool apply(QList<Config>& configs, const ListEdit& edit)
+{
+    if (!fits(configs, edit))
+        return false;
+    configs
+        = configs.mid(0, edit.first) + edit.after + configs.mid(edit.first + edit.before.size());
+    return true;
+}
+
+std::optional<ListEdit> appended(const QList<Config>& configs, const QList<Config>& rows)
+{
+    if (rows.size() > kMaxConfigs - configs.size())
+        return std::nullopt;
+    return ListEdit { int(configs.size()), {}, rows };
+}
+
+ListEdit removed(const QList<Config>& configs, int index)
+{
+    return { index, { configs.at(index) }, {} };
+}
+
+ListEdit replaced(const QList<Config>& configs, int index, const Config& config)
+{
+    return { index, { configs.at(index) }, { config } };
+}
+
+ListEdit swapped(const QList<Config>& configs, int first)
+{
+    return { first, { configs.at(first), configs.at(first + 1) },
+        { configs.at(first + 1), configs.at(first) } };
+}
+
+ListEdit sortedByName(const QList<Config>& configs)
+{
+    QList<Config> sorted = configs;
+    sortByName(sorted);
+    return { 0, configs, sorted };
 }
 
 int selectionAfterDelete(int deletedIndex, int newCount)
@@ -37,88 +64,29 @@ int selectionAfterDelete(int deletedIndex, int newCount)
     return deletedIndex < newCount ? deletedIndex : deletedIndex - 1;
 }
 
-CaughtUp catchUp(ConfigStore& store, NameList& names, int selected)
+int whereNow(const QList<Config>& now, const Config& picked, int place)
 {
-    if (selected >= names.count())
+    const int found = findConfig(now, picked, place);
+    if (found < 0 && place >= 0 && place < now.size() && now.at(place).name == picked.name)
+        return place;
+    return found;
+}
+
+CaughtUp catchUp(ConfigStore& store, QList<Config>& configs, int selected)
+{
+    if (selected >= configs.size())
         selected = -1;
-    const QString name = selected >= 0 ? names.item(selected) : QString();
-    const QString cmdLine = selected >= 0 ? store.CmdLines.at(selected) : QString();
-    const ReadAgain again = store.readAgain(names);
+    const Config picked = selected >= 0 ? configs.at(selected) : Config();
+    const ReadAgain again = store.readAgain(configs);
     CaughtUp caught { selected, again.listChanged, again.message };
-    if (again.listChanged && selected >= 0) {
-        const Configs now = store.configs(names);
-        caught.selected = now.find(name, cmdLine, selected);
-        // Edited in place by the other: the same name where it stood, with the line it has now.
-        if (caught.selected < 0 && selected < now.count() && now.names.at(selected) == name)
-            caught.selected = selected;
-    }
+    if (again.listChanged && selected >= 0)
+        caught.selected = whereNow(configs, picked, selected);
     return caught;
 }
 
-void swapConfigs(ConfigStore& store, NameList& names, int first, int second)
+QList<int> sortByNameOrder(const QStringList& names)
 {
-    const QString name = names.item(first);
-    names.setItem(first, names.item(second));
-    names.setItem(second, name);
-    store.CmdLines.swapItemsAt(first, second);
-}
-
-int appendConfig(ConfigStore& store, NameList& names, const QString& name, const QString& cmdLine)
-{
-    if (!insertConfig(store, names, store.ConfigCount, name, cmdLine))
-        return -1;
-    return store.ConfigCount - 1;
-}
-
-int appendConfigs(
-    ConfigStore& store, NameList& names, const QStringList& newNames, const QStringList& cmdLines)
-{
-    const int first = store.ConfigCount;
-    if (newNames.size() != cmdLines.size() || newNames.size() > kMaxConfigCount - first)
-        return -1;
-    store.ConfigCount = static_cast<qint16>(first + newNames.size());
-    store.resizeCmdLines();
-    for (qsizetype i = 0; i < cmdLines.size(); ++i)
-        store.CmdLines[first + i] = cmdLines.at(i);
-    names.appendItems(newNames);
-    return first;
-}
-
-void removeLastConfigs(ConfigStore& store, NameList& names, int count)
-{
-    count = std::min(count, int(store.ConfigCount));
-    for (int i = 0; i < count; ++i)
-        names.removeItem(names.count() - 1);
-    store.ConfigCount = static_cast<qint16>(store.ConfigCount - count);
-    store.resizeCmdLines();
-    store.CmdLines[store.ConfigCount] = QString(); // the spare slot
-}
-
-bool insertConfig(
-    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine)
-{
-    if (store.ConfigCount >= kMaxConfigCount || index < 0 || index > store.ConfigCount)
-        return false;
-    ++store.ConfigCount;
-    store.resizeCmdLines();
-    // The last pass moves the old last command line into the slot that was the spare one.
-    for (int j = store.ConfigCount - 1; j > index; --j)
-        store.CmdLines[j] = store.CmdLines.at(j - 1);
-    store.CmdLines[index] = cmdLine;
-    names.addItem(name, index);
-    return true;
-}
-
-void setConfig(
-    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine)
-{
-    names.setItem(index, name);
-    store.CmdLines[index] = cmdLine;
-}
-
-QList<int> sortByNameOrder(const NameList& names)
-{
-    QStringList keys = names.items();
+    QStringList keys = names;
     for (QString& key : keys)
         key = naturalKey(key);
     QList<int> order(keys.size());
@@ -128,48 +96,13 @@ QList<int> sortByNameOrder(const NameList& names)
     return order;
 }
 
-bool isSortedByName(const NameList& names)
+bool isSortedByName(const QList<Config>& configs)
 {
-    const QStringList texts = names.items();
-    for (qsizetype i = 1; i < texts.size(); ++i) {
-        if (naturalLess(texts.at(i), texts.at(i - 1)))
+    for (qsizetype i = 1; i < configs.size(); ++i) {
+        if (naturalLess(configs.at(i).name, configs.at(i - 1).name))
             return false;
     }
     return true;
-}
-
-bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order)
-{
-    const int count = store.ConfigCount;
-    if (order.size() != count || names.count() != count)
-        return false;
-    std::vector<bool> seen(size_t(count), false);
-    for (int from : order) {
-        if (from < 0 || from >= count || seen[size_t(from)])
-            return false;
-        seen[size_t(from)] = true;
-    }
-    const QStringList oldNames = names.items();
-    QStringList newNames;
-    newNames.reserve(count);
-    QStringList newLines;
-    newLines.reserve(count + 1);
-    for (int from : order) {
-        newNames.append(oldNames.at(from));
-        newLines.append(store.CmdLines.at(from));
-    }
-    newLines.append(QString()); // the spare slot
-    store.CmdLines = std::move(newLines);
-    names.setItems(newNames);
-    return true;
-}
-
-QList<int> inverseOrder(const QList<int>& order)
-{
-    QList<int> inverse(order.size());
-    for (int i = 0; i < order.size(); ++i)
-        inverse[order.at(i)] = i;
-    return inverse;
 }
 
 } // namespace tarvolin

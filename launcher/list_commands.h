@@ -1,66 +1,85 @@
 #pragma once
 
+#include "store/config.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tarvolin {
 
 class ConfigStore;
-class NameList;
 
-// The data changes of the launcher's list commands. Each keeps ConfigCount, CmdLines (with its
-// spare slot) and the names in step; the windows add the selection, the editor and the save.
+// The launcher's list commands as plain functions on the list of configurations; the window adds
+// the selection, the editor and the history.
 
-// Appends "unnamed" with an empty command line. Gives its index, or -1 when the list is full.
-int addConfig(ConfigStore& store, NameList& names);
-// Removes configuration index; the command lines behind it move down one slot.
-void deleteConfig(ConfigStore& store, NameList& names, int index);
+// What Add appends and the editor opens on: "unnamed" with an empty command line.
+Config newConfig();
+
+// One change of the list: the configurations from first that stood there before, and those that
+// stand there after. Every list command is one.
+struct ListEdit {
+    int first = 0;
+    QList<Config> before;
+    QList<Config> after;
+    // The edit that takes this one back.
+    ListEdit undone() const { return { first, after, before }; }
+};
+// Whether configs holds what edit changes, where edit expects it.
+bool fits(const QList<Config>& configs, const ListEdit& edit);
+// Makes edit on configs. Gives false, changing nothing, where it does not fit.
+bool apply(QList<Config>& configs, const ListEdit& edit);
+
+// Add, Copy and drops: rows appended; nothing where they do not all fit below kMaxConfigs.
+std::optional<ListEdit> appended(const QList<Config>& configs, const QList<Config>& rows);
+// Delete: configuration index taken out.
+ListEdit removed(const QList<Config>& configs, int index);
+// Edit: configuration index made config.
+ListEdit replaced(const QList<Config>& configs, int index, const Config& config);
+// Move up and down: configurations first and first + 1 exchanged.
+ListEdit swapped(const QList<Config>& configs, int first);
+// Sort by name: every configuration in the order sortByNameOrder gives.
+ListEdit sortedByName(const QList<Config>& configs);
+
 // The configuration to select after index was deleted, given the new count (-1: none).
 int selectionAfterDelete(int deletedIndex, int newCount);
+
+// Where the configuration picked at place stands in now: found by its name and command line,
+// the nearest to place; where none has both, one of its name at place is the one, edited there.
+// -1 where it is gone.
+int whereNow(const QList<Config>& now, const Config& picked, int place);
+
 // What catchUp found.
 struct CaughtUp {
     // Where the selected configuration stands now (-1: gone, or none was selected).
     int selected = -1;
-    // The list shows what another launcher saved: steps taken on the old one no longer fit.
+    // The list is what another launcher saved: edits made on the old one no longer fit.
     bool listChanged = false;
     QString message; // for the user, from ConfigStore::readAgain
 };
 // Before a command on configuration selected (-1: none): where another launcher saved since this
-// one last read or wrote the store, reads it again into the list (ConfigStore::readAgain), and
-// finds the selected configuration by its name and command line, the nearest to where it was;
-// where no configuration has both, one of its name where it stood is the one, edited there.
-CaughtUp catchUp(ConfigStore& store, NameList& names, int selected);
-// Swaps the names and command lines of two configurations; the items keep their places.
-void swapConfigs(ConfigStore& store, NameList& names, int first, int second);
+// one last read or wrote the store, reads it again into configs (ConfigStore::readAgain), and
+// finds the selected configuration there (whereNow).
+CaughtUp catchUp(ConfigStore& store, QList<Config>& configs, int selected);
 
-// Appends a configuration with this name and command line. Gives its index, or -1 when full.
-int appendConfig(ConfigStore& store, NameList& names, const QString& name, const QString& cmdLine);
-// Appends configurations with these names and command lines (as many of each) at once. Gives
-// the index of the first, or -1, changing nothing, when they do not all fit.
-int appendConfigs(
-    ConfigStore& store, NameList& names, const QStringList& newNames, const QStringList& cmdLines);
-// Removes the last count configurations.
-void removeLastConfigs(ConfigStore& store, NameList& names, int count);
-// Puts a configuration back at index (0 to the count); those from index on move up one slot.
-// Gives false, changing nothing, when the list is full or index is out of range.
-bool insertConfig(
-    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine);
-// Replaces the name and command line of configuration index.
-void setConfig(
-    ConfigStore& store, NameList& names, int index, const QString& name, const QString& cmdLine);
-
-// The order "Sort by name" puts the configurations in: entry i is the index of the
-// configuration that goes to place i. Names in natural order without regard to case;
-// configurations of equal names keep their order among themselves.
-QList<int> sortByNameOrder(const NameList& names);
-// Whether "Sort by name" would leave every configuration where it is; quicker than asking
-// sortByNameOrder.
-bool isSortedByName(const NameList& names);
-// Moves configuration order[i] to place i, names and command lines alike. order must hold each
-// index from 0 to the count - 1 once; any other order changes nothing and gives false.
-bool reorderConfigs(ConfigStore& store, NameList& names, const QList<int>& order);
-// The order that undoes order.
-QList<int> inverseOrder(const QList<int>& order);
+// The order "Sort by name" puts names in: entry i is the index of the name that goes to place i.
+// Natural order without regard to case; equal names keep their order among themselves.
+QList<int> sortByNameOrder(const QStringList& names);
+// Whether "Sort by name" would leave every configuration where it is.
+bool isSortedByName(const QList<Config>& configs);
+// Items with a name, in the order sortByNameOrder gives for their names.
+template <typename Named> void sortByName(QList<Named>& items)
+{
+    QStringList names;
+    names.reserve(items.size());
+    for (const Named& item : items)
+        names.append(item.name);
+    QList<Named> sorted;
+    sorted.reserve(items.size());
+    for (int from : sortByNameOrder(names))
+        sorted.append(std::move(items[from]));
+    items = std::move(sorted);
+}
 
 } // namespace tarvolin

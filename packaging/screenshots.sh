@@ -13,13 +13,13 @@ mkdir -p "$OUT"
 shoot() {
     local scale=$1 suffix=$2
     . "$LIB"
+    session_home screenshots
     # Openbox keeps a maximize button on windows it will not maximize; its default theme draws
     # it like a live one, this variant of the theme greys it out, so the pictures tell the truth.
-    local rc
-    rc=$(mktemp /tmp/tarvolin-openbox.XXXXXX.xml)
+    local rc=$SESSION_DIR/openbox-rc.xml
     sed 's#<name>Clearlooks</name>#<name>Clearlooks-3.4</name>#' /etc/xdg/openbox/rc.xml >"$rc"
-    E2E_OPENBOX_RC=$rc E2E_DPI=$((96 * scale)) \
-        E2E_SCREEN=$((1024 * scale))x$((768 * scale)) e2e_setup
+    SESSION_OPENBOX_RC=$rc SESSION_DPI=$((96 * scale)) \
+        SESSION_SCREEN=$((1024 * scale))x$((768 * scale)) e2e_setup
 
     mkdir -p "$(dirname "$CONF")"
     cat >"$CONF" <<'CONF'
@@ -114,7 +114,6 @@ GAMES
     wait_gone "change Config"
     keys alt+F4
     wait_exit
-    rm -f "$rc"
 }
 
 (shoot 1 "") || exit 1

@@ -1,15 +1,17 @@
 #include "store/config_change.h"
 
+#include <algorithm>
+
 namespace tarvolin {
 
-int Configs::find(
-    const QString& name, const QString& cmdLine, int near, const QList<bool>* taken) const
+int findConfig(
+    const QList<Config>& configs, const Config& config, int near, const QList<bool>* taken)
 {
+    const int count = int(configs.size());
     auto fits = [&](int i) {
-        return i >= 0 && i < count() && !(taken && taken->at(i)) && names.at(i) == name
-            && cmdLines.at(i) == cmdLine;
+        return i >= 0 && i < count && !(taken && taken->at(i)) && configs.at(i) == config;
     };
-    for (int distance = 0; distance <= count(); ++distance) {
+    for (int distance = 0; distance <= count; ++distance) {
         if (fits(near - distance))
             return near - distance;
         if (fits(near + distance))
@@ -21,55 +23,49 @@ int Configs::find(
 namespace {
 
 // Whether n configurations of a from aFrom are those of b from bFrom.
-bool sameRange(const Configs& a, int aFrom, const Configs& b, int bFrom, int n)
+bool sameRange(const QList<Config>& a, int aFrom, const QList<Config>& b, int bFrom, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        if (!a.same(aFrom + i, b, bFrom + i))
-            return false;
-    }
-    return true;
+    return std::equal(a.begin() + aFrom, a.begin() + aFrom + n, b.begin() + bFrom);
 }
 
 } // namespace
 
-bool replayChange(const Configs& base, const Configs& ours, Configs& theirs, int most)
+bool replayChange(
+    const QList<Config>& base, const QList<Config>& ours, QList<Config>& theirs, int most)
 {
-    if (ours.count() == base.count()) {
-        QList<bool> taken(theirs.count(), false);
+    const int count = int(base.size());
+    if (ours.size() == count) {
+        QList<bool> taken(theirs.size(), false);
         QList<std::pair<int, int>> places; // ours' index, and where it stands in theirs
-        for (int i = 0; i < ours.count(); ++i) {
-            if (ours.same(i, base, i))
+        for (int i = 0; i < count; ++i) {
+            if (ours.at(i) == base.at(i))
                 continue;
-            const int there = theirs.find(base.names.at(i), base.cmdLines.at(i), i, &taken);
+            const int there = findConfig(theirs, base.at(i), i, &taken);
             if (there < 0)
                 return false;
             taken[there] = true;
             places.append({ i, there });
         }
-        for (const auto& [i, there] : places) {
-            theirs.names[there] = ours.names.at(i);
-            theirs.cmdLines[there] = ours.cmdLines.at(i);
-        }
+        for (const auto& [i, there] : places)
+            theirs[there] = ours.at(i);
         return true;
     }
-    if (ours.count() == base.count() + 1) {
-        if (theirs.count() >= most || !sameRange(ours, 0, base, 0, base.count()))
+    if (ours.size() == count + 1) {
+        if (theirs.size() >= most || !sameRange(ours, 0, base, 0, count))
             return false;
-        theirs.names.append(ours.names.last());
-        theirs.cmdLines.append(ours.cmdLines.last());
+        theirs.append(ours.last());
         return true;
     }
-    if (ours.count() + 1 == base.count()) {
+    if (ours.size() + 1 == count) {
         int removed = 0;
-        while (removed < ours.count() && ours.same(removed, base, removed))
+        while (removed < ours.size() && ours.at(removed) == base.at(removed))
             ++removed;
-        if (!sameRange(ours, removed, base, removed + 1, ours.count() - removed))
+        if (!sameRange(ours, removed, base, removed + 1, int(ours.size()) - removed))
             return false;
-        const int there = theirs.find(base.names.at(removed), base.cmdLines.at(removed), removed);
+        const int there = findConfig(theirs, base.at(removed), removed);
         if (there < 0)
             return false;
-        theirs.names.removeAt(there);
-        theirs.cmdLines.removeAt(there);
+        theirs.removeAt(there);
         return true;
     }
     return false;

@@ -1,28 +1,33 @@
 #include "store/config_store.h"
 
-#include "store/key_format.h"
-#include "store/platform_store.h"
+#include "store/config_change.h"
+
+#include <limits>
 
 namespace tarvolin {
 
-QString keys::name(int index)
+std::optional<qint16> keys::countValue(const QString& text)
 {
-    return signedStr(index) + QLatin1Char('n');
-}
-
-QString keys::cmdLine(int index)
-{
-    return signedStr(index) + QLatin1Char('c');
+    const QString trimmed = text.trimmed();
+    // QString::toLongLong would take digits of other scripts too; the store holds ASCII digits.
+    const qsizetype start = trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0;
+    if (start == trimmed.size())
+        return std::nullopt;
+    for (qsizetype i = start; i < trimmed.size(); ++i) {
+        if (trimmed.at(i) < u'0' || trimmed.at(i) > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = trimmed.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<qint16>::min()
+        || value > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(value);
 }
 
 ConfigStore::ConfigStore(PlatformStore& store)
     : m_store(store)
 {
-}
-
-void ConfigStore::resizeCmdLines()
-{
-    CmdLines.resize(qsizetype(ConfigCount) + 1);
 }
 
 namespace {
@@ -31,8 +36,8 @@ namespace {
 int configurationsFound(const StoredSection& section)
 {
     int found = 0;
-    auto has = [](const auto& texts, int i) { return i < texts.size() && !texts.at(i).isNull(); };
-    while (found < kMaxConfigCount && (has(section.names, found) || has(section.cmdLines, found)))
+    while (found < kMaxConfigs && found < section.configs.size()
+        && !(section.configs.at(found).name.isNull() && section.configs.at(found).cmdLine.isNull()))
         ++found;
     return found;
 }
@@ -49,7 +54,7 @@ QString countInvalid(const StoredSection& section, const PlatformStore& store)
                           "start Tarvolin again. Tarvolin has not changed the store.")
         // One substitution for all: a "%1" in the stored value or the path stays as it is.
         .arg(store.describeKey(keys::section, keys::count, section.countLine), *section.count,
-            QString::number(kMaxConfigCount), held, QString::number(found));
+            QString::number(kMaxConfigs), held, QString::number(found));
 }
 
 } // namespace
@@ -69,36 +74,22 @@ ConfigStore::Read ConfigStore::readStore()
     // Without a count, every configuration from index 0 on is kept.
     int count = section.count ? 0 : configurationsFound(section);
     if (section.count) {
-        const std::optional<qint16> stored = toInt16(*section.count);
+        const std::optional<qint16> stored = keys::countValue(*section.count);
         if (!stored || *stored < 0)
             return { { false, countInvalid(section, m_store) }, true, {} };
         count = *stored;
     }
-    // Resized only where needed: the lists are shared with the store's, and a change copies them.
-    if (section.names.size() != count)
-        section.names.resize(count);
-    if (section.cmdLines.size() != count)
-        section.cmdLines.resize(count);
+    // Changed only where needed: the list is shared with the store's, and a change copies it.
+    QList<Config>& configs = section.configs;
+    if (configs.size() != count)
+        configs.resize(count);
     for (int i = 0; i < count; ++i) {
-        if (section.names.at(i).isNull())
-            section.names[i] = keys::defaultName;
-        if (section.cmdLines.at(i).isNull())
-            section.cmdLines[i] = keys::defaultCmdLine;
+        if (configs.at(i).name.isNull())
+            configs[i].name = keys::defaultName;
+        if (configs.at(i).cmdLine.isNull())
+            configs[i].cmdLine = keys::defaultCmdLine;
     }
-    return { {}, false, { std::move(section.names), std::move(section.cmdLines) } };
-}
-
-Configs ConfigStore::configs(const NameList& lstConfigs) const
-{
-    return { lstConfigs.items(), CmdLines.first(ConfigCount) };
-}
-
-void ConfigStore::show(Configs configs, NameList& lstConfigs)
-{
-    ConfigCount = qint16(configs.count());
-    CmdLines = std::move(configs.cmdLines);
-    CmdLines.append(QString());
-    lstConfigs.replaceItems(configs.names);
+    return { {}, false, std::move(configs) };
 }
 
 StoreResult ConfigStore::refuse(const StoreResult& read)
@@ -113,17 +104,17 @@ StoreResult ConfigStore::refuse(const StoreResult& read)
     return { false, m_refused };
 }
 
-StoreResult ConfigStore::LoadConfigs(NameList& lstConfigs)
+StoreResult ConfigStore::LoadConfigs(QList<Config>& configs)
 {
     Read read = readStore();
     if (read.result) {
         m_seen = read.configs;
-        show(std::move(read.configs), lstConfigs);
+        configs = std::move(read.configs);
     }
     return read.result;
 }
 
-ReadAgain ConfigStore::readAgain(NameList& lstConfigs)
+ReadAgain ConfigStore::readAgain(QList<Config>& configs)
 {
     if (!m_refused.isEmpty() || !m_seen || !m_store.changed())
         return {};
@@ -132,11 +123,10 @@ ReadAgain ConfigStore::readAgain(NameList& lstConfigs)
     // the save, which says why where it is not.
     if (!read.result)
         return { false, read.countRefused ? refuse(read.result).message : QString() };
-    const Configs base = std::exchange(*m_seen, read.configs);
+    const QList<Config> base = std::exchange(*m_seen, read.configs);
     if (read.configs == base)
         return {}; // touched, or written again with the same configurations
-    const Configs ours = configs(lstConfigs);
-    if (ours != base && !replayChange(base, ours, read.configs, kMaxConfigCount)) {
+    if (configs != base && !replayChange(base, configs, read.configs, kMaxConfigs)) {
         return { false,
             QStringLiteral("Another program changed the configurations in %1 while this "
                            "window's changes were not saved. The list in this window is kept "
@@ -144,11 +134,11 @@ ReadAgain ConfigStore::readAgain(NameList& lstConfigs)
                            "holds now.")
                 .arg(m_store.location()) };
     }
-    show(std::move(read.configs), lstConfigs);
+    configs = std::move(read.configs);
     return { true, QString() };
 }
 
-StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
+StoreResult ConfigStore::SaveConfigs(QList<Config>& configs)
 {
     if (!m_refused.isEmpty())
         return refuse({});
@@ -166,12 +156,11 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
                 return { false,
                     QStringLiteral("The configurations could not be saved to %1: %2.")
                         .arg(m_store.location(), error) };
-            m_seen = Configs();
+            m_seen = QList<Config>();
         }
-        const Configs ours = configs(lstConfigs);
-        switch (m_store.write({ plainStr(ConfigCount), 0, ours.names, ours.cmdLines }, &error)) {
+        switch (m_store.write({ QString::number(configs.size()), 0, configs }, &error)) {
         case PlatformStore::Written::Yes:
-            m_seen = ours;
+            m_seen = configs;
             if (dropped) {
                 // Saved, but not what the user did: say so rather than lose it without a word.
                 return { true,
@@ -200,11 +189,11 @@ StoreResult ConfigStore::SaveConfigs(NameList& lstConfigs)
         Read read = readStore();
         if (!read.result)
             return read.countRefused ? refuse(read.result) : read.result;
-        const Configs base = std::exchange(*m_seen, read.configs);
+        const QList<Config> base = std::exchange(*m_seen, read.configs);
         if (read.configs != base) {
             merged = true;
-            dropped |= !replayChange(base, ours, read.configs, kMaxConfigCount);
-            show(std::move(read.configs), lstConfigs);
+            dropped |= !replayChange(base, configs, read.configs, kMaxConfigs);
+            configs = std::move(read.configs);
         }
     }
     return { false,

@@ -3,8 +3,62 @@
 #include "store/store_file.h"
 
 #include <QString>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace tarvolin {
+
+// The names of the store's keys and values, on which the stored data depends exactly.
+namespace keys {
+inline const QString application = QStringLiteral("Tarvolin");
+inline const QString section = QStringLiteral("configs");
+inline const QString count = QStringLiteral("Anzahl");
+inline const QString defaultName = QStringLiteral("unnamed");
+inline const QString defaultCmdLine = QStringLiteral("uae.exe");
+// The index in decimal digits with a place for its sign (" 0", " 12", "-1"), then the letter.
+inline QString indexed(int index, char letter)
+{
+    return (index < 0 ? QString() : QStringLiteral(" ")) + QString::number(index)
+        + QLatin1Char(letter);
+}
+// " 0n", " 12n".
+inline QString name(int index)
+{
+    return indexed(index, 'n');
+}
+// " 0c", " 12c".
+inline QString cmdLine(int index)
+{
+    return indexed(index, 'c');
+}
+// The index and letter of a key's text after its leading space, as name and cmdLine write it
+// ("12n"), below kMaxConfigs; of bytes (std::string_view) or of a text (std::u16string_view).
+template <typename View> std::optional<std::pair<int, char16_t>> indexAfterSpace(View rest)
+{
+    if (rest.size() < 2 || rest.size() > 6 || (rest.size() > 2 && rest.front() == '0'))
+        return std::nullopt;
+    const char16_t letter = char16_t(rest.back());
+    int index = 0;
+    for (size_t i = 0; i + 1 < rest.size(); ++i) {
+        if (rest[i] < '0' || rest[i] > '9')
+            return std::nullopt;
+        index = index * 10 + (rest[i] - '0');
+    }
+    if ((letter != u'n' && letter != u'c') || index >= kMaxConfigs)
+        return std::nullopt;
+    return std::pair { index, letter };
+}
+inline std::optional<std::pair<int, char16_t>> indexOf(QStringView key)
+{
+    if (!key.startsWith(u' '))
+        return std::nullopt;
+    return indexAfterSpace(std::u16string_view(key.utf16() + 1, size_t(key.size() - 1)));
+}
+// The count's value as a number: decimal ASCII digits in the 16-bit signed range, with a sign
+// and blanks around them or not; nothing for anything else.
+std::optional<qint16> countValue(const QString& text);
+} // namespace keys
 
 // Where the platform keeps the section "configs": an INI file on Linux and other Unix systems,
 // the registry on Windows.

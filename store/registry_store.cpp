@@ -143,10 +143,7 @@ bool RegistryStore::read(StoredSection& section, QString* error)
             read.count = *text;
             continue;
         }
-        QStringList& texts = at->second == u'n' ? read.names : read.cmdLines;
-        if (texts.size() <= at->first)
-            texts.resize(at->first + 1);
-        texts[at->first] = *text;
+        read.put(at->first, at->second, *text);
     }
     section = std::move(read);
     m_seen = seen;
@@ -210,9 +207,9 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
     };
     if (!set(keys::count, section.count.value_or(QStringLiteral("0"))))
         return Written::Failed;
-    for (qsizetype i = 0; i < section.names.size(); ++i) {
-        if (!set(keys::name(int(i)), section.names.at(i))
-            || !set(keys::cmdLine(int(i)), section.cmdLines.at(i)))
+    for (qsizetype i = 0; i < section.configs.size(); ++i) {
+        if (!set(keys::name(int(i)), section.configs.at(i).name)
+            || !set(keys::cmdLine(int(i)), section.configs.at(i).cmdLine))
             return Written::Failed;
     }
     // On disk before the save is reported done, as a file save is.

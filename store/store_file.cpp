@@ -1,7 +1,7 @@
 #include "store/store_file.h"
 
-#include "store/config_store.h"
 #include "store/ini_value.h"
+#include "store/platform_store.h"
 
 namespace tarvolin {
 
@@ -27,20 +27,14 @@ std::optional<QString> headerName(QByteArrayView line)
     return ini::keyText(line);
 }
 
-void put(QStringList& texts, qsizetype index, const QString& text)
-{
-    if (texts.size() <= index)
-        texts.resize(index + 1);
-    texts[index] = text;
-}
-
 // Ours where we write one, else what the file holds at index, if anything.
-const QString* textAt(const QStringList& ours, const QStringList& stored, qsizetype index)
+const QString* textAt(
+    QString Config::*text, const StoredSection& written, const StoredSection& kept, qsizetype index)
 {
-    if (index < ours.size())
-        return &ours.at(index);
-    if (index < stored.size() && !stored.at(index).isNull())
-        return &stored.at(index);
+    if (index < written.configs.size())
+        return &(written.configs.at(index).*text);
+    if (index < kept.configs.size() && !(kept.configs.at(index).*text).isNull())
+        return &(kept.configs.at(index).*text);
     return nullptr;
 }
 
@@ -60,8 +54,8 @@ void appendKeys(QByteArray& out, qsizetype index, qsizetype end, const StoredSec
 {
     for (qsizetype digit = 0; index > 0 && digit < 10 && index * 10 + digit < end; ++digit)
         appendKeys(out, index * 10 + digit, end, written, kept);
-    appendKey(out, index, 'c', textAt(written.cmdLines, kept.cmdLines, index));
-    appendKey(out, index, 'n', textAt(written.names, kept.names, index));
+    appendKey(out, index, 'c', textAt(&Config::cmdLine, written, kept, index));
+    appendKey(out, index, 'n', textAt(&Config::name, written, kept, index));
 }
 
 } // namespace
@@ -109,8 +103,7 @@ void StoreFile::read(QByteArrayView bytes)
         if (equals > 0 && !skipBlanks(line).startsWith(';')) {
             const QString key = ini::keyText(line.first(equals));
             if (const auto index = keys::indexOf(key)) {
-                put(index->second == u'n' ? configs.names : configs.cmdLines, index->first,
-                    ini::valueText(line.sliced(equals + 1)));
+                configs.put(index->first, index->second, ini::valueText(line.sliced(equals + 1)));
                 continue;
             }
             if (key == keys::count) {
@@ -133,8 +126,7 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
         && !out.endsWith("\r\r"))
         out += '\n';
     out += "[configs]\n";
-    const qsizetype end = std::max({ written.names.size(), written.cmdLines.size(),
-        configs.names.size(), configs.cmdLines.size() });
+    const qsizetype end = std::max(written.configs.size(), configs.configs.size());
     for (qsizetype first = 0; first < 10 && first < end; ++first)
         appendKeys(out, first, end, written, configs);
     if (written.count) {
@@ -150,8 +142,7 @@ QByteArray StoreFile::bytes(const StoredSection& written) const
 
 void StoreFile::wrote(const StoredSection& written)
 {
-    configs.names = written.names + configs.names.mid(written.names.size());
-    configs.cmdLines = written.cmdLines + configs.cmdLines.mid(written.cmdLines.size());
+    configs.configs = written.configs + configs.configs.mid(written.configs.size());
     configs.count = written.count;
 }
 

@@ -3,19 +3,27 @@
 // The settings file: the section "configs" read into its texts by index, and every other line
 // kept as it stands, to be written back unchanged.
 
+#include "store/config.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace tarvolin {
 
-// What a store holds under "configs". A null text in names or cmdLines is an index with no key.
+// What a store holds under "configs". A null name or command line is an index with no such key.
 struct StoredSection {
     std::optional<QString> count;
     int countLine = 0; // the count's line in a file; 0 where the store has no lines
-    QStringList names;
-    QStringList cmdLines;
+    QList<Config> configs;
+
+    // The value of the key of index with letter 'n' (a name) or 'c' (a command line).
+    void put(int index, char16_t letter, QString text)
+    {
+        if (configs.size() <= index)
+            configs.resize(index + 1);
+        (letter == u'n' ? configs[index].name : configs[index].cmdLine) = std::move(text);
+    }
 };
 
 struct StoreFile {

@@ -11,9 +11,43 @@
 #include <QMap>
 #include <QPair>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 
+namespace tarvolin {
+
+// For QCOMPARE: "name / line".
+inline char* toString(const Config& config)
+{
+    return QTest::toString(config.name + QStringLiteral(" / ") + config.cmdLine);
+}
+
+} // namespace tarvolin
+
 namespace tarvolin::testing {
+
+// Configuration i is names[i] with the command line lines[i], or the name in lower case.
+inline QList<Config> configsOf(const QStringList& names, const QStringList& lines = {})
+{
+    QList<Config> configs;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        configs.append({ names.at(i), i < lines.size() ? lines.at(i) : names.at(i).toLower() });
+    return configs;
+}
+inline QStringList namesOf(const QList<Config>& configs)
+{
+    QStringList names;
+    for (const Config& config : configs)
+        names.append(config.name);
+    return names;
+}
+inline QStringList linesOf(const QList<Config>& configs)
+{
+    QStringList lines;
+    for (const Config& config : configs)
+        lines.append(config.cmdLine);
+    return lines;
+}
 
 // A store in memory that records every write in order. A put() after the last read or write
 // counts as another launcher's save.
@@ -29,15 +63,8 @@ public:
             if (key == keys::count) {
                 section.count = it.value();
             } else if (const auto index = keys::indexOf(key)) {
-                auto put = [&](auto& texts) {
-                    if (texts.size() <= index->first)
-                        texts.resize(index->first + 1);
-                    texts[index->first] = it.value().isNull() ? QStringLiteral("") : it.value();
-                };
-                if (index->second == u'n')
-                    put(section.names);
-                else
-                    put(section.cmdLines);
+                section.put(index->first, index->second,
+                    it.value().isNull() ? QStringLiteral("") : it.value());
             }
         }
         m_seen = m_generation;
@@ -53,9 +80,9 @@ public:
             return Written::Failed;
         }
         record(keys::count, *section.count);
-        for (qsizetype i = 0; i < section.names.size(); ++i) {
-            record(keys::name(int(i)), section.names.at(i));
-            record(keys::cmdLine(int(i)), section.cmdLines.at(i));
+        for (qsizetype i = 0; i < section.configs.size(); ++i) {
+            record(keys::name(int(i)), section.configs.at(i).name);
+            record(keys::cmdLine(int(i)), section.configs.at(i).cmdLine);
         }
         m_seen = m_generation;
         return Written::Yes;

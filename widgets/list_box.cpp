@@ -62,17 +62,6 @@ void ListBoxModel::setEnabled(int row, bool enabled)
     emit dataChanged(changed, changed);
 }
 
-void ListBoxModel::insert(int row, const QString& text)
-{
-    beginInsertRows({}, row, row);
-    m_texts.insert(row, text);
-    if (!m_tips.isEmpty())
-        m_tips.insert(row, QString());
-    if (!m_unavailable.isEmpty())
-        m_unavailable.insert(row, false);
-    endInsertRows();
-}
-
 void ListBoxModel::append(const QStringList& texts)
 {
     if (texts.isEmpty())
@@ -90,29 +79,20 @@ void ListBoxModel::append(const QStringList& texts)
     endInsertRows();
 }
 
-void ListBoxModel::setTexts(const QStringList& texts)
-{
-    if (texts.size() != m_texts.size() || texts.isEmpty())
-        return;
-    m_texts = texts;
-    emit dataChanged(index(0), index(int(m_texts.size()) - 1));
-}
-
-void ListBoxModel::remove(int row)
-{
-    beginRemoveRows({}, row, row);
-    m_texts.removeAt(row);
-    if (!m_tips.isEmpty())
-        m_tips.removeAt(row);
-    if (!m_unavailable.isEmpty())
-        m_unavailable.removeAt(row);
-    endRemoveRows();
-}
-
 ListBox::ListBox(QWidget* parent)
+    : ListBox(nullptr, parent)
+{
+}
+
+ListBox::ListBox(QAbstractItemModel* model, QWidget* parent)
     : SinglePickList(parent)
 {
-    setModel(&m_items);
+    QAbstractItemModel* shown = model ? model : &m_items;
+    // A selected row its model takes away is no pick of the user's. Told before the view's
+    // selection hears of it.
+    connect(shown, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_assigning = true; });
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, [this] { m_assigning = false; });
+    setModel(shown);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row has the height of one line of text; saying so spares Qt measuring each of
@@ -128,14 +108,9 @@ ListBox::ListBox(QWidget* parent)
     });
 }
 
-void ListBox::insertItem(int row, const QString& text)
-{
-    m_items.insert(row < 0 || row > count() ? count() : row, text);
-}
-
 QRect ListBox::itemRect(int row) const
 {
-    return visualRect(m_items.index(row));
+    return visualRect(model()->index(row, 0));
 }
 
 int ListBox::currentRow() const
@@ -157,7 +132,7 @@ void ListBox::setListIndex(int index)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
         selectionModel()->setCurrentIndex(
-            m_items.index(index), QItemSelectionModel::ClearAndSelect);
+            model()->index(index, 0), QItemSelectionModel::ClearAndSelect);
     }
     m_assigning = false;
     emit click();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/name_list.h"
 #include "widgets/single_pick_list.h"
 
 #include <QAbstractListModel>
@@ -9,8 +8,7 @@
 
 namespace tarvolin {
 
-// The texts of a ListBox, each with a tip where one is set. Held as one list of texts: the
-// launcher's list holds up to 32,767, and takes them all at once at start-up.
+// The texts of a ListBox, each with a tip where one is set.
 class ListBoxModel final : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -19,18 +17,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const QString& text(int row) const { return m_texts.at(row); }
     void setText(int row, const QString& text);
     void setToolTip(int row, const QString& tip);
     // An unavailable row is drawn greyed and can be neither selected nor double-clicked.
     void setEnabled(int row, bool enabled);
-    // Inserts at row; row equal to the count appends.
-    void insert(int row, const QString& text);
     void append(const QStringList& texts);
-    void remove(int row);
-    const QStringList& texts() const { return m_texts; }
-    // Replaces the texts of all rows at once; the number of rows stays.
-    void setTexts(const QStringList& texts);
 
 private:
     QStringList m_texts;
@@ -45,19 +36,18 @@ class ListBox : public SinglePickList {
     Q_OBJECT
 
 public:
+    // A list of its own texts.
     explicit ListBox(QWidget* parent = nullptr);
+    // A view of model's rows, which the owner of the model changes.
+    ListBox(QAbstractItemModel* model, QWidget* parent);
 
-    int count() const { return m_items.rowCount(); }
-    QString text(int row) const { return m_items.text(row); }
+    int count() const { return model()->rowCount(); }
+    QString text(int row) const { return model()->index(row, 0).data().toString(); }
+    // A list of its own texts: their words, tips, availability and more rows.
     void setText(int row, const QString& text) { m_items.setText(row, text); }
     void setItemToolTip(int row, const QString& tip) { m_items.setToolTip(row, tip); }
     void setItemEnabled(int row, bool enabled) { m_items.setEnabled(row, enabled); }
-    // Inserts at row; -1 or the count appends.
-    void insertItem(int row, const QString& text);
     void addItems(const QStringList& texts) { m_items.append(texts); }
-    const QStringList& texts() const { return m_items.texts(); }
-    void setTexts(const QStringList& texts) { m_items.setTexts(texts); }
-    void removeItem(int row) { m_items.remove(row); }
     // Where the item at row is shown, in the list's viewport.
     QRect itemRect(int row) const;
     int currentRow() const;
@@ -83,26 +73,6 @@ private:
     ListBoxModel m_items;
     bool m_assigning = false;
     QString m_placeholder;
-};
-
-// The items of a ListBox as a NameList.
-class ListBoxNames final : public NameList {
-public:
-    explicit ListBoxNames(ListBox& list)
-        : m_list(list)
-    {
-    }
-    int count() const override { return m_list.count(); }
-    QString item(int index) const override { return m_list.text(index); }
-    void setItem(int index, const QString& text) override { m_list.setText(index, text); }
-    void addItem(const QString& text, int index = -1) override { m_list.insertItem(index, text); }
-    void removeItem(int index) override { m_list.removeItem(index); }
-    void appendItems(const QStringList& texts) override { m_list.addItems(texts); }
-    QStringList items() const override { return m_list.texts(); }
-    void setItems(const QStringList& texts) override { m_list.setTexts(texts); }
-
-private:
-    ListBox& m_list;
 };
 
 } // namespace tarvolin

@@ -9,31 +9,23 @@ source_dir=$(cd "$here/../.." && pwd)
 build_dir=$1
 jobs=${TARVOLIN_JOBS:-$(nproc)}
 
+# The whole run in a session of its own (tests/x_session.sh): a private home, and a Wine prefix
+# inside it that is made for the run and removed with it, so that neither the user's home nor
+# a ~/.wine is touched and no test meets what an earlier run left in the registry.
+. "$source_dir/tests/x_session.sh"
+session_home windows
+export WINEPREFIX="$SESSION_DIR/wine"
+export WINEDEBUG=-all
+export WINEARCH=win64
+# Every Wine process of this prefix, and its server, ends with the run.
+session_on_end 'wineserver -k 2>/dev/null'
+
 qt_prefix=$("$here/build-qt.sh" | tail -n 1)
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake"
-
-# A Wine prefix of the build's own: the tests' registry keys and files stay inside it, and no
-# user's ~/.wine is touched. It is made once; wineboot's first run takes most of a minute.
-export WINEPREFIX="$(cd "$build_dir" && pwd)/wineprefix"
-export WINEDEBUG=-all
-export WINEARCH=win64
-pids=()
-finish() {
-    local status=$?
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    # Every Wine process of this prefix, and its server, ends with the run.
-    wineserver -k 2>/dev/null || true
-    exit "$status"
-}
-trap finish EXIT
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    # No display yet: Wine then makes the prefix without asking to install Mono or Gecko.
-    DISPLAY= wineboot -i >/dev/null 2>&1
-    wineserver -w
-fi
+# No display yet: Wine then makes the prefix without asking to install Mono or Gecko.
+DISPLAY= wineboot -i >/dev/null 2>&1
+wineserver -w
 
 cmake --build "$build_dir" --parallel "$jobs"
 
@@ -55,18 +47,10 @@ ctest --output-on-failure --parallel "$jobs" --timeout 300 --label-exclude '^win
 # The package's end-to-end test ends the session and starts one of its own in its own X server.
 ctest --output-on-failure --timeout 300 --label-regex '^wine-e2e$'
 
-# The same tests on the windows platform, in a private X server; Wine draws the windows there.
-# A Wine session keeps the display it started with, so a new one starts on this one.
-tmp=$(mktemp -d /tmp/tarvolin-wine.XXXXXX)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$tmp/display" \
-    >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-# A window manager, as a desktop has; the windows tests take the focus in turn, one at a time.
-openbox >/dev/null 2>&1 &
-pids+=($!)
-rm -rf "$tmp"
+# The same tests on the windows platform, on an X server with a window manager, as a desktop
+# has; Wine draws the windows there, and the windows tests take the focus in turn, one at a
+# time. A Wine session keeps the display it started with, so a new one starts on this one.
+x_session_start windows
 start_wine_session
 TARVOLIN_WINE_PLATFORM=windows ctest --output-on-failure --timeout 300 --label-regex '^gui$'
 

@@ -1,27 +1,18 @@
 #!/usr/bin/env bash
 # "./build.sh start" on a fresh build folder builds the program alone, none of the tests, and
-# starts it; the test ends the started program by its process id.
+# starts it; the test ends the started program by its process id, and leaves nothing behind.
 # Usage: start_check.sh path/to/source
 set -euo pipefail
 source_dir=$1
-work=$(mktemp -d /tmp/tarvolin-start.XXXXXX)
-pid=""
-cleanup() {
-    local status=$?
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; tail -n 20 "$work/build.log" >&2; exit 1; }
+. "$(dirname "$0")/../x_session.sh"
+session_home build-start
+work=$SESSION_DIR
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
-mkdir -p "$work/config"
-BUILD_DIR="$work/build" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-    QT_QPA_PLATFORM=offscreen "$source_dir/build.sh" start >"$work/build.log" 2>&1 &
+BUILD_DIR="$work/build" QT_QPA_PLATFORM=offscreen "$source_dir/build.sh" start \
+    >"$work/build.log" 2>&1 &
 pid=$!
+session_track "$pid"
 started=""
 # build.sh becomes the program (exec): the same process id, another name.
 for _ in $(seq 600); do

@@ -18,14 +18,6 @@ head -c 901120 /dev/zero >"$GAMES/Other/Lemmings (1991)(Psygnosis)[cr Skid Row].
 printf '[fs-uae]\namiga_model = A500\n' >"$GAMES/Other/Kick Off 2.fs-uae"
 echo "not a disk" >"$GAMES/Other/Extras/readme.txt"
 
-cleanup() {
-    local status=$?
-    end_fsuae
-    (exit "$status")
-    e2e_teardown
-}
-trap cleanup EXIT
-
 start_app
 launcher=$(wait_window "^Tarvolin by Quorvane v1.0$")
 pointer_origin "$launcher"

@@ -74,16 +74,16 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [ -n "$gone" ] || fail "the launcher was still running three seconds after the start"
-untrack_pid "$E2E_APP"
+session_untrack "$E2E_APP"
 E2E_APP=""
 [ -s "$E2E_TMP/sleep.pid" ] || fail "the long-running program did not start"
 SLEEP_PID=$(cat "$E2E_TMP/sleep.pid")
-track_pid "$SLEEP_PID"
+session_track "$SLEEP_PID"
 kill -0 "$SLEEP_PID" 2>/dev/null || fail "the long-running program did not outlive the launcher"
 # Its output outlives the launcher: a file, not a pipe whose reader is gone.
 sleep 0.3
 [ "$(cat "$LOG")" = "output of the long runner" ] || fail "the start log holds: $(cat "$LOG")"
 visible "^Tarvolin - start failed$" && fail "a program that runs on was reported as failed"
 kill "$SLEEP_PID"
-untrack_pid "$SLEEP_PID"
+session_untrack "$SLEEP_PID"
 echo "2 passed, 0 failed"

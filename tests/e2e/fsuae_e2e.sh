@@ -20,19 +20,11 @@ e2e_setup
 # The disks live under a short folder of their own, so that the whole line stays within the
 # command line box's length.
 SHORT=$(mktemp -d /tmp/t.XXXXXX)
+session_on_end 'rm -rf "$SHORT"'
 DISKS="$SHORT/My \"Best\" Disk's"
 mkdir -p "$DISKS"
 head -c 901120 /dev/zero >"$DISKS/Disk 1.adf"
 head -c 901120 /dev/zero >"$DISKS/Disk 2.adf"
-
-cleanup() {
-    local status=$?
-    end_fsuae
-    rm -rf "$SHORT"
-    (exit "$status")
-    e2e_teardown
-}
-trap cleanup EXIT
 
 # The browser opens at the program's current folder.
 cd "$DISKS"

@@ -1,23 +1,12 @@
-# Helpers of the end-to-end tests that start the real fs-uae: a private HOME for its folders and
-# its log, the fs-uae a test started found and waited for, its options read from its log, and
-# the emulator ended by its process id however the test ends. Source it after lib.sh's
-# e2e_setup; a test with a cleanup of its own calls end_fsuae in it.
+# Helpers of the end-to-end tests that start the real fs-uae: the fs-uae a test started found
+# and waited for, its options read from its log, and the emulator ended by its process id
+# however the test ends. Source it after lib.sh's e2e_setup.
 
 FSUAE=$(command -v fs-uae || true)
-# fs-uae keeps its folders and log under $HOME; a private one, and no sound device needed.
-export HOME="$E2E_TMP/home"
+# fs-uae keeps its folders and log under $HOME, the session's own; no sound device needed.
 export SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
 LOG="$HOME/FS-UAE/Cache/Logs/fs-uae.log.txt"
 FSUAE_PID=""
-
-# Whether the process runs; an ended one that nobody reaps yet (the launcher is gone, and not
-# every container's first process reaps) counts as ended.
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ "${state:0:1}" != Z ]
-}
 
 end_fsuae() {
     [ -n "$FSUAE_PID" ] || return 0
@@ -25,8 +14,10 @@ end_fsuae() {
     for _ in $(seq 50); do running "$FSUAE_PID" || break; sleep 0.1; done
     kill -9 "$FSUAE_PID" 2>/dev/null || true
 }
+# The launcher started it, so the session knows no id of it until find_fsuae has found one.
+session_on_end end_fsuae
 
-# The fs-uae this test started: the one running with this test's private HOME.
+# The fs-uae this test started: the one running with this session's HOME.
 find_fsuae() {
     local p
     for p in /proc/[0-9]*; do

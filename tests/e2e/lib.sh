@@ -1,11 +1,10 @@
-# Shared helpers of the end-to-end tests: a private X server with a window manager, a private
-# settings folder, and ways to wait for windows, type and read the stored configurations.
-# Source it, then call e2e_setup. E2E_DPI (default 96) sets the screen's dots per inch the way a
-# desktop with a screen scale does: the X server's size and the Xft.dpi resource Qt reads;
-# E2E_SCREEN (default 1024x768) its size in pixels; E2E_OPENBOX_RC a configuration file for
-# the window manager in place of the system's.
+# Shared helpers of the end-to-end tests: a session of the test's own (tests/x_session.sh: a
+# private home and settings folder, an X server with a window manager), and ways to wait for
+# windows, type and read the stored configurations. Source it, then call e2e_setup. The
+# session's settings (SESSION_DPI, SESSION_SCREEN, SESSION_OPENBOX_RC) apply.
 
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
 
 # How long a wait for a window or an exit may take, in tenths of a second. A wait ends as soon
 # as what it waits for happens, so a generous limit costs nothing on a quick machine and keeps a
@@ -14,68 +13,10 @@ set -euo pipefail
 E2E_WAIT_TENTHS=${E2E_WAIT_TENTHS:-300}
 
 e2e_setup() {
-    E2E_TMP=$(mktemp -d /tmp/tarvolin-e2e.XXXXXX)
-    # Armed before the first process starts, so that a set-up that fails half-way (no xrdb, no
-    # window manager) still ends the X server it started.
-    E2E_PIDS=()
-    trap e2e_teardown EXIT
-    export XDG_CONFIG_HOME="$E2E_TMP/config"
-    export XDG_CACHE_HOME="$E2E_TMP/cache"
-    export XDG_RUNTIME_DIR="$E2E_TMP/run"
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
+    x_session_start e2e
+    E2E_TMP=$SESSION_DIR
     CONF="$XDG_CONFIG_HOME/Tarvolin/Tarvolin.conf"
-    unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
-    # A session bus of the test's own, as a desktop has. Without one, the D-Bus library forks a
-    # helper to start a bus; in a sanitized build that child can hang in the allocator, holding
-    # the X server's bus selection, and the next start of the program waits on it for ever.
-    local bus
-    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
-    E2E_PIDS+=("$(sed -n 2p <<<"$bus")")
-    export DBUS_SESSION_BUS_ADDRESS
-    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-    # The server picks a free display number itself and reports it, so that tests started side
-    # by side never race for the same one.
-    local dpi=${E2E_DPI:-96}
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp -noreset \
-        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB=$!
-    E2E_PIDS+=("$E2E_XVFB")
-    for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
-    [ -s "$E2E_TMP/display" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
-    local rc=()
-    [ -n "${E2E_OPENBOX_RC:-}" ] && rc=(--config-file "$E2E_OPENBOX_RC")
-    openbox "${rc[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_WM=$!
-    E2E_PIDS+=("$E2E_WM")
-    sleep 0.5
-}
-
-# Ends every process the test started, by its id, newest first (the program before the
-# window manager before the X server), whichever way the test ends.
-e2e_teardown() {
-    local status=$?
-    trap - EXIT
-    local i
-    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${E2E_PIDS[i]}" 2>/dev/null || true
-    done
-    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ "$status" -eq 0 ]; then rm -rf "$E2E_TMP"; else echo "left for a look: $E2E_TMP" >&2; fi
-    exit "$status"
-}
-
-# Records a process the test started in the background, so that the teardown ends it; one
-# seen to end is taken off again, so that its id, once reused, is never signalled.
-track_pid() { E2E_PIDS+=("$1"); }
-untrack_pid() {
-    local kept=() pid
-    for pid in "${E2E_PIDS[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
-    E2E_PIDS=("${kept[@]}")
 }
 
 fail() {
@@ -88,7 +29,7 @@ fail() {
 start_app() {
     "$TARVOLIN" >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
-    track_pid "$E2E_APP"
+    session_track "$E2E_APP"
 }
 
 # Waits until a visible window whose title matches the pattern exists and has the focus.
@@ -119,7 +60,7 @@ wait_gone() {
 wait_exit() {
     for _ in $(seq "$E2E_WAIT_TENTHS"); do
         if ! kill -0 "$E2E_APP" 2>/dev/null; then
-            untrack_pid "$E2E_APP"
+            session_untrack "$E2E_APP"
             E2E_APP=""
             ! grep -q "not created in the main() thread" "$E2E_TMP/app.log" \
                 || fail "Qt took another thread for the main one: $(cat "$E2E_TMP/app.log")"

@@ -14,7 +14,7 @@ min_size() { xprop -id "$1" WM_NORMAL_HINTS | awk '/minimum size/ { sub(/.*: /, 
 check_screen() {
     local scale=$1
     . "$LIB"
-    E2E_DPI=$((96 * scale)) E2E_SCREEN=$((1024 * scale))x$((768 * scale)) e2e_setup
+    SESSION_DPI=$((96 * scale)) SESSION_SCREEN=$((1024 * scale))x$((768 * scale)) e2e_setup
 
     start_app
     local main editor actions

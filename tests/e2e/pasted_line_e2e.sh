@@ -41,7 +41,7 @@ kill -0 "$E2E_APP" 2>/dev/null || fail "the launcher ended after the message"
 # Add, a name, then the line pasted from the clipboard (as copied from a terminal).
 LINE="$E2E_TMP/record --floppy_drive_0='$E2E_TMP/My Games/Lotus.adf' -s 'it'\\''s'"
 printf '%s' "$LINE" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
-track_pid $!
+session_track $!
 sleep 0.5
 keys alt+a
 wait_window "^Tarvolin - change Config unnamed$" >/dev/null

@@ -15,10 +15,8 @@ export WINEDEBUG=-all
 unset WINEPATH
 KEY='HKCU\Software\VB and VBA Program Settings\Tarvolin\configs'
 
-# Every Wine process of the prefix ends with the test, whichever way it ends; the status is
-# kept for the teardown of the X server and the rest (set -e is off there, so that a failed
-# status reaches the teardown instead of ending the trap).
-trap 'status=$?; set +e; wineserver -k 2>/dev/null; (exit $status); e2e_teardown' EXIT
+# Every Wine process of the prefix ends with the test, whichever way it ends.
+session_on_end 'wineserver -k 2>/dev/null'
 
 # A Wine session keeps the display it started with: this one starts on the test's own. Its
 # server stays up between the programs: Debian's ends as soon as the last program ends, and a
@@ -58,7 +56,7 @@ expect_reg() {
 start_app() {
     wine "$EXE" >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
-    track_pid "$E2E_APP"
+    session_track "$E2E_APP"
 }
 
 start_app

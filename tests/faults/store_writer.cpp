@@ -9,7 +9,6 @@
 
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "tests/string_name_list.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -35,8 +34,8 @@ int main(int argc, char* argv[])
     }
     auto settings = std::make_unique<IniFileStore>(args[1]);
     ConfigStore store(*settings);
-    StringNameList names;
-    const StoreResult loaded = store.LoadConfigs(names);
+    QList<Config> configs;
+    const StoreResult loaded = store.LoadConfigs(configs);
     if (!loaded) {
         std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
         return 1;
@@ -45,11 +44,12 @@ int main(int argc, char* argv[])
         return 0;
     if (args[2] == QLatin1String("flip")) {
         for (int version = 1;; version = 1 - version) {
-            for (int i = 0; i < store.ConfigCount; ++i) {
-                names.names[i] = QStringLiteral("v%1 config %2, \"quoted\"").arg(version).arg(i);
-                store.CmdLines[i] = QStringLiteral("cmd ") + names.names[i];
+            for (int i = 0; i < configs.size(); ++i) {
+                const QString name
+                    = QStringLiteral("v%1 config %2, \"quoted\"").arg(version).arg(i);
+                configs[i] = { name, QStringLiteral("cmd ") + name };
             }
-            if (!store.SaveConfigs(names))
+            if (!store.SaveConfigs(configs))
                 return 1;
         }
     }
@@ -60,18 +60,13 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
     for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) { }
     for (int round = 0; round < rounds; ++round) {
-        if (round % 3 == 2 && store.ConfigCount > 0) {
-            names.removeItem(store.ConfigCount - 1);
-            --store.ConfigCount;
+        if (round % 3 == 2 && !configs.isEmpty()) {
+            configs.removeLast();
         } else {
             const QString name = QStringLiteral("%1 round %2").arg(me).arg(round);
-            names.addItem(name);
-            ++store.ConfigCount;
-            store.resizeCmdLines();
-            store.CmdLines[store.ConfigCount - 1] = QStringLiteral("cmd ") + name;
+            configs.append({ name, QStringLiteral("cmd ") + name });
         }
-        store.resizeCmdLines();
-        const StoreResult saved = store.SaveConfigs(names);
+        const StoreResult saved = store.SaveConfigs(configs);
         if (!saved) {
             std::fprintf(stderr, "%s\n", qPrintable(saved.message));
             return 1;

@@ -2,10 +2,10 @@
 // lost, every value reads as QSettings reads it or, where QSettings would make it something other
 // than one text or drop part of it, as it was written.
 
+#include "fakes.h"
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "tests/string_name_list.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 using namespace tarvolin;
+using namespace tarvolin::testing;
 
 namespace {
 
@@ -54,11 +55,13 @@ Loaded load(const QString& path)
 {
     IniFileStore settings(path);
     ConfigStore store(settings);
-    StringNameList names;
+    QList<Config> configs;
     Loaded loaded;
-    loaded.result = store.LoadConfigs(names);
-    loaded.names = names.names;
-    loaded.cmdLines = store.CmdLines.mid(0, store.ConfigCount);
+    loaded.result = store.LoadConfigs(configs);
+    for (const Config& config : configs) {
+        loaded.names.append(config.name);
+        loaded.cmdLines.append(config.cmdLine);
+    }
     return loaded;
 }
 
@@ -72,11 +75,10 @@ StoreResult save(const QString& path, const QStringList& names, const QStringLis
 {
     IniFileStore settings(path);
     ConfigStore store(settings);
-    StringNameList list(names);
-    store.ConfigCount = qint16(names.size());
-    store.CmdLines = QStringList(cmdLines);
-    store.CmdLines.append(QString());
-    return store.SaveConfigs(list);
+    QList<Config> configs;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        configs.append({ names.at(i), cmdLines.at(i) });
+    return store.SaveConfigs(configs);
 }
 
 // Loads the store and saves it again unchanged, its command lines still where the file holds
@@ -85,10 +87,10 @@ StoreResult resave(const QString& path)
 {
     IniFileStore settings(path);
     ConfigStore store(settings);
-    StringNameList names;
-    if (const StoreResult loaded = store.LoadConfigs(names); !loaded)
+    QList<Config> configs;
+    if (const StoreResult loaded = store.LoadConfigs(configs); !loaded)
         return loaded;
-    return store.SaveConfigs(names);
+    return store.SaveConfigs(configs);
 }
 
 bool chattr(const char* flag, const QString& path)
@@ -414,12 +416,12 @@ private slots:
             = storeFile(dir, "[configs]\n%200n=A\n%200c=a\n%201c=b\n%202n=C\n%204n=Beyond a gap\n");
         IniFileStore settings(path);
         ConfigStore store(settings);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(names.names, (QStringList { "A", "unnamed", "C" }));
-        QCOMPARE(store.CmdLines, (QStringList { "a", "b", "uae.exe", "" }));
-        QCOMPARE(addConfig(store, names), 3);
-        QVERIFY(store.SaveConfigs(names));
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(namesOf(configs), (QStringList { "A", "unnamed", "C" }));
+        QCOMPARE(linesOf(configs), (QStringList { "a", "b", "uae.exe" }));
+        configs.append(newConfig());
+        QVERIFY(store.SaveConfigs(configs));
         const QByteArray after = readBytes(path);
         QVERIFY2(after.contains("Anzahl=4\n"), after.constData());
         QVERIFY2(after.contains("%204n=Beyond a gap\n"), after.constData());
@@ -563,10 +565,10 @@ private slots:
             QSKIP("chattr +i needs root and a file system that has the attribute");
         auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(appendConfig(store, names, names.item(1), store.CmdLines.at(1)), 2);
-        const StoreResult failed = store.SaveConfigs(names);
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        configs.append(configs.at(1));
+        const StoreResult failed = store.SaveConfigs(configs);
         const QByteArray during = readBytes(path);
         chattr("-i", locked);
         QVERIFY(!failed);
@@ -574,10 +576,10 @@ private slots:
             failed.message.contains(QDir::toNativeSeparators(path)), qPrintable(failed.message));
         QVERIFY2(failed.message.contains("cannot be written"), qPrintable(failed.message));
         QCOMPARE(during, before);
-        QCOMPARE(names.names, (QStringList { "A", "B", "B" }));
+        QCOMPARE(namesOf(configs), (QStringList { "A", "B", "B" }));
 
-        QCOMPARE(appendConfig(store, names, names.item(0), store.CmdLines.at(0)), 3);
-        QVERIFY(store.SaveConfigs(names));
+        configs.append(configs.at(0));
+        QVERIFY(store.SaveConfigs(configs));
         const Loaded after = load(path);
         QCOMPARE(after.names, (QStringList { "A", "B", "B", "A" }));
         QCOMPARE(after.cmdLines, (QStringList { "a", "b", "b", "a" }));
@@ -667,21 +669,20 @@ private slots:
         QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
         IniFileStore fileA(path), fileB(path);
         ConfigStore a(fileA), b(fileB);
-        StringNameList namesA, namesB;
-        QVERIFY(a.LoadConfigs(namesA));
-        QVERIFY(b.LoadConfigs(namesB));
-        QCOMPARE(catchUp(b, namesB, 2).selected, 2);
-        QCOMPARE(appendConfig(b, namesB, namesB.item(2), b.CmdLines.at(2)), 3);
-        QVERIFY(b.SaveConfigs(namesB));
+        QList<Config> configsA, configsB;
+        QVERIFY(a.LoadConfigs(configsA));
+        QVERIFY(b.LoadConfigs(configsB));
+        QCOMPARE(catchUp(b, configsB, 2).selected, 2);
+        configsB.append(configsB.at(2));
+        QVERIFY(b.SaveConfigs(configsB));
         // A still shows three; before its delete it reads what B saved.
-        QCOMPARE(catchUp(a, namesA, 0).selected, 0);
-        QCOMPARE(namesA.names, (QStringList { "A", "B", "C", "C" }));
-        deleteConfig(a, namesA, 0);
-        QVERIFY(a.SaveConfigs(namesA));
+        QCOMPARE(catchUp(a, configsA, 0).selected, 0);
+        QCOMPARE(namesOf(configsA), (QStringList { "A", "B", "C", "C" }));
+        configsA.removeFirst();
+        QVERIFY(a.SaveConfigs(configsA));
         // B's closing save, without a command before it: A's delete stays.
-        QVERIFY(b.SaveConfigs(namesB));
-        QCOMPARE(namesB.names, (QStringList { "B", "C", "C" }));
-        QCOMPARE(b.CmdLines, (QStringList { "b", "c", "c", "" }));
+        QVERIFY(b.SaveConfigs(configsB));
+        QCOMPARE(configsB, configsOf({ "B", "C", "C" }));
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, (QStringList { "B", "C", "C" }));
         QCOMPARE(loaded.cmdLines, (QStringList { "b", "c", "c" }));
@@ -715,26 +716,24 @@ private slots:
         QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
         IniFileStore fileA(path), fileB(path);
         ConfigStore a(fileA), b(fileB);
-        StringNameList namesA, namesB;
-        QVERIFY(a.LoadConfigs(namesA));
-        QVERIFY(b.LoadConfigs(namesB));
-        QCOMPARE(catchUp(a, namesA, 1).selected, 1);
-        namesA.setItem(1, "B edited"); // what the editor writes back when it closes
-        a.CmdLines[1] = QStringLiteral("b edited");
+        QList<Config> configsA, configsB;
+        QVERIFY(a.LoadConfigs(configsA));
+        QVERIFY(b.LoadConfigs(configsB));
+        QCOMPARE(catchUp(a, configsA, 1).selected, 1);
+        configsA[1] = { "B edited", "b edited" }; // what the editor gives back when it closes
         if (other == "add") {
-            QCOMPARE(addConfig(b, namesB), 3);
+            configsB.append(newConfig());
         } else if (other == "edit 0") {
-            namesB.setItem(0, "A2");
-            b.CmdLines[0] = QStringLiteral("a2");
+            configsB[0] = { "A2", "a2" };
         } else if (other.startsWith("delete ")) {
-            deleteConfig(b, namesB, other.back().digitValue());
+            configsB.removeAt(other.back().digitValue());
         } else {
-            swapConfigs(b, namesB, 2, 1);
+            configsB.swapItemsAt(2, 1);
         }
-        QVERIFY(b.SaveConfigs(namesB));
-        QVERIFY(a.SaveConfigs(namesA));
-        QCOMPARE(namesA.names, names);
-        QCOMPARE(a.CmdLines, cmdLines + QStringList { QString() });
+        QVERIFY(b.SaveConfigs(configsB));
+        QVERIFY(a.SaveConfigs(configsA));
+        QCOMPARE(namesOf(configsA), names);
+        QCOMPARE(linesOf(configsA), cmdLines);
         const Loaded loaded = load(path);
         QCOMPARE(loaded.names, names);
         QCOMPARE(loaded.cmdLines, cmdLines);
@@ -771,9 +770,9 @@ private slots:
 
         IniFileStore settings(path);
         ConfigStore store(settings);
-        StringNameList list;
+        QList<Config> list;
         QVERIFY(store.LoadConfigs(list));
-        QCOMPARE(appendConfig(store, list, list.item(7), store.CmdLines.at(7)), 200);
+        list.append(list.at(7));
         const StoreResult failed = store.SaveConfigs(list);
         QVERIFY(!failed);
         QVERIFY2(failed.message.contains("No space left on device"), qPrintable(failed.message));
@@ -811,7 +810,7 @@ private slots:
         QVERIFY(save(path, names, cmdLines));
         IniFileStore settings(path);
         ConfigStore store(settings);
-        StringNameList list;
+        QList<Config> list;
         QVERIFY(store.LoadConfigs(list));
 
         QByteArray edited = readBytes(path);
@@ -827,10 +826,10 @@ private slots:
             qPrintable(caught.message));
         QVERIFY2(caught.message.contains("saves nothing"), qPrintable(caught.message));
         QCOMPARE(caught.selected, 1);
-        QCOMPARE(list.names, names);
-        QCOMPARE(store.CmdLines.first(3), cmdLines);
+        QCOMPARE(namesOf(list), names);
+        QCOMPARE(linesOf(list), cmdLines);
 
-        QCOMPARE(appendConfig(store, list, "New", "uae"), 3);
+        list.append(Config { "New", "uae" });
         const StoreResult saved = store.SaveConfigs(list);
         QVERIFY(!saved);
         QVERIFY(saved.message.isEmpty()); // said once already
@@ -863,7 +862,7 @@ private slots:
         QVERIFY(save(path, names, cmdLines));
         IniFileStore settings(path);
         ConfigStore store(settings);
-        StringNameList list;
+        QList<Config> list;
         QVERIFY(store.LoadConfigs(list));
         struct stat before { };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -879,8 +878,8 @@ private slots:
         const CaughtUp caught = catchUp(store, list, first);
         QVERIFY(caught.listChanged);
         QCOMPARE(caught.selected, first); // edited where it stands
-        QCOMPARE(list.names.mid(first), (QStringList { "Alpha", "Omega" }));
-        QCOMPARE(store.CmdLines.mid(first, 2), (QStringList { "uae -o", "uae -g" }));
+        QCOMPARE(namesOf(list).mid(first), (QStringList { "Alpha", "Omega" }));
+        QCOMPARE(linesOf(list).mid(first), (QStringList { "uae -o", "uae -g" }));
     }
 
     // The file is read a megabyte at a time: a line end at, across or just after a block's end,
@@ -978,9 +977,9 @@ private slots:
 
         IniFileStore settings(path);
         ConfigStore store(settings);
-        StringNameList list;
+        QList<Config> list;
         QVERIFY(store.LoadConfigs(list));
-        QCOMPARE(addConfig(store, list), 2);
+        list.append(newConfig());
         QVERIFY(store.SaveConfigs(list));
         const QByteArray saved = readBytes(path);
         QCOMPARE(saved.startsWith("\xEF\xBB\xBF"), bytes.startsWith("\xEF\xBB\xBF"));
@@ -1011,14 +1010,14 @@ private slots:
         QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
         IniFileStore settings(path);
         ConfigStore store(settings);
-        StringNameList list;
+        QList<Config> list;
         QVERIFY(store.LoadConfigs(list));
         if (!chattr("+i", dir.path()))
             QSKIP("chattr +i needs root and a file system that has the attribute");
-        QCOMPARE(appendConfig(store, list, "D", "d"), 3);
+        list.append(Config { "D", "d" });
         const bool refused = !store.SaveConfigs(list);
         if (twoChanges) {
-            setConfig(store, list, 0, "A2", "a2");
+            list[0] = { "A2", "a2" };
             store.SaveConfigs(list);
         }
         chattr("-i", dir.path());
@@ -1026,13 +1025,13 @@ private slots:
         {
             IniFileStore otherFile(path);
             ConfigStore other(otherFile);
-            StringNameList otherList;
+            QList<Config> otherList;
             QVERIFY(other.LoadConfigs(otherList));
-            setConfig(other, otherList, 1, "B2", "b2");
+            otherList[1] = { "B2", "b2" };
             QVERIFY(other.SaveConfigs(otherList));
         }
         const CaughtUp caught = catchUp(store, list, -1);
-        QCOMPARE(list.names, names);
+        QCOMPARE(namesOf(list), names);
         QCOMPARE(caught.message.contains("kept as it is"), twoChanges);
         QVERIFY(store.SaveConfigs(list));
         QCOMPARE(load(path).names, names);
@@ -1124,18 +1123,17 @@ private slots:
         QVERIFY(save(path, { "A", "B", "C" }, { "a", "b", "c" }));
         IniFileStore fileA(path), fileB(path);
         ConfigStore a(fileA), b(fileB);
-        StringNameList namesA, namesB;
-        QVERIFY(a.LoadConfigs(namesA));
-        QVERIFY(b.LoadConfigs(namesB));
-        swapConfigs(b, namesB, 1, 2);
-        QVERIFY(b.SaveConfigs(namesB));
+        QList<Config> configsA, configsB;
+        QVERIFY(a.LoadConfigs(configsA));
+        QVERIFY(b.LoadConfigs(configsB));
+        configsB.swapItemsAt(1, 2);
+        QVERIFY(b.SaveConfigs(configsB));
         const QByteArray saved = readBytes(path);
-        QCOMPARE(catchUp(a, namesA, 2).selected, 1); // B, moved up
-        QCOMPARE(namesA.names, (QStringList { "A", "C", "B" }));
-        QCOMPARE(a.CmdLines, (QStringList { "a", "c", "b", "" }));
+        QCOMPARE(catchUp(a, configsA, 2).selected, 1); // B, moved up
+        QCOMPARE(configsA, configsOf({ "A", "C", "B" }));
         QCOMPARE(readBytes(path), saved);
         // The configuration that did not move is still there for a command.
-        QCOMPARE(catchUp(a, namesA, 0).selected, 0);
+        QCOMPARE(catchUp(a, configsA, 0).selected, 0);
     }
 };
 

@@ -1,14 +1,12 @@
 #pragma once
 
-// An editor over an in-memory store, shown and active, for the tests of its window, its tools
-// and its drops.
+// An editor on one configuration, shown and active, for the tests of its window, its tools and
+// its drops.
 
 #include "editor/editor_window.h"
 #include "editor/file_browser.h"
 #include "fakes.h"
-#include "store/config_store.h"
-#include "store/name_list.h"
-#include "tests/string_name_list.h"
+#include "store/config.h"
 #include "widgets/list_box.h"
 
 #include <QComboBox>
@@ -21,24 +19,14 @@
 namespace tarvolin::testing {
 
 struct EditorFixture {
-    RecordingStore settings;
     ScriptedDialogs dialogs;
     RecordingStarter starter;
-    ConfigStore store { settings };
-    StringNameList names;
     std::unique_ptr<EditorWindow> window;
 
-    // Configuration i is configNames[i] with the command line lines[i]; the editor opens the
-    // one whose index tag gives.
-    EditorFixture(const QStringList& configNames, const QStringList& lines, const QString& tag,
-        const QString& programFolder)
-        : names(configNames)
+    EditorFixture(const Config& config, const QString& programFolder)
     {
-        store.ConfigCount = qint16(configNames.size());
-        store.CmdLines = QStringList(lines);
-        store.resizeCmdLines();
-        window = std::make_unique<EditorWindow>(tag, store, names,
-            Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
+        window = std::make_unique<EditorWindow>(
+            config, Services { starter, dialogs, ScreenMetrics { 15, 15 }, programFolder });
         window->show();
         window->activateWindow(); // access keys work only in the active window
         if (!QTest::qWaitForWindowActive(window.get()))

@@ -2,7 +2,6 @@
 #include "fakes.h"
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
-#include "tests/string_name_list.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -33,7 +32,6 @@ struct Windows {
     ScriptedDialogs dialogs;
     RecordingStarter starter;
     ConfigStore store { settings };
-    StringNameList names { { "Workbench", "Games" } };
     Services services { starter, dialogs, ScreenMetrics { 15, 15 }, "/opt/uae" };
 
     Windows()
@@ -43,8 +41,6 @@ struct Windows {
         settings.put(keys::cmdLine(0), "uae -s");
         settings.put(keys::name(1), "Games");
         settings.put(keys::cmdLine(1), "uae -0 game.adf");
-        store.ConfigCount = 2;
-        store.CmdLines = QStringList({ "uae -s", "uae -0 game.adf" });
     }
 
     std::unique_ptr<LauncherWindow> launcher()
@@ -56,7 +52,7 @@ struct Windows {
     }
     std::unique_ptr<EditorWindow> editor()
     {
-        return std::make_unique<EditorWindow>("1", store, names, services);
+        return std::make_unique<EditorWindow>(Config { "Games", "uae -0 game.adf" }, services);
     }
 };
 

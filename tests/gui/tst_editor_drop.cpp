@@ -48,7 +48,7 @@ struct DiskFolder {
 // An editor whose program folder is the disk folder.
 struct Editor : DiskFolder, EditorFixture {
     explicit Editor(const QString& line = "uae ")
-        : EditorFixture({ "Home" }, { line }, "0", path("disks"))
+        : EditorFixture({ "Home", line }, path("disks"))
     {
     }
 
@@ -171,7 +171,7 @@ private slots:
             "uae -0 " + e.path("disks/Work.adf") + " -r " + e.path("disks/kick13.rom") + " ");
         QCOMPARE(e.name()->text(), QString("Home"));
         e.window->close();
-        QCOMPARE(e.store.CmdLines[0], e.cmdline()->text());
+        QCOMPARE(e.window->config().cmdLine, e.cmdline()->text());
     }
 
     void textDragStillGoesIntoTheBox()
@@ -205,7 +205,7 @@ private slots:
         QTRY_COMPARE(e.dialogs.errors.size(), 1);
         QVERIFY(e.dialogs.errors.front().second.contains("32,767"));
         e.window->close();
-        QCOMPARE(e.store.CmdLines[0], nearlyFull);
+        QCOMPARE(e.window->config().cmdLine, nearlyFull);
     }
 };
 

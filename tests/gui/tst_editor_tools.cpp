@@ -56,7 +56,7 @@ private:
 
 struct Editor : EditorFixture {
     explicit Editor(const QString& line = "uae ", const QString& programFolder = "/opt/uae")
-        : EditorFixture({ "Home" }, { line }, "0", programFolder)
+        : EditorFixture({ "Home", line }, programFolder)
     {
     }
 };
@@ -389,7 +389,7 @@ private slots:
         clickRow(list, list->model()->index(1, 0));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!e.window->isVisible());
-        QCOMPARE(e.store.CmdLines[0], QString("uae "));
+        QCOMPARE(e.window->config().cmdLine, QString("uae "));
     }
 
     void browserStartsAtTheCurrentFolder()
@@ -789,8 +789,11 @@ private slots:
         doubleClickRow(e.list(0), e.list(0)->model()->index(1, 0)); // "1 MB ChipRAM"
         doubleClickRow(e.list(2), e.list(2)->model()->index(5, 0)); // "Sound acc. 2 stereo"
 
+        QTemporaryDir cache; // for the start's log, not the user's cache
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         NativeProcessStarter starter("/nonexistent");
         const StartOutcome outcome = starter.start(e.cmdline()->text(), kMinimizedFocus);
+        qunsetenv("XDG_CACHE_HOME");
         QVERIFY2(outcome.started, qPrintable(outcome.error));
         QFile mark(folder + "/mark");
         QTRY_VERIFY(mark.exists() && mark.size() > 0);

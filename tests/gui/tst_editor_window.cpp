@@ -1,7 +1,6 @@
 #include "editor/option_palette.h"
 #include "editor_fixture.h"
 #include "fakes.h"
-#include "store/config_store.h"
 #include "widgets/list_box.h"
 
 #include <QLineEdit>
@@ -16,8 +15,8 @@ using namespace tarvolin::testing;
 namespace {
 
 struct Editor : EditorFixture {
-    explicit Editor(const QString& tag, const QString& line = "uae -f 1 ")
-        : EditorFixture({ "Home", "Games", "Work" }, { "h", "g", line }, tag, "/opt")
+    explicit Editor(const QString& name = "Work", const QString& line = "uae -f 1 ")
+        : EditorFixture({ name, line }, "/opt")
     {
     }
 };
@@ -28,10 +27,9 @@ class TestEditorWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void opensOnTaggedConfigurationWithNameSelected()
+    void opensOnItsConfigurationWithNameSelected()
     {
-        Editor e("2");
-        QCOMPARE(e.window->EditIndex, 2);
+        Editor e;
         QCOMPARE(e.window->windowTitle(), QString("Tarvolin - change Config Work"));
         QCOMPARE(e.name()->text(), QString("Work"));
         QCOMPARE(e.name()->selectedText(), QString("Work"));
@@ -43,22 +41,21 @@ private slots:
 
     void titleShowsNameExactly()
     {
-        Editor e("1");
+        Editor e("Games");
         e.window->close();
-        e.names.setItem(0, "Game [*] & <b>");
-        EditorWindow again("0", e.store, e.names, Services { e.starter, e.dialogs, {}, "/opt" });
+        EditorWindow again(
+            { "Game [*] & <b>", "h" }, Services { e.starter, e.dialogs, {}, "/opt" });
         again.show();
         QCOMPARE(again.windowHandle()->title(), QString("Tarvolin - change Config Game [*] & <b>"));
     }
 
     void typingReplacesNameAndTitleStays()
     {
-        Editor e("2");
+        Editor e;
         QTest::keyClicks(e.name(), "Demo");
         QCOMPARE(e.window->windowTitle(), QString("Tarvolin - change Config Work"));
-        QCOMPARE(e.names.item(2), QString("Work")); // nothing written back while open
         e.window->close();
-        QCOMPARE(e.names.item(2), QString("Demo"));
+        QCOMPARE(e.window->config().name, QString("Demo"));
     }
 
     void everyWayOfClosingKeepsTheEdits_data()
@@ -74,7 +71,7 @@ private slots:
     void everyWayOfClosingKeepsTheEdits()
     {
         QFETCH(QString, how);
-        Editor e("1");
+        Editor e("Games", "g");
         e.name()->setText("");
         e.cmdline()->setText("uae -w 4 ");
         if (how == "ok")
@@ -92,15 +89,12 @@ private slots:
         } else
             e.window->close();
         QTRY_VERIFY(!e.window->isVisible()); // an access key presses after a short animation
-        QCOMPARE(e.names.item(1), QString(""));
-        QCOMPARE(e.store.CmdLines[1], QString("uae -w 4 "));
-        QCOMPARE(e.store.ConfigCount, 3);
-        QVERIFY(e.settings.writes.isEmpty()); // the launcher saves, not the editor
+        QCOMPARE(e.window->config(), (Config { "", "uae -w 4 " }));
     }
 
     void escapeDoesNothing()
     {
-        Editor e("0");
+        Editor e("Home", "h");
         QTest::keyClick(e.cmdline(), Qt::Key_Escape);
         QTest::keyClick(e.window.get(), Qt::Key_Escape);
         QVERIFY(e.window->isVisible());
@@ -110,7 +104,7 @@ private slots:
     void typingPastTheLimitIsRefusedWithAMessage()
     {
         const QString nearlyFull = "uae " + QString(kCmdlineMaxLength - 6, 'x');
-        Editor e("2", nearlyFull);
+        Editor e("Work", nearlyFull);
         e.cmdline()->setFocus();
         e.cmdline()->setCursorPosition(4);
         QTest::keyClicks(e.cmdline(), "ab");
@@ -141,14 +135,9 @@ private slots:
     {
         QFETCH(int, nameLength);
         QFETCH(int, lineLength);
-        Editor e("2", "uae " + QString(lineLength - 4, 'y'));
-        const QString stored = e.store.CmdLines[2];
-        e.window.reset();
+        const QString stored = "uae " + QString(lineLength - 4, 'y');
         const QString name = "Work" + QString(nameLength - 4, 'n');
-        e.names.setItem(2, name);
-        e.window = std::make_unique<EditorWindow>("2", e.store, e.names,
-            Services { e.starter, e.dialogs, ScreenMetrics { 15, 15 }, "/opt" });
-        e.window->show();
+        Editor e(name, stored);
         QCOMPARE(e.cmdline()->text(), stored);
         e.cmdline()->setFocus();
         e.cmdline()->end(false);
@@ -157,8 +146,9 @@ private slots:
             QCOMPARE(e.cmdline()->text(), stored); // it may not grow past what it held
         QTest::keyClick(e.cmdline(), Qt::Key_Enter);
         QTRY_VERIFY(!e.window->isVisible());
-        QCOMPARE(e.names.item(2), name);
-        QCOMPARE(e.store.CmdLines[2].size(), lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
+        QCOMPARE(e.window->config().name, name);
+        QCOMPARE(e.window->config().cmdLine.size(),
+            lineLength + (lineLength > kCmdlineMaxLength ? 0 : 2));
     }
 };
 

@@ -5,12 +5,12 @@
 #include "fakes.h"
 #include "file_manager_drop.h"
 #include "launcher/collection_drop.h"
+#include "launcher/config_list_model.h"
 #include "launcher/launcher_window.h"
 #include "launcher/list_commands.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "tests/string_name_list.h"
 #ifdef Q_OS_WIN
 #include "store/registry_store.h"
 
@@ -44,17 +44,6 @@ using namespace tarvolin;
 using namespace tarvolin::testing;
 
 namespace {
-
-struct Stored {
-    QStringList names;
-    QStringList lines;
-    bool operator==(const Stored&) const = default;
-};
-
-char* toString(const Stored& s)
-{
-    return QTest::toString(s.names.join(u'|') + QStringLiteral(" / ") + s.lines.join(u'|'));
-}
 
 // A launcher on the platform's real store: a settings file in a temporary folder, or on
 // Windows a registry key of the test's own.
@@ -92,11 +81,8 @@ struct FileLauncher {
         {
             auto writer = open();
             ConfigStore initial(*writer);
-            StringNameList list(names);
-            initial.ConfigCount = qint16(names.size());
-            initial.CmdLines = QStringList(lines);
-            initial.CmdLines.append(QString());
-            if (!initial.SaveConfigs(list))
+            QList<Config> configs = configsOf(names, lines);
+            if (!initial.SaveConfigs(configs))
                 qFatal("cannot write the store");
         }
         settings = open();
@@ -112,24 +98,24 @@ struct FileLauncher {
     }
 
     // What the file holds now, read by a store of its own.
-    Stored stored() const
+    QList<Config> stored() const
     {
         auto reader = open();
         ConfigStore fresh(*reader);
-        StringNameList names;
-        if (!fresh.LoadConfigs(names))
+        QList<Config> configs;
+        if (!fresh.LoadConfigs(configs))
             qFatal("cannot read the store back");
-        return { names.names, fresh.CmdLines.mid(0, fresh.ConfigCount) };
+        return configs;
     }
     // Another launcher on the same file reads it, makes change and saves.
-    void otherLauncherSaves(const std::function<void(ConfigStore&, StringNameList&)>& change) const
+    void otherLauncherSaves(const std::function<void(QList<Config>&)>& change) const
     {
         auto file = open();
         ConfigStore other(*file);
-        StringNameList names;
-        QVERIFY(other.LoadConfigs(names));
-        change(other, names);
-        QVERIFY(other.SaveConfigs(names));
+        QList<Config> configs;
+        QVERIFY(other.LoadConfigs(configs));
+        change(configs);
+        QVERIFY(other.SaveConfigs(configs));
     }
     // After the modal editor the window manager gives the launcher the focus back; the
     // offscreen platform has none.
@@ -139,12 +125,10 @@ struct FileLauncher {
         if (!QTest::qWaitForWindowActive(window.get()))
             qFatal("launcher not active");
     }
-    Stored shown() const
+    // What the list shows: its model's configurations.
+    QList<Config> shown() const
     {
-        QStringList names;
-        for (int i = 0; i < list()->count(); ++i)
-            names << list()->text(i);
-        return { names, store->CmdLines.mid(0, store->ConfigCount) };
+        return dynamic_cast<const ConfigListModel&>(*list()->model()).configs();
     }
     ListBox* list() const
     {
@@ -293,7 +277,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(int, selectedAfter);
         FileLauncher l(start);
-        const Stored before = l.stored();
+        const QList<Config> before = l.stored();
         l.select(selectFirst);
         l.dialogs.nextAnswer = kAnswerYes;
         if (command == "add" || command == "edit") {
@@ -329,7 +313,7 @@ private slots:
                 lines[i] = QDir::toNativeSeparators(lines[i].arg(l.file("Games")));
         }
         QFETCH(QStringList, names);
-        const Stored after { names, lines };
+        const QList<Config> after = configsOf(names, lines);
         QCOMPARE(l.stored(), after);
         QCOMPARE(l.shown(), after);
         const int selectedBefore = l.list()->listIndex();
@@ -347,13 +331,13 @@ private slots:
             QCOMPARE(l.stored(), before);
             QCOMPARE(l.shown(), before);
             QCOMPARE(l.list()->listIndex(), undoneSelection);
-            QCOMPARE(l.preview(), before.lines[undoneSelection]);
+            QCOMPARE(l.preview(), before[undoneSelection].cmdLine);
 
             QTest::keyClick(l.list(), key, modifiers);
             QCOMPARE(l.stored(), after);
             QCOMPARE(l.shown(), after);
             QCOMPARE(l.list()->listIndex(), selectedAfter);
-            QCOMPARE(l.preview(), after.lines[selectedAfter]);
+            QCOMPARE(l.preview(), after[selectedAfter].cmdLine);
         }
         QVERIFY(l.dialogs.errors.isEmpty());
     }
@@ -363,13 +347,13 @@ private slots:
     void severalStepsUndoInTurn()
     {
         FileLauncher l({ "C", "B", "A" });
-        const Stored start = l.stored();
+        const QList<Config> start = l.stored();
         l.select(0);
         l.button("cmdDown")->click(); // B C A
-        const Stored moved = l.stored();
+        const QList<Config> moved = l.stored();
         l.button("cmdCopy")->click(); // B C A C
         l.window->sortByName(); // A B C C
-        QCOMPARE(l.stored().names, (QStringList { "A", "B", "C", "C" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B", "C", "C" }));
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(l.stored(), moved);
@@ -389,7 +373,7 @@ private slots:
         l.select(2);
         l.button("cmdUp")->click(); // B A C
         QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier); // nothing left to redo
-        QCOMPARE(l.stored().names, (QStringList { "B", "A", "C" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "B", "A", "C" }));
     }
 
     // An undone Add with nothing selected before leaves nothing selected and no line shown; an
@@ -400,9 +384,9 @@ private slots:
         whenEditorOpens([](EditorWindow*) {});
         l.button("cmdAdd")->click();
         l.activate();
-        QCOMPARE(l.stored().names, (QStringList { "A", "unnamed" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "unnamed" }));
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(l.stored().names, QStringList { "A" });
+        QCOMPARE(namesOf(l.stored()), QStringList { "A" });
         QCOMPARE(l.list()->listIndex(), -1);
         QCOMPARE(l.preview(), QString());
 
@@ -411,7 +395,7 @@ private slots:
         l.button("cmdChange")->click();
         l.activate();
         QTest::keyClick(l.list(), Qt::Key_Y, Qt::ControlModifier); // the Add is still to redo
-        QCOMPARE(l.stored().names, (QStringList { "A", "unnamed" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "unnamed" }));
     }
 
     // After another launcher saved, the steps no longer fit the list: an undo would take back
@@ -421,12 +405,10 @@ private slots:
         FileLauncher l({ "A", "B" });
         l.select(1);
         QTest::keyClick(l.list(), Qt::Key_Up, Qt::AltModifier);
-        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
-        l.otherLauncherSaves([](ConfigStore& other, StringNameList& names) {
-            QCOMPARE(addConfig(other, names), 2);
-        });
-        const Stored theirs = l.stored();
-        QCOMPARE(theirs.names, (QStringList { "B", "A", "unnamed" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "B", "A" }));
+        l.otherLauncherSaves([](QList<Config>& configs) { configs.append(newConfig()); });
+        const QList<Config> theirs = l.stored();
+        QCOMPARE(namesOf(theirs), (QStringList { "B", "A", "unnamed" }));
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(l.stored(), theirs);
         QCOMPARE(l.shown(), theirs);
@@ -448,8 +430,7 @@ private slots:
         FileLauncher l({ "Alpha", "Beta", "Gamma", "Delta" });
         if (!doubleClick)
             l.select(2);
-        l.otherLauncherSaves(
-            [](ConfigStore& other, StringNameList& names) { deleteConfig(other, names, 0); });
+        l.otherLauncherSaves([](QList<Config>& configs) { configs.removeFirst(); });
         if (doubleClick) {
             // As the widgets get it from the window system: press, release, then a press and a
             // double-click for the second press, and its release.
@@ -483,18 +464,18 @@ private slots:
         FileLauncher l({ "A", "B" });
         l.select(1);
         QTest::keyClick(l.list(), Qt::Key_Up, Qt::AltModifier);
-        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "B", "A" }));
         if (touched) {
             QFile file(l.path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.setFileTime(
                 QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         } else {
-            l.otherLauncherSaves([](ConfigStore&, StringNameList&) {});
+            l.otherLauncherSaves([](QList<Config>&) {});
         }
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
-        QCOMPARE(l.shown().names, (QStringList { "A", "B" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B" }));
+        QCOMPARE(namesOf(l.shown()), (QStringList { "A", "B" }));
     }
 
     // A command line is read from the file when it is shown or started. Rewritten in place
@@ -525,7 +506,7 @@ private slots:
         const QStringList fileLines { "uae -a", "uae -b -f 3 -s 1" };
         for (const auto& started : std::as_const(l.starter.started))
             QVERIFY2(fileLines.contains(started.first), qPrintable(started.first));
-        QCOMPARE(l.shown(), (Stored { { "A", "B" }, fileLines }));
+        QCOMPARE(l.shown(), configsOf({ "A", "B" }, fileLines));
         QCOMPARE(l.preview(), QString("uae -b -f 3 -s 1"));
     }
 
@@ -537,12 +518,11 @@ private slots:
         l.select(0);
         whenEditorOpens([&l](EditorWindow* editor) {
             editor->findChild<QLineEdit*>("txtName")->setText("A2");
-            l.otherLauncherSaves(
-                [](ConfigStore& other, StringNameList& names) { deleteConfig(other, names, 0); });
+            l.otherLauncherSaves([](QList<Config>& configs) { configs.removeFirst(); });
         });
         l.button("cmdChange")->click();
         l.activate();
-        const Stored theirs { { "B" }, { "b" } };
+        const QList<Config> theirs = configsOf({ "B" });
         QCOMPARE(l.stored(), theirs);
         QCOMPARE(l.shown(), theirs);
         QCOMPARE(l.dialogs.errors.size(), 1);
@@ -558,13 +538,14 @@ private slots:
         whenEditorOpens([&l](EditorWindow* editor) {
             editor->findChild<QLineEdit*>("txtName")->setText("Mine");
             editor->findChild<QLineEdit*>("txtCmdline")->setText("uae -f 2");
-            l.otherLauncherSaves([](ConfigStore& other, StringNameList& names) {
-                QVERIFY(appendConfig(other, names, "Theirs", "fs-uae") == 2);
+            l.otherLauncherSaves([](QList<Config>& configs) {
+                configs.append(Config { "Theirs", "fs-uae" });
             });
         });
         l.button("cmdAdd")->click();
         l.activate();
-        const Stored both { { "A", "B", "Theirs", "Mine" }, { "a", "b", "fs-uae", "uae -f 2" } };
+        const QList<Config> both
+            = configsOf({ "A", "B", "Theirs", "Mine" }, { "a", "b", "fs-uae", "uae -f 2" });
         QCOMPARE(l.stored(), both);
         QCOMPARE(l.shown(), both);
         QCOMPARE(l.list()->listIndex(), 3);
@@ -581,15 +562,15 @@ private slots:
         l.button("cmdDown")->click();
         l.button("cmdRun")->setFocus();
         QTest::keyClick(l.button("cmdRun"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "B", "A" }));
         QTest::keyClick(l.button("cmdRun"), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B" }));
         auto* preview = l.window->findChild<QLineEdit*>("txtConfig");
         preview->setFocus();
         QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(l.stored().names, (QStringList { "B", "A" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "B", "A" }));
         QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B" }));
         whenEditorOpens([](EditorWindow* editor) {
             auto* name = editor->findChild<QLineEdit*>("txtName");
             QTest::keyClicks(name, "x");
@@ -597,7 +578,7 @@ private slots:
             QCOMPARE(name->text(), QString("B"));
         });
         l.button("cmdChange")->click();
-        QCOMPARE(l.stored().names, (QStringList { "A", "B" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B" }));
     }
 
     void menuOffersWhatCanAct()
@@ -631,7 +612,7 @@ private slots:
         // The Menu key: pick Sort by name, which is one step to undo, named in the menu.
         whenMenuOpens([](QMenu* menu) { pick(menu, "Sort by name"); });
         QTest::keyClick(l.list(), Qt::Key_Menu);
-        QCOMPARE(l.stored().names, (QStringList { "A", "B", "C" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B", "C" }));
         QCOMPARE(l.list()->listIndex(), 2); // C went along
         QString undoText;
         whenMenuOpens([&](QMenu* menu) {
@@ -642,14 +623,14 @@ private slots:
         QTest::keyClick(l.list(), Qt::Key_Menu);
         QCOMPARE(undoText, QString("U&ndo Sort by name\tCtrl+Z"));
         QVERIFY(!enabled.contains("Move down") && !enabled.contains("Redo"));
-        QCOMPARE(l.stored().names, (QStringList { "C", "A", "B" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "C", "A", "B" }));
 
         // Items act as their buttons: Delete still asks.
         l.dialogs.nextAnswer = kAnswerNo;
         whenMenuOpens([](QMenu* menu) { pick(menu, "Delete"); });
         QTest::keyClick(l.list(), Qt::Key_Menu);
         QCOMPARE(l.dialogs.questions.size(), 1);
-        QCOMPARE(l.stored().names, (QStringList { "C", "A", "B" }));
+        QCOMPARE(namesOf(l.stored()), (QStringList { "C", "A", "B" }));
         whenMenuOpens([](QMenu* menu) { pick(menu, "Run"); });
         QTest::keyClick(l.list(), Qt::Key_Menu);
         QCOMPARE(l.starter.started.size(), 1);
@@ -659,7 +640,7 @@ private slots:
     void dropOfOtherFilesIsRefusedByName()
     {
         FileLauncher l({ "A" });
-        const Stored before = l.stored();
+        const QList<Config> before = l.stored();
         QList<QUrl> urls = l.makeFiles({ "notes.txt", "Screens/shot.png" });
         // A file manager names a file it reached on another machine by that machine.
         urls << QUrl("file://otherhost/home/ann/Ork.adf");
@@ -703,15 +684,15 @@ private slots:
         QVERIFY(l.drop(l.window->findChild<QLineEdit*>("txtConfig"),
             l.makeFiles({ "Ork (Disk 5 of 5).adf", "Ork (Disk 1 of 5).adf", "Ork (Disk 2 of 5).adf",
                 "Ork (Disk 3 of 5).adf", "Ork (Disk 4 of 5).adf", "Ork.nfo" })));
-        const Stored stored = l.stored();
-        QCOMPARE(stored.names, (QStringList { "A", "Ork" }));
+        const QList<Config> stored = l.stored();
+        QCOMPARE(namesOf(stored), (QStringList { "A", "Ork" }));
         const QString program = selectedLine.section(' ', 0, 0);
-        QVERIFY2(stored.lines[1].startsWith(program + " "), qPrintable(stored.lines[1]));
+        QVERIFY2(stored[1].cmdLine.startsWith(program + " "), qPrintable(stored[1].cmdLine));
         for (int disk = 1; disk <= 4; ++disk)
-            QVERIFY2(stored.lines[1].contains(QString("Ork (Disk %1 of 5).adf").arg(disk)),
-                qPrintable(stored.lines[1]));
-        QCOMPARE(stored.lines[1].contains("Disk 5"), program == "fs-uae");
-        QVERIFY2(stored.lines[1].contains(lastDisk), qPrintable(stored.lines[1]));
+            QVERIFY2(stored[1].cmdLine.contains(QString("Ork (Disk %1 of 5).adf").arg(disk)),
+                qPrintable(stored[1].cmdLine));
+        QCOMPARE(stored[1].cmdLine.contains("Disk 5"), program == "fs-uae");
+        QVERIFY2(stored[1].cmdLine.contains(lastDisk), qPrintable(stored[1].cmdLine));
         QCOMPARE(l.list()->listIndex(), 1);
         QTRY_COMPARE(l.dialogs.errors.size(), 1);
         const QString said = l.dialogs.errors.front().second;

@@ -123,15 +123,15 @@ private slots:
     {
         Launcher l;
         l.select(2);
-        whenEditorOpens([](EditorWindow* editor) {
+        whenEditorOpens([&l](EditorWindow* editor) {
             QCOMPARE(editor->windowTitle(), QString("Tarvolin - change Config C"));
+            QCOMPARE(l.list()->listIndex(), 2);
             auto* name = editor->findChild<QLineEdit*>("txtName");
             QTest::keyClicks(name, "Renamed");
             QTest::keyClick(name, Qt::Key_Return);
             QVERIFY(!editor->isVisible());
         });
         QTest::keyClick(l.list(), Qt::Key_F2);
-        QCOMPARE(l.window->Tag, QString("2"));
         QCOMPARE(l.names(), (QStringList { "A", "B", "Renamed" }));
         QVERIFY(l.starter.started.isEmpty()); // Enter in the editor started nothing
         QVERIFY(l.window->isVisible());

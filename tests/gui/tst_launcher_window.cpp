@@ -284,8 +284,9 @@ private slots:
     void addOpensEditorOnNewUnnamedConfiguration()
     {
         Launcher l;
-        whenEditorOpens([](EditorWindow* editor) {
+        whenEditorOpens([&l](EditorWindow* editor) {
             QCOMPARE(editor->windowTitle(), QString("Tarvolin - change Config unnamed"));
+            QCOMPARE(l.list()->listIndex(), 3); // the new row, while it is edited
             auto* name = editor->findChild<QLineEdit*>("txtName");
             QCOMPARE(name->selectedText(), QString("unnamed"));
             QCOMPARE(editor->findChild<QLineEdit*>("txtCmdline")->text(), QString());
@@ -293,7 +294,6 @@ private slots:
             QTest::keyClicks(editor->findChild<QLineEdit*>("txtCmdline"), "uae -f 1");
         });
         QTest::keyClick(l.window.get(), 'a', Qt::AltModifier);
-        QTRY_COMPARE(l.window->Tag, QString("3"));
         QTRY_COMPARE(l.settings.syncs, 1);
         QCOMPARE(l.names(), (QStringList { "A", "B", "C", "Fresh" }));
         QCOMPARE(l.list()->listIndex(), 3);
@@ -306,9 +306,13 @@ private slots:
     void addOnEmptyListClosedAtOnceKeepsUnnamed()
     {
         Launcher l(QStringList {});
-        whenEditorOpens([](EditorWindow* editor) { editor->close(); });
+        int editedRow = -2;
+        whenEditorOpens([&](EditorWindow* editor) {
+            editedRow = l.list()->listIndex();
+            editor->close();
+        });
         l.button("cmdAdd")->click();
-        QCOMPARE(l.window->Tag, QString("0"));
+        QCOMPARE(editedRow, 0);
         QCOMPARE(l.names(), QStringList { "unnamed" });
         QCOMPARE(l.settings.get("Anzahl"), QString("1"));
         QCOMPARE(l.settings.get(" 0n"), QString("unnamed"));
@@ -320,13 +324,13 @@ private slots:
     {
         Launcher l;
         l.select(2);
-        whenEditorOpens([](EditorWindow* editor) {
+        whenEditorOpens([&l](EditorWindow* editor) {
             QCOMPARE(editor->windowTitle(), QString("Tarvolin - change Config C"));
+            QCOMPARE(l.list()->listIndex(), 2);
             editor->findChild<QLineEdit*>("txtCmdline")->setText("uae -w 4");
             editor->close(); // the close box keeps the edits, like OK
         });
         l.button("cmdChange")->click();
-        QCOMPARE(l.window->Tag, QString("2"));
         QCOMPARE(l.list()->listIndex(), 2);
         QCOMPARE(l.preview(), QString("uae -w 4"));
         QCOMPARE(l.settings.get(" 2c"), QString("uae -w 4"));
@@ -335,7 +339,7 @@ private slots:
     void fullListRefusesAddCopyAndDropWithMessage()
     {
         QStringList many;
-        for (int i = 0; i < kMaxConfigCount; ++i)
+        for (int i = 0; i < kMaxConfigs; ++i)
             many << QString::number(i);
         Launcher l(many);
         l.button("cmdAdd")->click();
@@ -361,7 +365,7 @@ private slots:
         QVERIFY2(l.dialogs.errors.back().second.contains("32767")
                 && l.dialogs.errors.back().second.contains("adding the disks"),
             qPrintable(l.dialogs.errors.back().second));
-        QCOMPARE(l.list()->count(), int(kMaxConfigCount));
+        QCOMPARE(l.list()->count(), int(kMaxConfigs));
         QVERIFY(l.settings.writes.isEmpty());
     }
 

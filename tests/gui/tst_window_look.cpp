@@ -3,6 +3,7 @@
 // this file at 96 dpi, at 192 dpi as a screen scale of 2 (QT_SCALE_FACTOR: twice the device
 // pixels per layout pixel), and at 192 dpi without scaling (twice the layout pixels).
 
+#include "app/conversions.h"
 #include "app/dialogs.h"
 #include "app/screen.h"
 #include "editor/editor_window.h"
@@ -11,7 +12,6 @@
 #include "launcher/launcher_window.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
-#include "tests/string_name_list.h"
 #include "widgets/fonts.h"
 
 #include <QAbstractButton>
@@ -117,8 +117,6 @@ void TstWindowLook::launcherShowsTheBanner()
     QFETCH(int, rounded);
 
     ShownLauncher l(ScreenMetrics { twipsPerPixel, twipsPerPixel });
-    QCOMPARE(l.window->TwipsX, rounded);
-    QCOMPARE(l.window->TwipsY, rounded);
 
     const QImage shot = l.window->grab().toImage();
     QCOMPARE(shot.devicePixelRatio(), l.window->devicePixelRatioF());
@@ -221,15 +219,10 @@ void TstWindowLook::launcherCaptionsFitTheirButtons()
 
 void TstWindowLook::editorLabelsShowTheirWholeCaption()
 {
-    RecordingStore settings;
     ScriptedDialogs dialogs;
     RecordingStarter starter;
-    ConfigStore store { settings };
-    store.ConfigCount = 1;
-    store.CmdLines = QStringList({ "uae", "" });
-    StringNameList names { { "Workbench 1.3" } };
     EditorWindow editor(
-        "0", store, names, Services { starter, dialogs, ScreenMetrics::primary(), "/" });
+        { "Workbench 1.3", "uae" }, Services { starter, dialogs, ScreenMetrics::primary(), "/" });
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
 
@@ -287,7 +280,8 @@ void TstWindowLook::windowsFollowTheScreenScale()
     QCOMPARE(shot.size(), l.window->size() * ratio);
     // The banner is drawn at the device's resolution, not blown up: a 2-pixel line is
     // 2 × ratio device pixels wide, with no blur at its edges.
-    const double scale = l.window->TwipsX / s.twipsPerPixelX;
+    // The banner is laid out in whole twips a pixel.
+    const double scale = roundToInt16(s.twipsPerPixelX) / s.twipsPerPixelX;
     const int y = qRound(30 * scale * ratio);
     const double bar = 84 * scale;
     int black = 0;
@@ -315,12 +309,7 @@ void TstWindowLook::framesGrowButNeverShrink()
         { 64, 64 }, { 128, 128 }, { 256, 256 } };
     QCOMPARE(l.window->windowIcon().availableSizes(), sizes);
 
-    RecordingStore settings;
-    ConfigStore store { settings };
-    store.ConfigCount = 1;
-    store.CmdLines = QStringList({ "uae", "" });
-    StringNameList names { { "A" } };
-    EditorWindow editor("0", store, names,
+    EditorWindow editor({ "A", "uae" },
         Services { l.starter, l.dialogs, ScreenMetrics::primary(), "/" }, l.window.get());
     const Qt::WindowFlags flags = editor.windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
@@ -379,16 +368,11 @@ void TstWindowLook::grownWindowsKeepTheirControlsApart()
 
     const ScreenMetrics s = ScreenMetrics::primary();
     ShownLauncher l(s);
-    RecordingStore settings;
-    ConfigStore store { settings };
-    store.ConfigCount = 1;
-    store.CmdLines = QStringList({ "uae", "" });
-    StringNameList names { { "A" } };
     std::unique_ptr<EditorWindow> editorWindow;
     QWidget* window = l.window.get();
     if (editor) {
         editorWindow = std::make_unique<EditorWindow>(
-            "0", store, names, Services { l.starter, l.dialogs, s, "/" }, l.window.get());
+            Config { "A", "uae" }, Services { l.starter, l.dialogs, s, "/" }, l.window.get());
         editorWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(editorWindow.get()));
         window = editorWindow.get();

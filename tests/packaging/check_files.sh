@@ -1,6 +1,6 @@
 # Checks shared by the packaging tests: the installed tree under a root folder holds every file
 # a desktop looks for, and the desktop entry and metainfo pass their validators.
-# Source it, then call check_installed ROOT VERSION.
+# Source it in a session of its own (tests/x_session.sh), then call check_installed ROOT VERSION.
 
 installed_files=(
     usr/bin/tarvolin
@@ -23,8 +23,8 @@ check_installed() {
     local desktop=$root/usr/share/applications/io.github.quorvane.Tarvolin.desktop
     local metainfo=$root/usr/share/metainfo/io.github.quorvane.Tarvolin.metainfo.xml
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
-    # appstreamcli keeps a cache under the home folder; a private one leaves no trace.
-    XDG_CACHE_HOME=$(mktemp -d) appstreamcli validate --no-net --explain "$metainfo" \
+    # appstreamcli keeps a cache in XDG_CACHE_HOME, which the caller's session has made its own.
+    appstreamcli validate --no-net --explain "$metainfo" \
         || fail "appstreamcli rejects the metainfo"
 
     # What the validators cannot know: the names the files give each other must resolve.

@@ -7,10 +7,11 @@ build=$1
 version=$2
 here=$(dirname "$0")
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/../x_session.sh"
 . "$here/check_files.sh"
+session_home install
 
-root=$(mktemp -d /tmp/tarvolin-install.XXXXXX)
-trap 'rm -rf "$root"' EXIT
+root=$SESSION_DIR/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 check_installed "$root" "$version"
 

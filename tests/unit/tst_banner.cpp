@@ -1,193 +1,278 @@
+// The banner as it is drawn: the two rainbow passes segment by segment in their colours where the
+// layout puts them, the glyph's strokes, the pen's width and the text's place, size and slant,
+// read from the rendered image on screens whose twips per pixel are and are not whole numbers.
+
 #include "launcher/banner.h"
 
-#include <QList>
-#include <QStringList>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QtTest>
-
-using namespace tarvolin;
 
 namespace {
 
-struct RecordedLine {
-    QPointF from;
-    QPointF to;
-    quint32 colour;
+const QColor background(240, 240, 240);
+
+// A screen's twips per pixel as the window rounds them (the layout) and as they are (the
+// drawing): a position of n layout pixels is drawn at n * rounded / real pixels.
+struct Screen {
+    int roundedX, roundedY;
+    double realX, realY;
+
+    QPointF at(double x, double y) const
+    {
+        return QPointF(x * roundedX / realX, y * roundedY / realY);
+    }
+    // The band above the launcher's controls: 7305 x 1080 twips.
+    QSize band() const { return QSize(qCeil(7305 / realX), qCeil(1080 / realY)); }
+    // The text's size: 30 points, a point 20 twips.
+    int textPixels() const { return qRound(30 * 20 / realY); }
 };
 
-class RecordingCanvas : public BannerCanvas {
-public:
-    void setDrawWidth(int pixels) override { steps << QStringLiteral("width %1").arg(pixels); }
-    void line(QPointF from, QPointF to, quint32 colour) override
-    {
-        steps << QStringLiteral("line");
-        lines.append({ from, to, colour });
-    }
-    void setFontName(const QString& name) override { steps << QStringLiteral("name ") + name; }
-    void setFontItalic(bool italic) override { steps << QStringLiteral("italic %1").arg(italic); }
-    void setFontSize(double points) override { steps << QStringLiteral("size %1").arg(points); }
-    void print(QPointF at, const QString& text) override
-    {
-        steps << QStringLiteral("print ") + text;
-        printedAt = at;
-    }
-
-    QStringList steps;
-    QList<RecordedLine> lines;
-    QPointF printedAt;
-};
-
-constexpr int segmentsPerPass = 75;
-constexpr int strokesBegin = 2 * segmentsPerPass;
-
-quint32 rgb(int red, int green, int blue)
+QImage render(const Screen& s, qreal devicePixelRatio, QColor foreground = Qt::black)
 {
-    return red | (green << 8) | (blue << 16);
+    return tarvolin::renderBanner(s.band(), s.roundedX, s.roundedY, s.realX, s.realY,
+        devicePixelRatio, background, foreground);
 }
 
-RecordingCanvas recorded(qint16 twipsX, qint16 twipsY)
+// The colour at the device pixel under logical, whatever the image's pixel ratio.
+QColor sample(const QImage& image, QPointF logical)
 {
-    RecordingCanvas canvas;
-    paintBanner(canvas, twipsX, twipsY);
-    return canvas;
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(qFloor(logical.x() * ratio), qFloor(logical.y() * ratio));
+}
+
+// Whether colour is drawn on a device pixel within radius logical pixels of logical: which
+// pixels a 2-pixel line covers depends on the rasteriser, its colour does not.
+bool drawnNear(const QImage& image, QPointF logical, QColor colour, double radius = 1.0)
+{
+    const qreal ratio = image.devicePixelRatio();
+    for (int y = qFloor((logical.y() - radius) * ratio);
+         y <= qFloor((logical.y() + radius) * ratio); ++y)
+        for (int x = qFloor((logical.x() - radius) * ratio);
+             x <= qFloor((logical.x() + radius) * ratio); ++x)
+            if (image.rect().contains(x, y) && image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// A ramp of one pass: its segments run 0.75 layout pixels left and one up or down each, in
+// colours evenly spaced in each component from the first to the last.
+struct Ramp {
+    const char* name;
+    int count;
+    int dy;
+    QColor first, last;
+
+    QColor colour(int i) const
+    {
+        const auto step = [&](int from, int to) { return from + (to - from) * i / (count - 1); };
+        return QColor(step(first.red(), last.red()), step(first.green(), last.green()),
+            step(first.blue(), last.blue()));
+    }
+};
+
+const Ramp ramps[] = {
+    { "red to yellow", 26, +1, QColor(255, 0, 0), QColor(255, 250, 0) },
+    // The blue component is 1 throughout this ramp, not 0.
+    { "yellow to green", 26, +1, QColor(255, 255, 1), QColor(5, 255, 1) },
+    { "green to cyan", 9, -1, QColor(0, 255, 1), QColor(0, 255, 241) },
+    { "cyan to blue", 9, -1, QColor(0, 255, 255), QColor(0, 15, 255) },
+    { "blue to dark blue", 5, -1, QColor(0, 0, 255), QColor(0, 0, 135) },
+};
+
+// The two passes start at these layout pixels, the second 6 pixels left of the first.
+const QPointF passStarts[] = { { 80, 5 }, { 74, 5 } };
+
+// The glyph: a bar down, two arms to its right, a stroke across.
+const struct {
+    QPointF from, to;
+} strokes[] = {
+    { { 84, 10 }, { 84, 57 } },
+    { { 88, 10 }, { 115, 10 } },
+    { { 88, 57 }, { 115, 57 } },
+    { { 70, 35 }, { 108, 35 } },
+};
+
+// The screens every case is drawn on, at a device pixel ratio of 1 and of 2.
+void addScreenRows()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<qreal>("devicePixelRatio");
+    const struct {
+        const char* name;
+        Screen screen;
+    } screens[] = {
+        { "96 dpi", { 15, 15, 15.0, 15.0 } },
+        { "120 dpi", { 12, 12, 12.0, 12.0 } },
+        // 8.57 twips per pixel round to 9: the banner is laid out 5 % larger than its pixels.
+        { "168 dpi", { 9, 9, 1440.0 / 168, 1440.0 / 168 } },
+        // Each axis by its own twips: 14.4 rounds to 14 across, 12 stays 12 down.
+        { "100 dpi across, 120 down", { 14, 12, 14.4, 12.0 } },
+    };
+    for (const auto& row : screens) {
+        for (const qreal ratio : { 1.0, 2.0 })
+            QTest::addRow("%s, ratio %g", row.name, ratio) << row.screen << ratio;
+    }
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Screen)
 
 class TstBanner : public QObject {
     Q_OBJECT
 
 private slots:
-    void setsWidthDrawsLinesThenSetsFontAndPrints();
-    void layoutScalesWithTwips_data();
-    void layoutScalesWithTwips();
-    void rampsRunThroughTheSpectrum_data();
-    void rampsRunThroughTheSpectrum();
+    void imageIsTheBandAtThePixelRatio_data() { addScreenRows(); }
+    void imageIsTheBandAtThePixelRatio();
+    void everySegmentShowsItsColourOnItsPath_data() { addScreenRows(); }
+    void everySegmentShowsItsColourOnItsPath();
+    void glyphIsFourBlackStrokesTwoPixelsWide_data() { addScreenRows(); }
+    void glyphIsFourBlackStrokesTwoPixelsWide();
+    void textHangsBelowItsPlaceInItalicThirtyPoints_data() { addScreenRows(); }
+    void textHangsBelowItsPlaceInItalicThirtyPoints();
 };
 
-void TstBanner::setsWidthDrawsLinesThenSetsFontAndPrints()
+void TstBanner::imageIsTheBandAtThePixelRatio()
 {
-    QStringList expected { QStringLiteral("width 2") };
-    for (int i = 0; i < strokesBegin + 4; ++i)
-        expected << QStringLiteral("line");
-    expected << QStringLiteral("name Arial") << QStringLiteral("italic 1")
-             << QStringLiteral("size 30") << QStringLiteral("print - Tarvolin");
-
-    QCOMPARE(recorded(15, 15).steps, expected);
+    QFETCH(Screen, screen);
+    QFETCH(qreal, devicePixelRatio);
+    const QImage image = render(screen, devicePixelRatio);
+    QCOMPARE(image.devicePixelRatio(), devicePixelRatio);
+    QCOMPARE(image.size(), screen.band() * devicePixelRatio);
 }
 
-void TstBanner::layoutScalesWithTwips_data()
+void TstBanner::everySegmentShowsItsColourOnItsPath()
 {
-    QTest::addColumn<int>("twipsX");
-    QTest::addColumn<int>("twipsY");
-    QTest::addColumn<QPointF>("firstFrom");
-    QTest::addColumn<QPointF>("firstTo");
-    QTest::addColumn<QPointF>("textAt");
+    QFETCH(Screen, screen);
+    QFETCH(qreal, devicePixelRatio);
+    const QImage image = render(screen, devicePixelRatio);
 
-    QTest::newRow("15") << 15 << 15 << QPointF(1200, 75) << QPointF(1188.75, 90)
-                        << QPointF(2100, 180);
-    QTest::newRow("12") << 12 << 12 << QPointF(960, 60) << QPointF(951, 72) << QPointF(1680, 144);
-    // 8.57 twips per pixel arrives here already rounded.
-    QTest::newRow("9") << 9 << 9 << QPointF(720, 45) << QPointF(713.25, 54) << QPointF(1260, 108);
-    QTest::newRow("15 across, 12 down")
-        << 15 << 12 << QPointF(1200, 60) << QPointF(1188.75, 72) << QPointF(2100, 144);
-}
-
-void TstBanner::layoutScalesWithTwips()
-{
-    QFETCH(int, twipsX);
-    QFETCH(int, twipsY);
-    QFETCH(QPointF, firstFrom);
-    QFETCH(QPointF, firstTo);
-    QFETCH(QPointF, textAt);
-
-    const RecordingCanvas canvas = recorded(twipsX, twipsY);
-    const auto twips = [&](double x, double y) { return QPointF(x * twipsX, y * twipsY); };
-
-    QCOMPARE(canvas.lines.size(), strokesBegin + 4);
-    QCOMPARE(canvas.lines.first().from, firstFrom);
-    QCOMPARE(canvas.lines.first().to, firstTo);
-    QCOMPARE(canvas.printedAt, textAt);
-
-    // Where each pass starts and where the drawing position stands after each of its ramps.
-    const int rampEnds[] = { 26, 52, 61, 70, 75 };
-    const QPointF passes[2][6] = {
-        { { 80, 5 }, { 60.5, 31 }, { 41, 57 }, { 34.25, 48 }, { 27.5, 39 }, { 23.75, 34 } },
-        { { 74, 5 }, { 54.5, 31 }, { 35, 57 }, { 28.25, 48 }, { 21.5, 39 }, { 17.75, 34 } },
-    };
+    QList<QRgb> rampColours;
     for (int pass = 0; pass < 2; ++pass) {
-        const int begin = pass * segmentsPerPass;
-        QCOMPARE(canvas.lines[begin].from, twips(passes[pass][0].x(), passes[pass][0].y()));
-        for (int ramp = 0; ramp < 5; ++ramp) {
-            const QPointF end = canvas.lines[begin + rampEnds[ramp] - 1].to;
-            QCOMPARE(end, twips(passes[pass][ramp + 1].x(), passes[pass][ramp + 1].y()));
-        }
-        for (int i = begin; i < begin + segmentsPerPass; ++i) {
-            const RecordedLine& segment = canvas.lines[i];
-            if (i > begin)
-                QCOMPARE(segment.from, canvas.lines[i - 1].to);
-            QCOMPARE(segment.to.x() - segment.from.x(), -0.75 * twipsX);
-            QCOMPARE(qAbs(segment.to.y() - segment.from.y()), double(twipsY));
-        }
-    }
-
-    const struct {
-        QPointF from, to;
-    } strokes[] = {
-        { { 84, 10 }, { 84, 57 } },
-        { { 88, 10 }, { 115, 10 } },
-        { { 88, 57 }, { 115, 57 } },
-        { { 70, 35 }, { 108, 35 } },
-    };
-    for (int i = 0; i < 4; ++i) {
-        const RecordedLine& stroke = canvas.lines[strokesBegin + i];
-        QCOMPARE(stroke.from, twips(strokes[i].from.x(), strokes[i].from.y()));
-        QCOMPARE(stroke.to, twips(strokes[i].to.x(), strokes[i].to.y()));
-        QCOMPARE(stroke.colour, 0u);
-    }
-}
-
-void TstBanner::rampsRunThroughTheSpectrum_data()
-{
-    QTest::addColumn<int>("begin");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<quint32>("first");
-    QTest::addColumn<quint32>("last");
-
-    QTest::newRow("red to yellow") << 0 << 26 << rgb(255, 0, 0) << rgb(255, 250, 0);
-    // The blue component is 1 throughout this ramp, not 0.
-    QTest::newRow("yellow to green") << 26 << 26 << rgb(255, 255, 1) << rgb(5, 255, 1);
-    QTest::newRow("green to cyan") << 52 << 9 << rgb(0, 255, 1) << rgb(0, 255, 241);
-    QTest::newRow("cyan to blue") << 61 << 9 << rgb(0, 255, 255) << rgb(0, 15, 255);
-    QTest::newRow("blue to dark blue") << 70 << 5 << rgb(0, 0, 255) << rgb(0, 0, 135);
-}
-
-void TstBanner::rampsRunThroughTheSpectrum()
-{
-    QFETCH(int, begin);
-    QFETCH(int, count);
-    QFETCH(quint32, first);
-    QFETCH(quint32, last);
-
-    const RecordingCanvas canvas = recorded(15, 15);
-    const auto component
-        = [](quint32 colour, int byte) { return int(colour >> (8 * byte)) & 0xff; };
-
-    for (int pass = 0; pass < 2; ++pass) {
-        const int offset = pass * segmentsPerPass + begin;
-        QCOMPARE(canvas.lines[offset].colour, first);
-        QCOMPARE(canvas.lines[offset + count - 1].colour, last);
-        // Evenly spaced in each component from the first colour to the last; nothing beyond.
-        for (int i = 0; i < count; ++i) {
-            const quint32 colour = canvas.lines[offset + i].colour;
-            QVERIFY(colour <= 0xffffff);
-            for (int byte = 0; byte < 3; ++byte) {
-                const int from = component(first, byte);
-                const int to = component(last, byte);
-                QCOMPARE(component(colour, byte), from + (to - from) * i / (count - 1));
+        QPointF position = passStarts[pass];
+        for (const Ramp& ramp : ramps) {
+            for (int i = 0; i < ramp.count; ++i) {
+                const QPointF end = position + QPointF(-0.75, ramp.dy);
+                const QPointF middle
+                    = screen.at((position.x() + end.x()) / 2, (position.y() + end.y()) / 2);
+                // The one segment that the second pass crosses, below.
+                const bool crossed = pass == 0 && &ramp == &ramps[2] && i == 4;
+                QVERIFY2(crossed || drawnNear(image, middle, ramp.colour(i)),
+                    qPrintable(QStringLiteral("pass %1, %2, segment %3")
+                                   .arg(pass + 1)
+                                   .arg(QLatin1String(ramp.name))
+                                   .arg(i)));
+                rampColours << ramp.colour(i).rgb();
+                position = end;
             }
         }
     }
+    // Where the second pass crosses the first, its yellow to green segment 21 is drawn over
+    // the first pass's green to cyan segment 4.
+    QVERIFY(drawnNear(image, screen.at(38.375, 52.5), ramps[1].colour(21)));
+
+    // Nothing else left of the text: the background, the glyph's black and the ramps' colours,
+    // and left of where the second pass ends (17.75 pixels, with the pen), the background alone.
+    const qreal r = devicePixelRatio;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < qFloor(screen.at(118, 0).x() * r); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            const bool known = colour == background || colour == QColor(Qt::black)
+                || rampColours.contains(colour.rgb());
+            QVERIFY2(known && (colour == background || x >= screen.at(16, 0).x() * r),
+                qPrintable(QStringLiteral("%1 at %2,%3").arg(colour.name()).arg(x).arg(y)));
+        }
+    }
 }
 
-QTEST_APPLESS_MAIN(TstBanner)
+void TstBanner::glyphIsFourBlackStrokesTwoPixelsWide()
+{
+    QFETCH(Screen, screen);
+    QFETCH(qreal, devicePixelRatio);
+    const QImage image = render(screen, devicePixelRatio);
+    const qreal r = devicePixelRatio;
+
+    // Black along each stroke, its rounded ends aside.
+    for (const auto& stroke : strokes) {
+        const QPointF step
+            = (stroke.to - stroke.from) / (stroke.to - stroke.from).manhattanLength();
+        for (QPointF p = stroke.from + step; p != stroke.to; p += step)
+            QVERIFY2(sample(image, screen.at(p.x(), p.y())) == QColor(Qt::black),
+                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    }
+    QCOMPARE(sample(image, screen.at(100, 45)), background); // inside the glyph
+    QCOMPARE(sample(image, screen.at(120, 30)), background); // between the glyph and the text
+
+    // Two pixels wide whatever the twips: across the bar, each arm and the stroke across.
+    const auto blackAcross = [&](QPointF centre, bool horizontal) {
+        int black = 0;
+        for (int d = -qRound(4 * r); d <= qRound(4 * r); ++d) {
+            const int x = qFloor(centre.x() * r) + (horizontal ? d : 0);
+            const int y = qFloor(centre.y() * r) + (horizontal ? 0 : d);
+            black += image.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        }
+        return black;
+    };
+    QCOMPARE(blackAcross(screen.at(84, 30), true), qRound(2 * r));
+    QCOMPARE(blackAcross(screen.at(100, 10), false), qRound(2 * r));
+    QCOMPARE(blackAcross(screen.at(100, 57), false), qRound(2 * r));
+    QCOMPARE(blackAcross(screen.at(76, 35), false), qRound(2 * r));
+}
+
+void TstBanner::textHangsBelowItsPlaceInItalicThirtyPoints()
+{
+    QFETCH(Screen, screen);
+    QFETCH(qreal, devicePixelRatio);
+    const QImage image = render(screen, devicePixelRatio);
+    const qreal r = devicePixelRatio;
+
+    // The ink right of the glyph, in device pixels.
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = qFloor(screen.at(118, 0).x() * r); x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isEmpty());
+
+    // "- Tarvolin" in 30-point italic Arial (or the face that stands in for it), the top of its
+    // line at (140, 12): its ink where that text's own measures put it.
+    QFont font(QStringLiteral("Arial"));
+    font.setItalic(true);
+    font.setPixelSize(screen.textPixels());
+    const QFontMetricsF metrics(font);
+    const QRectF text = metrics.tightBoundingRect(QStringLiteral("- Tarvolin"))
+                            .translated(screen.at(140, 12) + QPointF(0, metrics.ascent()));
+    const auto near
+        = [&](double device, double logical) { return qAbs(device - logical * r) <= 1.5 * r; };
+    const QString where = QStringLiteral("ink %1,%2 to %3,%4; the text %5,%6 to %7,%8 in %9")
+                              .arg(ink.left() / r)
+                              .arg(ink.top() / r)
+                              .arg((ink.right() + 1) / r)
+                              .arg((ink.bottom() + 1) / r)
+                              .arg(text.left())
+                              .arg(text.top())
+                              .arg(text.right())
+                              .arg(text.bottom())
+                              .arg(QFontInfo(font).family());
+    QVERIFY2(near(ink.left(), text.left()) && near(ink.top(), text.top())
+            && near(ink.right() + 1, text.right()) && near(ink.bottom() + 1, text.bottom()),
+        qPrintable(where));
+
+    // Italic: the T's stem, the first ink of a row below its bar (the dash is lower), leans
+    // right as it rises.
+    const auto firstInk = [&](int y) {
+        int x = ink.left();
+        while (x <= ink.right() && image.pixelColor(x, y) == background)
+            ++x;
+        return x;
+    };
+    const int upper = ink.top() + ink.height() * 3 / 10;
+    const int lower = ink.bottom() - ink.height() / 20;
+    QVERIFY2(firstInk(upper) - firstInk(lower) >= 0.1 * (lower - upper),
+        qPrintable(
+            QStringLiteral("the stem at %1 and at %2").arg(firstInk(upper)).arg(firstInk(lower))));
+}
+
+QTEST_MAIN(TstBanner)
 #include "tst_banner.moc"

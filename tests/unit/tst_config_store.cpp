@@ -1,7 +1,6 @@
 #include "fakes.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "tests/string_name_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +9,7 @@
 #include <QTest>
 
 using namespace tarvolin;
-using tarvolin::testing::RecordingStore;
+using namespace tarvolin::testing;
 
 class TestConfigStore : public QObject {
     Q_OBJECT
@@ -39,15 +38,61 @@ private slots:
         QTEST(keys::cmdLine(index), "cmdLineKey");
     }
 
+    void keyIndexHasAPlaceForItsSign_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("withSignPlace");
+        QTest::newRow("zero") << 0 << " 0";
+        QTest::newRow("three") << 3 << " 3";
+        QTest::newRow("twelve") << 12 << " 12";
+        QTest::newRow("minus one") << -1 << "-1";
+        QTest::newRow("largest") << 32767 << " 32767";
+    }
+    void keyIndexHasAPlaceForItsSign()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, withSignPlace);
+        QCOMPARE(keys::indexed(value, 'n'), withSignPlace + 'n');
+    }
+
+    void countValueIsASixteenBitDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("value");
+        QTest::newRow("digits") << "12" << true << 12;
+        QTest::newRow("zero") << "0" << true << 0;
+        QTest::newRow("negative") << "-1" << true << -1;
+        QTest::newRow("surrounding spaces") << " 3 " << true << 3;
+        QTest::newRow("largest") << "32767" << true << 32767;
+        QTest::newRow("smallest") << "-32768" << true << -32768;
+        QTest::newRow("above range") << "32768" << false << 0;
+        QTest::newRow("far above range") << "40000000000000000000" << false << 0;
+        QTest::newRow("letters") << "abc" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("sign alone") << "-" << false << 0;
+        QTest::newRow("fraction") << "2.5" << false << 0;
+        QTest::newRow("hexadecimal") << "0x10" << false << 0;
+        QTest::newRow("inner space") << "1 2" << false << 0;
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0663") << false << 0;
+    }
+    void countValueIsASixteenBitDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        const std::optional<qint16> result = keys::countValue(text);
+        QCOMPARE(result.has_value(), accepted);
+        if (accepted)
+            QTEST(int(*result), "value");
+    }
+
     void emptyStoreLoadsNothing()
     {
         RecordingStore settings;
         ConfigStore store(settings);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(store.ConfigCount, 0);
-        QCOMPARE(names.count(), 0);
-        QCOMPARE(store.CmdLines, QStringList { QString() });
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(configs.size(), 0);
     }
 
     void missingKeysGiveDefaultsButEmptyTextStaysEmpty()
@@ -58,10 +103,10 @@ private slots:
         settings.put(" 1c", "");
         settings.put(" 2n", "Work");
         ConfigStore store(settings);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(names.names, (QStringList { "unnamed", "", "Work" }));
-        QCOMPARE(store.CmdLines, (QStringList { "uae.exe", "", "uae.exe", "" }));
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(namesOf(configs), (QStringList { "unnamed", "", "Work" }));
+        QCOMPARE(linesOf(configs), (QStringList { "uae.exe", "", "uae.exe" }));
     }
 
     void badCountIsRefusedAndNothingWritten_data()
@@ -79,24 +124,22 @@ private slots:
         settings.put("Anzahl", count);
         settings.put(" 0n", "Keep me");
         ConfigStore store(settings);
-        StringNameList names;
-        const StoreResult result = store.LoadConfigs(names);
+        QList<Config> configs;
+        const StoreResult result = store.LoadConfigs(configs);
         QVERIFY(!result);
         QVERIFY2(result.message.contains('"' + count + '"'), qPrintable(result.message));
         QVERIFY(result.message.contains("Anzahl"));
         QVERIFY(result.message.contains("the test store"));
         QVERIFY(settings.writes.isEmpty());
-        QCOMPARE(names.count(), 0);
+        QCOMPARE(configs.size(), 0);
     }
 
     void saveWritesCountThenEachNameBeforeItsCommandLine()
     {
         RecordingStore settings;
         ConfigStore store(settings);
-        StringNameList names({ "A", "B", "C" });
-        store.ConfigCount = 3;
-        store.CmdLines = QStringList({ "a", "b", "c", "" });
-        QVERIFY(store.SaveConfigs(names));
+        QList<Config> configs = configsOf({ "A", "B", "C" });
+        QVERIFY(store.SaveConfigs(configs));
         const QList<QPair<QString, QString>> expected = { { "Anzahl", "3" }, { " 0n", "A" },
             { " 0c", "a" }, { " 1n", "B" }, { " 1c", "b" }, { " 2n", "C" }, { " 2c", "c" } };
         QCOMPARE(settings.writes, expected);
@@ -107,9 +150,8 @@ private slots:
     {
         RecordingStore settings;
         ConfigStore store(settings);
-        store.resizeCmdLines();
-        StringNameList names;
-        QVERIFY(store.SaveConfigs(names));
+        QList<Config> configs;
+        QVERIFY(store.SaveConfigs(configs));
         QCOMPARE(settings.writes, (QList<QPair<QString, QString>> { { "Anzahl", "0" } }));
     }
 
@@ -118,9 +160,8 @@ private slots:
         RecordingStore settings;
         settings.failSync = true;
         ConfigStore store(settings);
-        store.resizeCmdLines();
-        StringNameList names;
-        const StoreResult result = store.SaveConfigs(names);
+        QList<Config> configs;
+        const StoreResult result = store.SaveConfigs(configs);
         QVERIFY(!result);
         QVERIFY(result.message.contains("the test store"));
         QVERIFY(result.message.contains("the disk is full"));
@@ -134,15 +175,11 @@ private slots:
         {
             auto settings = std::make_unique<IniFileStore>(path);
             ConfigStore store(*settings);
-            StringNameList names({ "A", " spaced ", "C, with comma" });
-            store.ConfigCount = 3;
-            store.CmdLines
-                = QStringList({ "uae.exe -f 1", "", "\"C:\\Program Files\\uae.exe\" -s 1;x", "" });
-            QVERIFY(store.SaveConfigs(names));
-            store.ConfigCount = 2;
-            store.resizeCmdLines();
-            names.removeItem(2);
-            QVERIFY(store.SaveConfigs(names));
+            QList<Config> configs = configsOf({ "A", " spaced ", "C, with comma" },
+                { "uae.exe -f 1", "", "\"C:\\Program Files\\uae.exe\" -s 1;x" });
+            QVERIFY(store.SaveConfigs(configs));
+            configs.removeLast();
+            QVERIFY(store.SaveConfigs(configs));
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -154,10 +191,9 @@ private slots:
 
         auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(names.names, (QStringList { "A", " spaced " }));
-        QCOMPARE(store.CmdLines, (QStringList { "uae.exe -f 1", "", "" }));
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(configs, configsOf({ "A", " spaced " }, { "uae.exe -f 1", "" }));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("configs/ 2n").toString(),
             QString("C, with comma"));
     }
@@ -170,9 +206,8 @@ private slots:
         QVERIFY(QDir().mkpath(path));
         auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
-        store.resizeCmdLines();
-        StringNameList names;
-        const StoreResult result = store.SaveConfigs(names);
+        QList<Config> configs;
+        const StoreResult result = store.SaveConfigs(configs);
         QVERIFY(!result);
         QVERIFY2(
             result.message.contains(QDir::toNativeSeparators(path)), qPrintable(result.message));

@@ -1,6 +1,5 @@
 #include "app/conversions.h"
 #include "app/screen.h"
-#include "store/key_format.h"
 
 #include <QTest>
 
@@ -10,60 +9,6 @@ class TestConversions : public QObject {
     Q_OBJECT
 
 private slots:
-    void plainAndSignedForms_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<QString>("plain");
-        QTest::addColumn<QString>("withSignPlace");
-        QTest::newRow("zero") << 0 << "0"
-                              << " 0";
-        QTest::newRow("three") << 3 << "3"
-                               << " 3";
-        QTest::newRow("twelve") << 12 << "12"
-                                << " 12";
-        QTest::newRow("minus one") << -1 << "-1"
-                                   << "-1";
-        QTest::newRow("largest") << 32767 << "32767"
-                                 << " 32767";
-    }
-    void plainAndSignedForms()
-    {
-        QFETCH(int, value);
-        QTEST(plainStr(value), "plain");
-        QTEST(signedStr(value), "withSignPlace");
-    }
-
-    void textToInt16_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<int>("value");
-        QTest::newRow("digits") << "12" << true << 12;
-        QTest::newRow("zero") << "0" << true << 0;
-        QTest::newRow("negative") << "-1" << true << -1;
-        QTest::newRow("surrounding spaces") << " 3 " << true << 3;
-        QTest::newRow("largest") << "32767" << true << 32767;
-        QTest::newRow("smallest") << "-32768" << true << -32768;
-        QTest::newRow("above range") << "32768" << false << 0;
-        QTest::newRow("far above range") << "40000000000000000000" << false << 0;
-        QTest::newRow("letters") << "abc" << false << 0;
-        QTest::newRow("empty") << "" << false << 0;
-        QTest::newRow("sign alone") << "-" << false << 0;
-        QTest::newRow("fraction") << "2.5" << false << 0;
-        QTest::newRow("hexadecimal") << "0x10" << false << 0;
-        QTest::newRow("inner space") << "1 2" << false << 0;
-        QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0663") << false << 0;
-    }
-    void textToInt16()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, accepted);
-        const std::optional<qint16> result = toInt16(text);
-        QCOMPARE(result.has_value(), accepted);
-        if (accepted)
-            QTEST(int(*result), "value");
-    }
-
     void roundsHalfToEven_data()
     {
         QTest::addColumn<double>("value");

@@ -177,8 +177,8 @@ private slots:
         const QString folder
             = QDir::toNativeSeparators(root.filePath("My Games")) + QDir::separator();
         const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae", QDir::separator());
-        QCOMPARE(drop.name, QString("Ork"));
-        QCOMPARE(drop.cmdLine,
+        QCOMPARE(drop.config.name, QString("Ork"));
+        QCOMPARE(drop.config.cmdLine,
             QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" -1 \"%1Ork (Disk 2 of 6).adf\" "
                     "-2 \"%1Ork (Disk 3 of 6).dms\" -3 \"%1Ork (Disk 4 of 6).adz\" ")
                 .arg(folder));
@@ -188,7 +188,7 @@ private slots:
 
         // An fs-uae line takes all six in its swap list, every path whole past 256 characters.
         const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QDir::separator());
-        QCOMPARE(fsUae.cmdLine,
+        QCOMPARE(fsUae.config.cmdLine,
             QString("fs-uae --floppy_drive_0=\"%1Ork (Disk 1 of 6).ADF\" "
                     "--floppy_image_0=\"%1Ork (Disk 1 of 6).ADF\" "
                     "--floppy_image_1=\"%1Ork (Disk 2 of 6).adf\" "
@@ -206,11 +206,11 @@ private slots:
             QDir::toNativeSeparators(root.filePath("My Games")), QDir::separator());
 #ifdef Q_OS_WIN
         // Windows keeps the classic form: the bare name beside Tarvolin.
-        QCOMPARE(near.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
+        QCOMPARE(near.config.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
 #else
-        QCOMPARE(near.cmdLine, QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" ").arg(folder));
+        QCOMPARE(near.config.cmdLine, QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" ").arg(folder));
 #endif
-        QCOMPARE(near.name, QString("Ork"));
+        QCOMPARE(near.config.name, QString("Ork"));
 
         const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae", QChar('/'));
         QVERIFY(none.isEmpty());

@@ -1,32 +1,10 @@
 #include "fakes.h"
 #include "launcher/list_commands.h"
-#include "store/config_store.h"
-#include "tests/string_name_list.h"
 
 #include <QTest>
 
 using namespace tarvolin;
-using tarvolin::testing::RecordingStore;
-
-namespace {
-
-struct Fixture {
-    RecordingStore settings;
-    ConfigStore store { settings };
-    StringNameList names;
-
-    explicit Fixture(const QStringList& abc)
-    {
-        for (const QString& name : abc) {
-            names.addItem(name);
-            store.CmdLines.append(name.toLower());
-        }
-        store.ConfigCount = qint16(abc.size());
-        store.CmdLines.append(QString());
-    }
-};
-
-} // namespace
+using namespace tarvolin::testing;
 
 class TestListCommands : public QObject {
     Q_OBJECT
@@ -34,75 +12,67 @@ class TestListCommands : public QObject {
 private slots:
     void addAppendsUnnamedWithEmptyLine()
     {
-        Fixture f({ "A" });
-        QCOMPARE(addConfig(f.store, f.names), 1);
-        QCOMPARE(f.names.names, (QStringList { "A", "unnamed" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "a", "", "" }));
-        QCOMPARE(f.store.ConfigCount, 2);
+        QList<Config> configs = configsOf({ "A" });
+        const std::optional<ListEdit> add = appended(configs, { newConfig() });
+        QVERIFY(add);
+        QCOMPARE(add->first, 1);
+        QVERIFY(apply(configs, *add));
+        QCOMPARE(configs, configsOf({ "A", "unnamed" }, { "a", "" }));
     }
 
     void copyAppendsDuplicate()
     {
-        Fixture f({ "A", "B", "C" });
-        QCOMPARE(appendConfig(f.store, f.names, f.names.item(1), f.store.CmdLines.at(1)), 3);
-        QCOMPARE(f.names.names, (QStringList { "A", "B", "C", "B" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "a", "b", "c", "b", "" }));
+        QList<Config> configs = configsOf({ "A", "B", "C" });
+        QVERIFY(apply(configs, *appended(configs, { configs.at(1) })));
+        QCOMPARE(configs, configsOf({ "A", "B", "C", "B" }));
     }
 
     void fullListRefusesAddAndCopy()
     {
-        Fixture f({ "A" });
-        f.store.ConfigCount = kMaxConfigCount;
-        f.store.resizeCmdLines();
-        for (int i = 1; i < kMaxConfigCount; ++i)
-            f.names.addItem("x");
-        QCOMPARE(addConfig(f.store, f.names), -1);
-        QCOMPARE(appendConfig(f.store, f.names, "A", "a"), -1);
-        QCOMPARE(f.store.ConfigCount, kMaxConfigCount);
-        QCOMPARE(f.store.CmdLines.size(), kMaxConfigCount + 1);
-        QCOMPARE(f.names.count(), int(kMaxConfigCount));
+        QList<Config> configs = configsOf({ "A" });
+        configs.resize(kMaxConfigs, { "x", "x" });
+        QVERIFY(!appended(configs, { newConfig() }));
+        QVERIFY(!appended(configs, { configs.at(0) }));
+        QVERIFY(appended(configs.mid(1), { configs.at(0) }));
+        QCOMPARE(configs.size(), kMaxConfigs);
     }
 
-    void deleteShiftsLinesAndKeepsSpareSlotEmpty_data()
+    void deleteMovesTheOnesBehindUp_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("selected");
-        QTest::newRow("middle") << 1 << QStringList { "A", "C" } << QStringList { "a", "c", "" }
-                                << 1;
-        QTest::newRow("first") << 0 << QStringList { "B", "C" } << QStringList { "b", "c", "" }
-                               << 0;
-        QTest::newRow("last") << 2 << QStringList { "A", "B" } << QStringList { "a", "b", "" } << 1;
+        QTest::newRow("middle") << 1 << QStringList { "A", "C" } << QStringList { "a", "c" } << 1;
+        QTest::newRow("first") << 0 << QStringList { "B", "C" } << QStringList { "b", "c" } << 0;
+        QTest::newRow("last") << 2 << QStringList { "A", "B" } << QStringList { "a", "b" } << 1;
     }
-    void deleteShiftsLinesAndKeepsSpareSlotEmpty()
+    void deleteMovesTheOnesBehindUp()
     {
         QFETCH(int, index);
-        Fixture f({ "A", "B", "C" });
-        deleteConfig(f.store, f.names, index);
-        QTEST(f.names.names, "names");
-        QTEST(f.store.CmdLines, "lines");
-        QTEST(selectionAfterDelete(index, f.store.ConfigCount), "selected");
+        QList<Config> configs = configsOf({ "A", "B", "C" });
+        QVERIFY(apply(configs, removed(configs, index)));
+        QTEST(namesOf(configs), "names");
+        QTEST(linesOf(configs), "lines");
+        QTEST(selectionAfterDelete(index, int(configs.size())), "selected");
     }
 
     void deletingTheOnlyOneLeavesNoSelection()
     {
-        Fixture f({ "A" });
-        deleteConfig(f.store, f.names, 0);
-        QCOMPARE(f.store.ConfigCount, 0);
-        QCOMPARE(f.store.CmdLines, QStringList { QString() });
+        QList<Config> configs = configsOf({ "A" });
+        QVERIFY(apply(configs, removed(configs, 0)));
+        QVERIFY(configs.isEmpty());
         QCOMPARE(selectionAfterDelete(0, 0), -1);
     }
 
     void swapExchangesNamesAndLines()
     {
-        Fixture f({ "A", "B", "C" });
-        swapConfigs(f.store, f.names, 0, 1);
-        QCOMPARE(f.names.names, (QStringList { "B", "A", "C" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "b", "a", "c", "" }));
+        QList<Config> configs = configsOf({ "A", "B", "C" });
+        QVERIFY(apply(configs, swapped(configs, 0)));
+        QCOMPARE(configs, configsOf({ "B", "A", "C" }));
     }
 
-    // What undoing a Delete needs: the configuration back at its place, the spare slot empty.
+    // What undoing a Delete needs: the configuration back at its place.
     void insertPutsADeletedConfigurationBack_data()
     {
         QTest::addColumn<int>("index");
@@ -113,43 +83,79 @@ private slots:
     void insertPutsADeletedConfigurationBack()
     {
         QFETCH(int, index);
-        Fixture f({ "A", "B", "C" });
-        const QStringList names = f.names.names;
-        const QStringList lines = f.store.CmdLines;
-        deleteConfig(f.store, f.names, index);
-        QVERIFY(insertConfig(f.store, f.names, index, names[index], lines[index]));
-        QCOMPARE(f.names.names, names);
-        QCOMPARE(f.store.CmdLines, lines);
-        QCOMPARE(f.store.ConfigCount, 3);
-        QVERIFY(!insertConfig(f.store, f.names, 5, "X", "x"));
-        QCOMPARE(f.store.ConfigCount, 3);
+        const QList<Config> start = configsOf({ "A", "B", "C" });
+        QList<Config> configs = start;
+        const ListEdit remove = removed(configs, index);
+        QVERIFY(apply(configs, remove));
+        QVERIFY(apply(configs, remove.undone()));
+        QCOMPARE(configs, start);
+        QVERIFY(!apply(configs, { 5, {}, { { "X", "x" } } }));
+        QCOMPARE(configs, start);
     }
 
     void sortByNameIsNaturalAndStable()
     {
-        Fixture f({ "Disk 10", "b", "Disk 2", "B", "a", "disk 2" });
-        const QList<int> order = sortByNameOrder(f.names);
-        QCOMPARE(order, (QList<int> { 4, 1, 3, 2, 5, 0 }));
-        QVERIFY(reorderConfigs(f.store, f.names, order));
-        QCOMPARE(f.names.names, (QStringList { "a", "b", "B", "Disk 2", "disk 2", "Disk 10" }));
-        QCOMPARE(
-            f.store.CmdLines, (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10", "" }));
-        QCOMPARE(sortByNameOrder(f.names), (QList<int> { 0, 1, 2, 3, 4, 5 })); // sorted already
-        QVERIFY(isSortedByName(f.names));
-        QVERIFY(reorderConfigs(f.store, f.names, inverseOrder(order)));
-        QCOMPARE(f.names.names, (QStringList { "Disk 10", "b", "Disk 2", "B", "a", "disk 2" }));
-        QCOMPARE(f.store.CmdLines.size(), 7);
-        QVERIFY(!isSortedByName(f.names));
+        const QList<Config> start = configsOf({ "Disk 10", "b", "Disk 2", "B", "a", "disk 2" });
+        QCOMPARE(sortByNameOrder(namesOf(start)), (QList<int> { 4, 1, 3, 2, 5, 0 }));
+        QList<Config> configs = start;
+        const ListEdit sort = sortedByName(configs);
+        QVERIFY(apply(configs, sort));
+        QCOMPARE(namesOf(configs), (QStringList { "a", "b", "B", "Disk 2", "disk 2", "Disk 10" }));
+        QCOMPARE(linesOf(configs), (QStringList { "a", "b", "b", "disk 2", "disk 2", "disk 10" }));
+        QCOMPARE(sortByNameOrder(namesOf(configs)), (QList<int> { 0, 1, 2, 3, 4, 5 }));
+        QVERIFY(isSortedByName(configs));
+        QVERIFY(apply(configs, sort.undone()));
+        QCOMPARE(configs, start);
+        QVERIFY(!isSortedByName(configs));
     }
 
-    void reorderRefusesAnOrderThatIsNoPermutation()
+    // An edit acts only on the list it was made for: one whose configurations are not where it
+    // expects them changes nothing.
+    void editThatDoesNotFitChangesNothing()
     {
-        Fixture f({ "A", "B", "C" });
-        for (const QList<int>& bad :
-            { QList<int> { 0, 1 }, QList<int> { 0, 0, 1 }, QList<int> { 0, 1, 3 } })
-            QVERIFY(!reorderConfigs(f.store, f.names, bad));
-        QCOMPARE(f.names.names, (QStringList { "A", "B", "C" }));
-        QCOMPARE(f.store.CmdLines, (QStringList { "a", "b", "c", "" }));
+        QList<Config> configs = configsOf({ "A", "B", "C" });
+        const QList<Config> start = configs;
+        QList<Config> other = configsOf({ "A", "C", "B" });
+        for (const ListEdit& bad : { swapped(other, 1), removed(other, 2),
+                 ListEdit { 2, configsOf({ "C", "D" }), {} }, ListEdit { -1, {}, {} } })
+            QVERIFY(!apply(configs, bad));
+        QCOMPARE(configs, start);
+    }
+
+    // Found by name and line, the nearest to where it was; by its name where it stood when the
+    // other launcher edited its line; nowhere when it is gone.
+    void pickedConfigurationIsFoundWhereItStandsNow_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("now");
+        QTest::newRow("where it was") << QStringList { "A", "B", "C" } << QStringList {} << 1;
+        QTest::newRow("moved down") << QStringList { "A", "C", "X", "B" } << QStringList {} << 3;
+        QTest::newRow("nearest of two")
+            << QStringList { "B", "A", "B" } << QStringList {} << 0; // 0 and 2 equally near: first
+        QTest::newRow("edited in place")
+            << QStringList { "A", "B", "C" } << QStringList { "a", "b edited", "c" } << 1;
+        QTest::newRow("gone") << QStringList { "A", "C" } << QStringList {} << -1;
+    }
+    void pickedConfigurationIsFoundWhereItStandsNow()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, lines);
+        QTEST(whereNow(configsOf(names, lines), { "B", "b" }, 1), "now");
+    }
+
+    // Items of any type with a name sort as the list does.
+    void sortByNameSortsAnyNamedItems()
+    {
+        struct Game {
+            QString name;
+            int disks;
+        };
+        QList<Game> games { { "Game 10", 1 }, { "game 2", 2 }, { "Alpha", 3 } };
+        sortByName(games);
+        QCOMPARE(games.at(0).disks, 3);
+        QCOMPARE(games.at(1).disks, 2);
+        QCOMPARE(games.at(2).disks, 1);
     }
 };
 

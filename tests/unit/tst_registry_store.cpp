@@ -3,7 +3,6 @@
 
 #include "store/config_store.h"
 #include "store/registry_store.h"
-#include "tests/string_name_list.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -112,15 +111,14 @@ private slots:
 
         RegistryStore platform(key.subKey());
         ConfigStore store(platform);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(names.names, (QStringList { value, "other" }));
-        QCOMPARE(store.CmdLines.at(0), value);
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(
+            configs, (QList<Config> { Config { value, value }, Config { "other", "uae.exe" } }));
 
         // A save rewrites every value, and the one a user types goes in as typed.
-        names.setItem(1, value);
-        store.CmdLines[1] = value;
-        QVERIFY(store.SaveConfigs(names));
+        configs[1] = Config { value, value };
+        QVERIFY(store.SaveConfigs(configs));
         for (const char* name : { " 0n", " 0c", " 1n", " 1c" }) {
             const RawValue raw = key.get(name);
             QCOMPARE(raw.type, DWORD(REG_SZ));
@@ -136,30 +134,27 @@ private slots:
         TestKey key;
         RegistryStore mine(key.subKey());
         ConfigStore store(mine);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
         QVERIFY(!mine.changed()); // no key yet, and still none
 
-        names.addItem("A");
-        store.ConfigCount = 1;
-        store.resizeCmdLines();
-        store.CmdLines[0] = QString("uae.exe -f 1");
-        QVERIFY(store.SaveConfigs(names));
+        configs.append(Config { "A", "uae.exe -f 1" });
+        QVERIFY(store.SaveConfigs(configs));
         QVERIFY(!mine.changed());
         QVERIFY(!mine.changed()); // asking does not change the answer
 
         {
             RegistryStore theirs(key.subKey());
             ConfigStore other(theirs);
-            StringNameList otherNames;
-            QVERIFY(other.LoadConfigs(otherNames));
+            QList<Config> otherConfigs;
+            QVERIFY(other.LoadConfigs(otherConfigs));
             QVERIFY(!mine.changed()); // a read is no write
-            otherNames.setItem(0, "B");
-            QVERIFY(other.SaveConfigs(otherNames));
+            otherConfigs[0].name = "B";
+            QVERIFY(other.SaveConfigs(otherConfigs));
         }
         QVERIFY(mine.changed());
-        QVERIFY(store.readAgain(names).listChanged);
-        QCOMPARE(names.names, QStringList { "B" });
+        QVERIFY(store.readAgain(configs).listChanged);
+        QCOMPARE(configs, (QList<Config> { Config { "B", "uae.exe -f 1" } }));
         QVERIFY(!mine.changed());
 
         // A value written in place, no longer and no new one: only the key's time tells.
@@ -170,8 +165,7 @@ private slots:
         // A write over it would lose that one: the store says so and writes nothing.
         StoredSection section;
         section.count = "1";
-        section.names = QStringList { "D" };
-        section.cmdLines = QStringList { "uae.exe" };
+        section.configs = QList<Config> { Config { "D", "uae.exe" } };
         QCOMPARE(mine.write(section, nullptr), PlatformStore::Written::Changed);
         QCOMPARE(key.get(" 0n").text, QString("C"));
     }
@@ -207,13 +201,13 @@ private slots:
         key.set(name, DWORD(type), data);
         RegistryStore platform(key.subKey());
         ConfigStore store(platform);
-        StringNameList names;
-        const StoreResult result = store.LoadConfigs(names);
+        QList<Config> configs;
+        const StoreResult result = store.LoadConfigs(configs);
         QVERIFY(!result);
         QVERIFY2(result.message.contains("\"" + name + "\" in the registry key "
                      + platform.location() + " holds " + reason),
             qPrintable(result.message));
-        QCOMPARE(names.count(), 0);
+        QCOMPARE(configs.size(), 0);
         QCOMPARE(key.get(name).type, DWORD(type));
     }
 
@@ -225,8 +219,7 @@ private slots:
         StoredSection section;
         QVERIFY(platform.read(section, nullptr));
         section.count = "1";
-        section.names = QStringList { "A" };
-        section.cmdLines = QStringList { "uae.exe" };
+        section.configs = QList<Config> { Config { "A", "uae.exe" } };
 
         // The lock's name is what every launcher of ours agrees on.
         QString lockName = key.subKey();
@@ -263,9 +256,9 @@ private slots:
         key.setText(" 0c", "uae.exe");
         RegistryStore platform(key.subKey());
         ConfigStore store(platform);
-        StringNameList names;
-        QVERIFY(store.LoadConfigs(names));
-        QCOMPARE(names.names, QStringList { "A" });
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(configs, (QList<Config> { Config { "A", "uae.exe" } }));
     }
 
     // The count's message speaks of a registry value and key, not of an INI file's section.
@@ -276,8 +269,8 @@ private slots:
         key.setText(" 0n", "A");
         RegistryStore platform(key.subKey());
         ConfigStore store(platform);
-        StringNameList names;
-        const StoreResult result = store.LoadConfigs(names);
+        QList<Config> configs;
+        const StoreResult result = store.LoadConfigs(configs);
         QVERIFY(!result);
         const QString expected = "The number of configurations, the value \"Anzahl\" in the "
                                  "registry key HKEY_CURRENT_USER\\"

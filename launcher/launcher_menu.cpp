@@ -1,0 +1,92 @@
+// The launcher list's context menu (the commands, the history and the sorting) and its
+// double-click.
+
+#include "launcher/launcher_window.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyleHints>
+
+namespace tarvolin {
+
+void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
+{
+    // The Menu key may come as a key and as a menu request at once; one menu is enough.
+    if (m_menuOpen)
+        return;
+    const int index = lstConfigs->listIndex();
+    const int count = int(configs().size());
+    const QUndoStack& history = m_session.history();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuConfigs"));
+    auto item = [&menu](const QString& text, const QString& keys, bool enabled, auto handler) {
+        QAction* action
+            = menu.addAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys, handler);
+        action->setEnabled(enabled);
+        return action;
+    };
+    // Shortcuts are only shown here, not given to the actions: the list's keys act on their own,
+    // and in the open menu Enter must pick the highlighted item.
+    item(QStringLiteral("&Run"), QStringLiteral("Enter"), index >= 0, [this] { cmdRun->click(); });
+    item(QStringLiteral("&Edit"), QStringLiteral("F2"), index >= 0, [this] { cmdChange->click(); });
+    item(QStringLiteral("&Copy"), {}, index >= 0 && count < kMaxConfigs,
+        [this] { cmdCopy->click(); });
+    item(QStringLiteral("&Delete"), QStringLiteral("Del"), index >= 0,
+        [this] { cmdDelete->click(); });
+    menu.addSeparator();
+    item(QStringLiteral("Move &up"), QStringLiteral("Alt+Up"), index > 0,
+        [this] { cmdUp->click(); });
+    item(QStringLiteral("Move do&wn"), QStringLiteral("Alt+Down"), index >= 0 && index < count - 1,
+        [this] { cmdDown->click(); });
+    menu.addSeparator();
+    const QString undoText = history.canUndo() ? QStringLiteral("U&ndo %1").arg(history.undoText())
+                                               : QStringLiteral("U&ndo");
+    const QString redoText = history.canRedo() ? QStringLiteral("Red&o %1").arg(history.redoText())
+                                               : QStringLiteral("Red&o");
+    item(undoText, QStringLiteral("Ctrl+Z"), history.canUndo(), [this] { undoListStep(); });
+    item(redoText, QStringLiteral("Ctrl+Shift+Z"), history.canRedo(), [this] { redoListStep(); });
+    menu.addSeparator();
+    item(QStringLiteral("&Sort by name"), {}, !isSortedByName(configs()), [this] { sortByName(); });
+
+    QPoint at;
+    if (globalPos) {
+        at = *globalPos;
+    } else {
+        const QRect row = index >= 0 ? lstConfigs->itemRect(index) : QRect();
+        at = lstConfigs->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+    }
+    m_menuOpen = true;
+    menu.exec(at);
+    m_menuOpen = false;
+}
+
+bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The second click lands on what now stands where the picked row stood.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lstConfigs->viewport()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (const std::optional<int> picked = m_session.doubleClickPick(
+                QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+            lstConfigs->setListIndex(*picked);
+            if (*picked >= 0)
+                cmdRun_Click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ContextMenu
+        && (watched == lstConfigs || watched == lstConfigs->viewport())) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Mouse)
+            showListMenu(request->globalPos());
+        else
+            showListMenu();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tarvolin
