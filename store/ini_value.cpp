@@ -184,7 +184,7 @@ void appendValue(QByteArray& out, QStringView text)
     const QStringView body = wrapped.isNull() ? text : QStringView(wrapped);
     const bool quoted = body.contains(u',') || body.contains(u';') || body.contains(u'=')
         || body.startsWith(u' ') || body.endsWith(u' ');
-    // Written in place, with room for the longest form of a unit, "\\xffff", and the quotes.
+    // Written in place, with room for the longest form of a unit, "\xffff", and the quotes.
     const qsizetype start = out.size();
     out.resize(start + body.size() * 6 + 2);
     char* end = out.data() + start;
