@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -27,8 +26,8 @@ namespace fs = std::filesystem;
 const QByteArray kNoFile = QByteArrayLiteral("none");
 
 // The file's size and modification time, which a save or an edit nearly always changes; an
-// edit that leaves them as they were shows in the hash of the bytes. kNoFile where there is
-// no file; on another failure empty, and why in error.
+// edit that leaves them as they were shows in the hash of the bytes, which follows. kNoFile
+// where there is no file; on another failure empty, and why in error.
 QByteArray statOf(const QString& path, QString* error = nullptr)
 {
     const fs::path file(path.toStdU16String());
@@ -51,6 +50,34 @@ QByteArray statOf(const QString& path, QString* error = nullptr)
     }
     return QByteArray::number(qulonglong(size)) + ' '
         + QByteArray::number(qlonglong(modified.time_since_epoch().count()));
+}
+
+// What changed() compares of a file with bytes: its stat and a hash of the bytes. A cheap hash
+// suffices, as it is only compared with the one of what this program read or wrote.
+QByteArray seenOf(const QByteArray& stat, QByteArrayView bytes)
+{
+    return stat == kNoFile ? kNoFile : stat + ' ' + QByteArray::number(qHash(bytes, 1));
+}
+
+// The file's bytes and what changed() compares of them, the stat taken first, so that a save
+// that lands while the file is read shows as a change afterwards; nothing where the file
+// cannot be read, and why in error.
+std::optional<std::pair<QByteArray, QByteArray>> readWhole(const QString& path, QString* error)
+{
+    const QByteArray stat = statOf(path, error);
+    if (stat == kNoFile)
+        return std::pair(QByteArray(), kNoFile);
+    if (stat.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return std::pair(bytes, seenOf(stat, bytes));
+    }
+    if (error)
+        *error = file.errorString();
+    return std::nullopt;
 }
 
 // Writes bytes to path, replacing what it held, and makes them permanent; every step checked.
@@ -83,54 +110,6 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-// Of the file's bytes, for an edit in place that left its size and times as they were; a
-// cheap hash suffices, as the bytes are compared with what this program read or wrote. Taken a
-// block at a time, as readBlocks reads them, a short block last.
-constexpr qsizetype kBlock = 1 << 20;
-
-size_t blockHash(QByteArrayView block)
-{
-    // With a seed Qt takes the processor's AES instructions where it has them, twice as fast as
-    // std::hash on a large store; the hashes are only compared within one run.
-    return qHash(block, 1);
-}
-
-size_t hashOf(QByteArrayView bytes)
-{
-    size_t hash = 0;
-    for (qsizetype at = 0;; at += kBlock) {
-        const QByteArrayView block = bytes.sliced(at, std::min(kBlock, bytes.size() - at));
-        hash = hash * 31 + blockHash(block);
-        if (block.size() < kBlock)
-            return hash;
-    }
-}
-
-// Reads the file a block at a time through a buffer that stays in the cache, giving each block
-// to take, and gives the hash of its bytes; nothing where it cannot be read, and why in error.
-// A file's read gives a whole block until the end; one that came back short would only read as
-// a change.
-std::optional<size_t> readBlocks(
-    const QString& path, const std::function<void(QByteArrayView)>& take, QString* error)
-{
-    QFile file(path);
-    QByteArray block(kBlock, Qt::Uninitialized);
-    qint64 got = kBlock;
-    size_t hash = 0;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        for (; got == kBlock && (got = file.read(block.data(), kBlock)) >= 0;) {
-            hash = hash * 31 + blockHash(block.first(got));
-            if (take)
-                take(block.first(got));
-        }
-    }
-    if (file.error() == QFileDevice::NoError)
-        return hash;
-    if (error)
-        *error = file.errorString();
-    return std::nullopt;
-}
-
 } // namespace
 
 IniFileStore::IniFileStore(const QString& path)
@@ -146,37 +125,24 @@ QString IniFileStore::userPath(const QString& application)
 
 bool IniFileStore::read(StoredSection& section, QString* error)
 {
-    // Taken first: a save that lands while the file is read shows as a change afterwards.
     QString why;
-    const QByteArray stat = statOf(m_path, &why);
-    StoreFile file;
-    auto take = [&file](QByteArrayView block) { file.read(block); };
-    const std::optional<size_t> hash = stat.isEmpty() ? std::nullopt
-        : stat == kNoFile                             ? std::optional<size_t>(hashOf({}))
-                                                      : readBlocks(m_path, take, &why);
-    if (!hash) {
+    const auto file = readWhole(m_path, &why);
+    if (!file) {
         if (error)
             *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
         return false;
     }
-    file.readEnd();
-    m_file = std::move(file);
-    m_seenStat = stat;
-    m_seenHash = *hash;
+    m_file = StoreFile();
+    m_file.read(file->first);
+    m_seen = file->second;
     section = m_file.configs;
     return true;
 }
 
 bool IniFileStore::changed()
 {
-    const QByteArray stat = statOf(m_path);
-    if (stat != m_seenStat)
-        return true;
-    if (stat == kNoFile)
-        return false;
-    // The same size and times: an edit in place within their granularity, or with the times
-    // set back, shows only in the bytes.
-    return readBlocks(m_path, {}, nullptr) != m_seenHash;
+    const auto file = readWhole(m_path, nullptr);
+    return !file || file->second != m_seen;
 }
 
 PlatformStore::Written IniFileStore::write(const StoredSection& section, QString* error)
@@ -238,8 +204,7 @@ PlatformStore::Written IniFileStore::write(const StoredSection& section, QString
                         .arg(QString::fromLocal8Bit(renamed.message().c_str())));
     }
     m_file.wrote(section);
-    m_seenStat = statOf(m_path);
-    m_seenHash = hashOf(bytes);
+    m_seen = seenOf(statOf(m_path), bytes);
     return Written::Yes;
 }
 

@@ -21,10 +21,9 @@ public:
 private:
     QString m_path;
     StoreFile m_file; // as last read or written
-    // The file then: its identity, size and times, and a hash of its bytes for an edit in place
+    // The file then: its size and modification time, and a hash of its bytes for an edit in place
     // that left those as they were.
-    QByteArray m_seenStat;
-    size_t m_seenHash = 0;
+    QByteArray m_seen;
 };
 
 } // namespace tarvolin

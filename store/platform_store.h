@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 namespace tarvolin {
@@ -32,28 +31,22 @@ inline QString cmdLine(int index)
 {
     return indexed(index, 'c');
 }
-// The index and letter of a key's text after its leading space, as name and cmdLine write it
-// ("12n"), below kMaxConfigs; of bytes (std::string_view) or of a text (std::u16string_view).
-template <typename View> std::optional<std::pair<int, char16_t>> indexAfterSpace(View rest)
+// The index and letter of a key as name and cmdLine write it (" 12n"), below kMaxConfigs.
+inline std::optional<std::pair<int, char16_t>> indexOf(QStringView key)
 {
-    if (rest.size() < 2 || rest.size() > 6 || (rest.size() > 2 && rest.front() == '0'))
+    if (key.size() < 3 || key.size() > 7 || !key.startsWith(u' ')
+        || (key.size() > 3 && key[1] == u'0'))
         return std::nullopt;
-    const char16_t letter = char16_t(rest.back());
+    const char16_t letter = key.back().unicode();
     int index = 0;
-    for (size_t i = 0; i + 1 < rest.size(); ++i) {
-        if (rest[i] < '0' || rest[i] > '9')
+    for (const QChar digit : key.sliced(1).chopped(1)) {
+        if (digit < u'0' || digit > u'9')
             return std::nullopt;
-        index = index * 10 + (rest[i] - '0');
+        index = index * 10 + (digit.unicode() - u'0');
     }
     if ((letter != u'n' && letter != u'c') || index >= kMaxConfigs)
         return std::nullopt;
     return std::pair { index, letter };
-}
-inline std::optional<std::pair<int, char16_t>> indexOf(QStringView key)
-{
-    if (!key.startsWith(u' '))
-        return std::nullopt;
-    return indexAfterSpace(std::u16string_view(key.utf16() + 1, size_t(key.size() - 1)));
 }
 // The count's value as a number: decimal ASCII digits in the 16-bit signed range, with a sign
 // and blanks around them or not; nothing for anything else.

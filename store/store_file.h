@@ -1,7 +1,7 @@
 #pragma once
 
-// The settings file: the section "configs" read straight into its texts by index, and every
-// other line kept as it stands, to be written back unchanged.
+// The settings file: the section "configs" read into its texts by index, and every other line
+// kept as it stands, to be written back unchanged.
 
 #include "store/config.h"
 
@@ -33,24 +33,13 @@ struct StoreFile {
     QByteArray others; // the section's lines that hold no configuration's key and no count
     QByteArray after; // the lines after the section, but for later parts of it
 
-    // Reads the file's bytes, given a block at a time in order, and then its end. A line ends at
-    // "\n", "\r\n" or a lone "\r", as in QSettings.
-    void read(QByteArrayView block);
-    void readEnd();
+    // Reads the whole file's bytes. A line ends at "\n", "\r\n" or a lone "\r", as in QSettings.
+    void read(QByteArrayView bytes);
     // The file with the count and configurations of written in [configs], as QSettings writes
     // that section; the keys of higher indexes keep their texts.
     QByteArray bytes(const StoredSection& written) const;
     // Takes what was written as what the file now holds.
     void wrote(const StoredSection& written);
-
-private:
-    enum { Before, InSection, After, Start } m_reading = Start; // where the next line stands
-    int m_lineNumber = 0;
-    QByteArray m_rest; // the start of the line the last block ended in
-    // Whole lines, the last perhaps without its end.
-    void readLines(QByteArrayView lines);
-    // line without its end, whole with it.
-    void readLine(QByteArrayView line, QByteArrayView whole);
 };
 
 } // namespace tarvolin
