@@ -125,14 +125,16 @@ CmdlineInsertion insertDrive(const QString& cmdline, int cmdAddFileIndex,
     QString text;
     if (cmdAddFileIndex == 0) {
         // Another game's disks left in the list would be what F12 offers to swap in.
-        QStringList disks;
-        for (const QString& disk : ownDiskSet(fileName, folderFileNames))
-            disks.append(prefix + disk);
+        const QStringList disks = ownDiskSet(fileName, folderFileNames).mid(0, kFsUaeSwapListSize);
+        QString fragment = floppyFragment(EmulatorForm::FsUae, 0, prefix + fileName);
+        // A disk alone needs no list to be swapped from.
+        const int images = disks.size() > 1 ? int(disks.size()) : 0;
+        for (int image = 0; image < images; ++image)
+            fragment += swapListFragment(image, prefix + disks.at(image));
         QStringList unused;
-        for (int image = disks.size() > 1 ? int(disks.size()) : 0; image < kFsUaeSwapListSize;
-             ++image)
+        for (int image = images; image < kFsUaeSwapListSize; ++image)
             unused.append(u"floppy_image_%1"_s.arg(image));
-        text = placeOptions(cmdline, diskSetArguments(disks, EmulatorForm::FsUae), unused);
+        text = placeOptions(cmdline, fragment, unused);
     } else {
         int free = 0;
         while (images.contains(free))

@@ -597,6 +597,34 @@ private slots:
         QCOMPARE(line, u"fs-uae --fast_memory=1024 "_s);
     }
 
+    // An entry taken off an fs-uae line leaves the blank before it, so that what is typed or
+    // added next stands apart from the word before it.
+    void entryTakenOffKeepsTheBlankBeforeIt_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the only option") << u"fs-uae --chip_memory=512"_s << u"fs-uae "_s;
+        QTest::newRow("the only option, with its blank")
+            << u"fs-uae --chip_memory=512 "_s << u"fs-uae "_s;
+        QTest::newRow("after several blanks") << u"fs-uae   --chip_memory=512"_s << u"fs-uae "_s;
+        QTest::newRow("the last of two")
+            << u"fs-uae --fast_memory=1024 --chip_memory=512"_s << u"fs-uae --fast_memory=1024 "_s;
+        QTest::newRow("the first of two")
+            << u"fs-uae --chip_memory=512 --fast_memory=1024"_s << u"fs-uae --fast_memory=1024"_s;
+        QTest::newRow("a quoted program") << u"\"/opt/my emulators/fs-uae\" --chip_memory=512"_s
+                                          << u"\"/opt/my emulators/fs-uae\" "_s;
+    }
+    void entryTakenOffKeepsTheBlankBeforeIt()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, expected);
+        const QString entry = itemLabelled(0, u"512k ChipRAM"_s);
+        const QString off = applyEdit(cmdline, *toggleItem(cmdline, 0, entry));
+        QCOMPARE(off, expected);
+        const QString on = applyEdit(off, *toggleItem(off, 0, entry));
+        QVERIFY2(on.contains(u" --chip_memory=512"_s), qPrintable(on));
+    }
+
     void modelListTakesTheSpeedsPlace()
     {
         const QStringList& models = optionItems(EmulatorForm::FsUae, kCpuSpeedList);
