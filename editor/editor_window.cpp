@@ -391,7 +391,8 @@ void EditorWindow::Load(const Config& config)
     const QString& cmdLine = config.cmdLine;
     m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
     // A stored line is shown as it is stored, never rewritten for its program.
-    showForm(emulatorForm(cmdLine));
+    m_lineForm = emulatorForm(cmdLine);
+    showForm(m_lineForm);
     txtCmdline->setText(cmdLine);
     // Editing a game starts where its disks are.
     const QString disks = startFolderFor(cmdLine);
@@ -465,12 +466,18 @@ void EditorWindow::followProgram(const QString& text)
     if (form == m_form) {
         for (ListBox* list : lstCmd)
             list->viewport()->update();
-        return;
+    } else {
+        showForm(form);
     }
-    showForm(form);
+    // The fragments follow the program word alone: a line typed or pasted into an empty box
+    // stands as written, whichever form the palette showed for the empty line.
+    const EmulatorForm lineForm = emulatorForm(text);
+    if (lineForm == m_lineForm)
+        return;
+    m_lineForm = lineForm;
     // The rewrite is an edit of its own in the box, so that one Ctrl+Z takes it back and
     // leaves the line as typed.
-    const QString followed = inForm(text, form);
+    const QString followed = inForm(text, lineForm);
     if (followed == text || m_guarding)
         return;
     // The program word stays as typed, so the caret stays where the typing was there.

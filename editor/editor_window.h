@@ -85,7 +85,8 @@ private:
     int m_acceptedCaret = 0;
     bool m_guarding = false;
     bool m_refusalShowing = false;
-    EmulatorForm m_form = EmulatorForm::Classic;
+    EmulatorForm m_form = EmulatorForm::Classic; // the palette's
+    EmulatorForm m_lineForm = EmulatorForm::Classic; // the program word's, classic for none
     // Classic until the worker has looked on PATH.
     EmulatorForm m_emptyLineForm = EmulatorForm::Classic;
     QFutureWatcher<EmulatorForm> m_installed;

@@ -9,6 +9,7 @@
 #include "widgets/list_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -774,25 +775,33 @@ private slots:
     void emptyLineFollowsTheInstalledEmulator_data()
     {
         QTest::addColumn<QStringList>("installed");
-        QTest::addColumn<QString>("tool"); // list:row, or a button's name
+        QTest::addColumn<bool>("fsUae"); // the palette an empty line shows
+        QTest::addColumn<QString>("tool"); // list:row, a button's name, or "pasted:" and text
         QTest::addColumn<QString>("expected");
         QTest::newRow("fs-uae alone: its palette, its program first")
-            << QStringList { "fs-uae" } << "0:0"
+            << QStringList { "fs-uae" } << true << "0:0"
             << "fs-uae --chip_memory=512 ";
         QTest::newRow("fs-uae alone: a drive, the program first")
-            << QStringList { "fs-uae" } << "cmdAddFile0"
+            << QStringList { "fs-uae" } << true << "cmdAddFile0"
             << "fs-uae --floppy_drive_0={disk.adf} ";
+        QTest::newRow("fs-uae alone: Add Path, the program first")
+            << QStringList { "fs-uae" } << true << "cmdAddPath"
+            << "fs-uae --hard_drive_0={folder} --hard_drive_0_label= ";
+        QTest::newRow("fs-uae alone: a line pasted in stands as pasted")
+            << QStringList { "fs-uae" } << true << "pasted:uae --floppy_drive_0=a.adf "
+            << "uae --floppy_drive_0=a.adf ";
         QTest::newRow("fs-uae and uae: the classic palette")
-            << QStringList { "uae", "fs-uae" } << "0:0"
+            << QStringList { "uae", "fs-uae" } << false << "0:0"
             << "-c 1 ";
-        QTest::newRow("uae alone") << QStringList { "uae" } << "0:0"
+        QTest::newRow("uae alone") << QStringList { "uae" } << false << "0:0"
                                    << "-c 1 ";
-        QTest::newRow("neither: the classic palette") << QStringList {} << "cmdAddFile0"
+        QTest::newRow("neither: the classic palette") << QStringList {} << false << "cmdAddFile0"
                                                       << "-0 {disk.adf} ";
     }
     void emptyLineFollowsTheInstalledEmulator()
     {
         QFETCH(QStringList, installed);
+        QFETCH(bool, fsUae);
         QFETCH(QString, tool);
         QFETCH(QString, expected);
         QTemporaryDir dir;
@@ -818,14 +827,17 @@ private slots:
         const CurrentFolder here(dir.path());
         Editor e("", "/opt/uae");
         QTRY_COMPARE(shownNames(e.file1()).size(), 1);
-        const bool fsUae = expected.startsWith("fs-uae");
         // The look on PATH is the editor's worker's: the palette changes once it has answered.
         QTRY_COMPARE(e.list(kCpuSpeedList)->accessibleName(),
             fsUae ? QString("Amiga model") : QString("CPU speed"));
         QTest::qWait(100);
         QCOMPARE(e.list(kCpuSpeedList)->accessibleName(),
             fsUae ? QString("Amiga model") : QString("CPU speed"));
-        if (tool.startsWith("cmdAddFile")) {
+        if (tool.startsWith("pasted:")) {
+            QApplication::clipboard()->setText(tool.mid(7));
+            e.cmdline()->setFocus();
+            QTest::keyClick(e.cmdline(), Qt::Key_V, Qt::ControlModifier);
+        } else if (tool.startsWith("cmd")) {
             clickRow(e.file1(), rowNamed(e.file1(), "disk.adf"));
             QTest::mouseClick(e.button(tool), Qt::LeftButton);
         } else {
@@ -833,8 +845,9 @@ private slots:
             doubleClickRow(list, list->model()->index(tool.section(u':', 1).toInt(), 0));
         }
         QCOMPARE(e.cmdline()->text(),
-            QString(expected).replace(
-                "{disk.adf}", quoteArgument(native(dir.filePath("disk.adf")))));
+            QString(expected)
+                .replace("{disk.adf}", quoteArgument(native(dir.filePath("disk.adf"))))
+                .replace("{folder}", quoteArgument(native(dir.path()))));
         // Emptied again, the line takes the installed emulator's palette back.
         e.cmdline()->selectAll();
         QTest::keyClick(e.cmdline(), Qt::Key_Delete);
