@@ -107,6 +107,13 @@ QStringList splitCommandLine(const QString& commandLine, QString* error)
     return words;
 }
 
+QString findOnSearchPath(const QString& program)
+{
+    // An empty list of folders would make findExecutable search all of PATH.
+    const QStringList searchPath = absoluteSearchPath();
+    return searchPath.isEmpty() ? QString() : QStandardPaths::findExecutable(program, searchPath);
+}
+
 ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder)
 {
     ResolvedCommand result;
@@ -131,9 +138,8 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
     QString found;
     if (QDir::isAbsolutePath(programFolder))
         found = QStandardPaths::findExecutable(result.program, { programFolder });
-    const QStringList searchPath = absoluteSearchPath();
-    if (found.isEmpty() && !searchPath.isEmpty())
-        found = QStandardPaths::findExecutable(result.program, searchPath);
+    if (found.isEmpty())
+        found = findOnSearchPath(result.program);
     if (found.isEmpty()) {
         const QString besideUs = QDir(programFolder).filePath(result.program);
         if (QFileInfo::exists(besideUs)) {

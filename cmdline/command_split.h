@@ -24,4 +24,9 @@ QStringList splitCommandLine(const QString& commandLine, QString* error = nullpt
 // (whatever PATH says); a name with a folder as written.
 ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder);
 
+// The program as a start finds a bare name on PATH: in its absolute folders, in their order;
+// empty when none holds it. It looks at the file system, which a mount that no longer answers
+// can hold up.
+QString findOnSearchPath(const QString& program);
+
 } // namespace tarvolin

@@ -180,6 +180,13 @@ EmulatorForm programForm(const QString& program)
     return normalizedProgram(program) == u"fs-uae"_s ? EmulatorForm::FsUae : EmulatorForm::Classic;
 }
 
+EmulatorForm installedEmulatorForm()
+{
+    return !findOnSearchPath(u"fs-uae"_s).isEmpty() && findOnSearchPath(u"uae"_s).isEmpty()
+        ? EmulatorForm::FsUae
+        : EmulatorForm::Classic;
+}
+
 namespace {
 
 // What a palette entry writes in a form: for the classic form its own option text; for the

@@ -22,6 +22,11 @@ EmulatorForm emulatorForm(const QString& cmdline);
 // The same for a program already split off its line, as the start resolves it.
 EmulatorForm programForm(const QString& program);
 
+// The form for a line that names no program yet, after the emulator installed: FS-UAE where
+// fs-uae is on PATH and no classic uae is, classic otherwise. It searches the folders of PATH
+// (findOnSearchPath()), so a window asks it from a worker.
+EmulatorForm installedEmulatorForm();
+
 // How many disks of a set a line of the form takes: the four drives DF0: to DF3: on classic
 // lines; fs-uae's swap list (swapped from its F12 menu) on fs-uae lines.
 int diskSetCapacity(EmulatorForm form);

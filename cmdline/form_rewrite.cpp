@@ -37,7 +37,9 @@ struct WordEdit {
 };
 
 // The edits applied from the end, so the places of the earlier words stay valid. A word taken
-// out takes the blanks after it along, so the line keeps one blank between its words.
+// out takes the blanks after it along, so the line keeps one blank between its words; the
+// last one leaves one blank behind the word before it, as a fragment ends, so that what is
+// typed or added next stands apart from it.
 QString applied(const QString& cmdline, const QList<LineWord>& words, QList<WordEdit> edits)
 {
     std::sort(edits.begin(), edits.end(),
@@ -48,10 +50,9 @@ QString applied(const QString& cmdline, const QList<LineWord>& words, QList<Word
         qsizetype end = words.at(edit.last).start + words.at(edit.last).length;
         if (edit.text.isEmpty()) {
             end = edit.last + 1 < words.size() ? words.at(edit.last + 1).start : cmdline.size();
-            // The last word of the line takes the blank before it instead.
             if (edit.last + 1 == words.size()) {
                 qsizetype begin = start;
-                while (begin > 0 && text.at(begin - 1).isSpace())
+                while (begin > 1 && text.at(begin - 1).isSpace() && text.at(begin - 2).isSpace())
                     --begin;
                 text.remove(begin, end - begin);
                 continue;
@@ -69,6 +70,15 @@ QStringList writtenWords(const QString& fragment)
     for (const LineWord& word : lineWords(fragment))
         texts.append(fragment.mid(word.start, word.length));
     return texts;
+}
+
+// The classic CPU speed "-w N" (the speed list itself is the model list on fs-uae lines).
+const QString kFsUaeCpuSpeed = QStringLiteral("--uae_cpu_speed=");
+
+bool isNumber(const QString& word)
+{
+    return !word.isEmpty()
+        && std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 int driveOfKey(const QString& key, const QString& stem, int count)
@@ -123,6 +133,11 @@ QList<WordEdit> toFsUae(const QList<LineWord>& words)
         if (hasNext && value == u"-r"_s) {
             edits.append(
                 { i, i + 1, romFragment(EmulatorForm::FsUae, words.at(i + 1).value).chopped(1) });
+            ++i;
+            continue;
+        }
+        if (hasNext && value == u"-w"_s && isNumber(words.at(i + 1).value)) {
+            edits.append({ i, i + 1, kFsUaeCpuSpeed + words.at(i + 1).value });
             ++i;
             continue;
         }
@@ -181,6 +196,10 @@ QList<WordEdit> toClassic(const QList<LineWord>& words)
         }
         if (key == u"kickstart_file"_s && value.contains(u'=')) {
             edits.append({ i, i, romFragment(EmulatorForm::Classic, valueOf(value)).chopped(1) });
+            continue;
+        }
+        if (key == u"uae_cpu_speed"_s && isNumber(valueOf(value))) {
+            edits.append({ i, i, u"-w "_s + valueOf(value) });
             continue;
         }
         if (const int drive = driveOfKey(key, u"hard_drive_"_s, kFsUaeHardDriveCount); drive >= 0) {

@@ -2,9 +2,12 @@
 
 #include "cmdline/command_split.h"
 #include "cmdline/form_rewrite.h"
+#include "cmdline/game_disks.h"
+#include "cmdline/line_words.h"
 #include "cmdline/option_palette.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -83,6 +86,63 @@ CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
         cmdAddFileIndex, filePrefix(fileListFolder, programFolder, separator), fileName, form);
     const QString text = form == EmulatorForm::FsUae ? placeOptions(cmdline, fragment)
                                                      : appendToCmdline(cmdline, fragment);
+    return { text, text.size() };
+}
+
+namespace {
+
+// The disks of the line's swap list by their place in it, as the emulator receives them.
+QHash<int, QString> swapList(const QString& cmdline)
+{
+    QHash<int, QString> images;
+    for (const LineWord& word : lineWords(cmdline).mid(1)) {
+        const QString key = optionKey(word.value);
+        const QLatin1String stem("floppy_image_");
+        bool ok = false;
+        const int image = key.startsWith(stem) ? key.mid(stem.size()).toInt(&ok) : -1;
+        if (ok && image >= 0 && image < kFsUaeSwapListSize && word.value.contains(u'=')
+            && !images.contains(image))
+            images.insert(image, word.value.section(u'=', 1));
+    }
+    return images;
+}
+
+} // namespace
+
+CmdlineInsertion insertDrive(const QString& cmdline, int cmdAddFileIndex,
+    const QString& fileListFolder, const QString& fileName, const QStringList& folderFileNames,
+    const QString& programFolder, QChar separator)
+{
+    Q_ASSERT(cmdAddFileIndex >= 0 && cmdAddFileIndex < kFloppyDriveCount);
+    const CmdlineInsertion inserted
+        = insertFile(cmdline, cmdAddFileIndex, fileListFolder, fileName, programFolder, separator);
+    if (fileName.isEmpty() || emulatorForm(cmdline) != EmulatorForm::FsUae)
+        return inserted;
+    const QString prefix = filePrefix(fileListFolder, programFolder, separator);
+    const QHash<int, QString> images = swapList(cmdline);
+    if (std::find(images.cbegin(), images.cend(), prefix + fileName) != images.cend())
+        return inserted;
+    QString text;
+    if (cmdAddFileIndex == 0) {
+        // Another game's disks left in the list would be what F12 offers to swap in.
+        const QStringList disks = ownDiskSet(fileName, folderFileNames).mid(0, kFsUaeSwapListSize);
+        QString fragment = floppyFragment(EmulatorForm::FsUae, 0, prefix + fileName);
+        // A disk alone needs no list to be swapped from.
+        const int images = disks.size() > 1 ? int(disks.size()) : 0;
+        for (int image = 0; image < images; ++image)
+            fragment += swapListFragment(image, prefix + disks.at(image));
+        QStringList unused;
+        for (int image = images; image < kFsUaeSwapListSize; ++image)
+            unused.append(u"floppy_image_%1"_s.arg(image));
+        text = placeOptions(cmdline, fragment, unused);
+    } else {
+        int free = 0;
+        while (images.contains(free))
+            ++free;
+        if (images.isEmpty() || free >= kFsUaeSwapListSize)
+            return inserted;
+        text = placeOptions(inserted.text, swapListFragment(free, prefix + fileName));
+    }
     return { text, text.size() };
 }
 

@@ -45,6 +45,15 @@ CmdlineInsertion insertFile(const QString& cmdline, int cmdAddFileIndex,
     const QString& fileListFolder, const QString& fileName, const QString& programFolder,
     QChar separator = QDir::separator());
 
+// Click of DF0:..DF3: (cmdAddFileIndex 0..3), given the file names of the file list's folder:
+// insertFile(), and on an fs-uae line also fs-uae's swap list. DF0: with a disk the swap list
+// does not hold makes the swap list that disk's own set (ownDiskSet(), in disk order, in
+// place of the list the line held), or takes the list away when the disk has no set. DF1: to DF3:
+// add their disk to a swap list the line has.
+CmdlineInsertion insertDrive(const QString& cmdline, int cmdAddFileIndex,
+    const QString& fileListFolder, const QString& fileName, const QStringList& folderFileNames,
+    const QString& programFolder, QChar separator = QDir::separator());
+
 // Click of cmdAddPath, in the form of the line's program; the caret waits for the volume name:
 // classic just before the ":" (inside the opening quote when quoted), FS-UAE right after
 // "label=".

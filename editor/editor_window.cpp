@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 
 #include "app/dialogs.h"
+#include "cmdline/command_split.h"
 #include "cmdline/form_rewrite.h"
 #include "cmdline/line_words.h"
 #include "cmdline/start_folder.h"
@@ -17,10 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPromise>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace tarvolin {
 
@@ -97,6 +101,25 @@ EditorWindow::EditorWindow(const Config& config, const Services& services, QWidg
     createControls();
     keepOffTaskbar(this);
     Load(config);
+    findInstalledEmulator();
+}
+
+void EditorWindow::findInstalledEmulator()
+{
+    // A folder of PATH on a mount that no longer answers must not hold the window up.
+    connect(&m_installed, &QFutureWatcher<EmulatorForm>::finished, this, [this] {
+        if (m_installed.future().resultCount() == 0)
+            return;
+        m_emptyLineForm = m_installed.result();
+        followProgram(txtCmdline->text());
+    });
+    auto promise = std::make_shared<QPromise<EmulatorForm>>();
+    m_installed.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise] {
+        promise->addResult(installedEmulatorForm());
+        promise->finish();
+    });
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -336,6 +359,28 @@ void EditorWindow::showForm(EmulatorForm form)
     Label1[1]->adjustSize();
 }
 
+EmulatorForm EditorWindow::toolsForm(const QString& text) const
+{
+    return splitCommandLine(text).isEmpty() ? m_emptyLineForm : emulatorForm(text);
+}
+
+QString EditorWindow::toolLine() const
+{
+    const QString text = txtCmdline->text();
+    if (m_emptyLineForm == EmulatorForm::FsUae && splitCommandLine(text).isEmpty())
+        return withProgram(text, u"fs-uae "_s);
+    return text;
+}
+
+QStringList EditorWindow::File1Names() const
+{
+    QStringList names;
+    const QAbstractItemModel* files = File1->model();
+    for (int row = 0; row < files->rowCount(); ++row)
+        names.append(files->index(row, 0).data().toString());
+    return names;
+}
+
 void EditorWindow::Load(const Config& config)
 {
     txtName->setText(config.name);
@@ -346,7 +391,8 @@ void EditorWindow::Load(const Config& config)
     const QString& cmdLine = config.cmdLine;
     m_acceptedCmdline = cmdLine; // a stored line is taken whole, whatever its length
     // A stored line is shown as it is stored, never rewritten for its program.
-    showForm(emulatorForm(cmdLine));
+    m_lineForm = emulatorForm(cmdLine);
+    showForm(m_lineForm);
     txtCmdline->setText(cmdLine);
     // Editing a game starts where its disks are.
     const QString disks = startFolderFor(cmdLine);
@@ -371,8 +417,8 @@ void EditorWindow::lstCmd_DblClick(int Index)
     const int row = list->listIndex();
     if (row < 0)
         return;
-    const std::optional<CmdlineEdit> toggle
-        = toggleItem(txtCmdline->text(), Index, list->text(row));
+    const QString line = toolLine();
+    const std::optional<CmdlineEdit> toggle = toggleItem(line, Index, list->text(row));
     if (!toggle)
         return; // a comment line, or an entry the line's emulator has no option for
     const CmdlineEdit& edit = *toggle;
@@ -383,14 +429,20 @@ void EditorWindow::lstCmd_DblClick(int Index)
         txtCmdline->setSelection(int(edit.position), int(edit.length));
         txtCmdline->insert(QString());
     } else {
-        setCmdline(applyEdit(txtCmdline->text(), edit));
+        setCmdline(applyEdit(line, edit));
     }
 }
 
 void EditorWindow::cmdAddFile_Click(int Index)
 {
-    const CmdlineInsertion insertion = insertFile(txtCmdline->text(), Index,
-        m_browser->File1Folder(), m_browser->File1FileName(), m_services.programFolder);
+    const QString fileName = m_browser->File1FileName();
+    // The program goes in place of the program word, so it needs none put in before it; and
+    // without a file nothing goes in.
+    const QString line = Index == 5 || fileName.isEmpty() ? txtCmdline->text() : toolLine();
+    const CmdlineInsertion insertion = Index < kFloppyDriveCount
+        ? insertDrive(
+            line, Index, m_browser->File1Folder(), fileName, File1Names(), m_services.programFolder)
+        : insertFile(line, Index, m_browser->File1Folder(), fileName, m_services.programFolder);
     if (!setCmdline(insertion.text))
         return;
     txtCmdline->setFocus();
@@ -399,7 +451,7 @@ void EditorWindow::cmdAddFile_Click(int Index)
 
 void EditorWindow::cmdAddPath_Click()
 {
-    const CmdlineInsertion insertion = insertPath(txtCmdline->text(), m_browser->Dir1Path());
+    const CmdlineInsertion insertion = insertPath(toolLine(), m_browser->Dir1Path());
     if (!setCmdline(insertion.text))
         return;
     txtCmdline->setFocus();
@@ -410,16 +462,22 @@ void EditorWindow::followProgram(const QString& text)
 {
     for (OptionItemDelegate* delegate : m_delegates)
         delegate->setLine(text);
-    const EmulatorForm form = emulatorForm(text);
+    const EmulatorForm form = toolsForm(text);
     if (form == m_form) {
         for (ListBox* list : lstCmd)
             list->viewport()->update();
-        return;
+    } else {
+        showForm(form);
     }
-    showForm(form);
+    // The fragments follow the program word alone: a line typed or pasted into an empty box
+    // stands as written, whichever form the palette showed for the empty line.
+    const EmulatorForm lineForm = emulatorForm(text);
+    if (lineForm == m_lineForm)
+        return;
+    m_lineForm = lineForm;
     // The rewrite is an edit of its own in the box, so that one Ctrl+Z takes it back and
     // leaves the line as typed.
-    const QString followed = inForm(text, form);
+    const QString followed = inForm(text, lineForm);
     if (followed == text || m_guarding)
         return;
     // The program word stays as typed, so the caret stays where the typing was there.
@@ -457,7 +515,12 @@ bool EditorWindow::setCmdline(const QString& text)
         refuseLongCmdline(text.size());
         return false;
     }
-    txtCmdline->setText(text);
+    if (text == txtCmdline->text())
+        return true;
+    // As an edit of the box's own, so that Ctrl+Z takes it back and the typing before it stays
+    // in the box's undo.
+    txtCmdline->selectAll();
+    txtCmdline->insert(text);
     return true;
 }
 

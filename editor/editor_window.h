@@ -10,6 +10,7 @@
 #include "widgets/list_box.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <array>
 
 class QComboBox;
@@ -63,7 +64,17 @@ private:
     // Shows the palette as the form writes it: entries without an option greyed, their tips
     // and the note saying so.
     void showForm(EmulatorForm form);
+    // The form the tools write on a line: its program's, or the installed emulator's on a
+    // line that names none.
+    EmulatorForm toolsForm(const QString& text) const;
+    // The line a tool acts on: txtCmdline's, or "fs-uae " in place of one that names no
+    // program where fs-uae is the installed emulator.
+    QString toolLine() const;
+    // The files the file list shows, by name.
+    QStringList File1Names() const;
     void Load(const Config& config);
+    // Looks on PATH in a worker for the form of a line that names no program.
+    void findInstalledEmulator();
 
     void anchorControls();
 
@@ -74,7 +85,11 @@ private:
     int m_acceptedCaret = 0;
     bool m_guarding = false;
     bool m_refusalShowing = false;
-    EmulatorForm m_form = EmulatorForm::Classic;
+    EmulatorForm m_form = EmulatorForm::Classic; // the palette's
+    EmulatorForm m_lineForm = EmulatorForm::Classic; // the program word's, classic for none
+    // Classic until the worker has looked on PATH.
+    EmulatorForm m_emptyLineForm = EmulatorForm::Classic;
+    QFutureWatcher<EmulatorForm> m_installed;
     std::array<OptionItemDelegate*, kOptionListCount> m_delegates {};
 
     QLineEdit* txtName = nullptr;

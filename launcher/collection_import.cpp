@@ -2,6 +2,7 @@
 
 #include "cmdline/dropped_items.h"
 #include "cmdline/emulator_forms.h"
+#include "cmdline/game_disks.h"
 #include "cmdline/natural_order.h"
 #include "launcher/disk_set.h"
 #include "launcher/list_commands.h"
@@ -34,33 +35,6 @@ QString folderOf(const QString& path)
     return slash > 0 ? path.left(slash) : QStringLiteral("/");
 }
 
-// A name without its square-bracketed tags, folded for comparing, and the tags as written:
-// "Game (Disk 1 of 2)[cr Skid Row][t +2]" gives "game (disk 1 of 2)" and
-// "[cr Skid Row][t +2]". A bracket left open is part of the name.
-struct Tagged {
-    QString untagged;
-    QString tags;
-};
-
-Tagged splitTags(const QString& base)
-{
-    Tagged result;
-    qsizetype at = 0;
-    while (at < base.size()) {
-        const qsizetype open = base.indexOf(u'[', at);
-        const qsizetype close = open < 0 ? -1 : base.indexOf(u']', open);
-        if (close < 0) {
-            result.untagged += QStringView(base).mid(at);
-            break;
-        }
-        result.untagged += QStringView(base).mid(at, open - at);
-        result.tags += QStringView(base).mid(open, close - open + 1);
-        at = close + 1;
-    }
-    result.untagged = result.untagged.simplified().toCaseFolded();
-    return result;
-}
-
 // A path as one argument of the start's split, always in double quotes as FS-UAE users write
 // it; a path that needs no quoting has nothing in it the quotes would change.
 QString quotedPath(const QString& path)
@@ -69,44 +43,11 @@ QString quotedPath(const QString& path)
     return quoted.startsWith(u'"') ? quoted : u'"' + quoted + u'"';
 }
 
-struct Disk {
-    QString path;
-    Tagged tagged;
-};
-
-// One folder's images of one title as games: one, or one a set of tags where a disk comes
-// more than once.
-void addGames(QList<CollectionGame>& games, const QString& name, const QList<Disk>& disks)
+// One folder's images of one title as games: one an edition, named with its tags.
+void addGames(QList<CollectionGame>& games, const QString& name, const QStringList& disks)
 {
-    QHash<QString, int> timesSeen;
-    for (const Disk& disk : disks)
-        ++timesSeen[disk.tagged.untagged];
-    QStringList variants; // the tags of the disks that come more than once, folded, as met
-    QStringList shownTags;
-    for (const Disk& disk : disks) {
-        const QString key = disk.tagged.tags.toCaseFolded();
-        if (timesSeen.value(disk.tagged.untagged) > 1 && !variants.contains(key)) {
-            variants.append(key);
-            shownTags.append(disk.tagged.tags);
-        }
-    }
-    if (variants.isEmpty()) {
-        QStringList paths;
-        for (const Disk& disk : disks)
-            paths.append(disk.path);
-        games.append({ name, inDiskOrder(paths) });
-        return;
-    }
-    for (qsizetype v = 0; v < variants.size(); ++v) {
-        QStringList paths;
-        for (const Disk& disk : disks) {
-            const bool once = timesSeen.value(disk.tagged.untagged) == 1;
-            if (once || disk.tagged.tags.toCaseFolded() == variants.at(v))
-                paths.append(disk.path);
-        }
-        const QString tags = shownTags.at(v);
-        games.append({ tags.isEmpty() ? name : name + u' ' + tags, inDiskOrder(paths) });
-    }
+    for (const GameEdition& edition : gameEditions(disks))
+        games.append({ edition.tags.isEmpty() ? name : name + u' ' + edition.tags, edition.disks });
 }
 
 } // namespace
@@ -194,7 +135,7 @@ QList<CollectionGame> groupGames(QStringList imagePaths)
     // them in.
     std::sort(imagePaths.begin(), imagePaths.end());
     QHash<QString, qsizetype> groupOf;
-    QList<QList<Disk>> groups;
+    QList<QStringList> groups;
     QStringList names;
     for (const QString& path : imagePaths) {
         const QString fileName = fileNameOf(path);
@@ -204,25 +145,25 @@ QList<CollectionGame> groupGames(QStringList imagePaths)
         auto found = groupOf.constFind(key);
         if (found == groupOf.constEnd()) {
             found = groupOf.insert(key, groups.size());
-            groups.append(QList<Disk>());
+            groups.append(QStringList());
             names.append(title);
         }
-        groups[*found].append({ path, splitTags(withoutExtension(fileName)) });
+        groups[*found].append(path);
     }
     QList<CollectionGame> games;
     games.reserve(groups.size());
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        const QList<Disk>& disks = groups.at(g);
+        const QStringList& disks = groups.at(g);
         QString name;
         if (names.at(g).isEmpty()) {
             // "Disk1.adf", "Disk2.adf": the folder is what says which game they are.
-            name = fileNameOf(folderOf(disks.front().path));
+            name = fileNameOf(folderOf(disks.front()));
             if (name.isEmpty())
-                name = diskSetName({ fileNameOf(disks.front().path) });
+                name = diskSetName({ fileNameOf(disks.front()) });
         } else {
             QStringList fileNames;
-            for (const Disk& disk : disks)
-                fileNames.append(fileNameOf(disk.path));
+            for (const QString& disk : disks)
+                fileNames.append(fileNameOf(disk));
             name = diskSetName(fileNames);
         }
         addGames(games, name, disks);

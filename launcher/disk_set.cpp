@@ -2,6 +2,7 @@
 
 #include "cmdline/command_split.h"
 #include "cmdline/dropped_items.h"
+#include "cmdline/game_disks.h"
 #include "store/config_store.h"
 
 #include <QFileInfo>
@@ -11,68 +12,6 @@
 namespace tarvolin {
 
 namespace {
-
-bool isSeparator(QChar c)
-{
-    return c.isSpace() || c == u'_' || c == u'-' || c == u'.' || c == u',';
-}
-
-QString trimSeparators(QString text)
-{
-    while (!text.isEmpty() && isSeparator(text.back()))
-        text.chop(1);
-    while (!text.isEmpty() && isSeparator(text.front()))
-        text.remove(0, 1);
-    return text;
-}
-
-// "Game (1991)(Publisher)[cr]" to "Game"; also a group left open at the end, as a shared part
-// may end inside one.
-QString withoutTrailingBrackets(QString text)
-{
-    for (;;) {
-        text = trimSeparators(text);
-        if (text.isEmpty())
-            return text;
-        const QChar last = text.back();
-        const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : QChar();
-        qsizetype cut = -1;
-        if (!open.isNull()) {
-            cut = text.lastIndexOf(open);
-        } else {
-            const qsizetype round = text.lastIndexOf(u'(');
-            const qsizetype square = text.lastIndexOf(u'[');
-            const qsizetype opened = std::max(round, square);
-            const QChar close = opened == round ? u')' : u']';
-            if (opened >= 0 && text.indexOf(close, opened) < 0)
-                cut = opened;
-        }
-        if (cut < 0)
-            return text;
-        text.truncate(cut);
-    }
-}
-
-QString withoutDiskMarker(const QString& text)
-{
-    // "Disk 1", "Disk1of3", "- Disc B" at the end, or a number joined by "-" or "_" to a word
-    // ("Game-1", but not "F-16").
-    static const QRegularExpression marker(
-        QStringLiteral(
-            "(?:[\\s_.,-]*(?<![a-z])(?:disk|disc)[\\s_.-]*(?:\\d+(?:\\s*of\\s*\\d+)?|[a-z])"
-            "|(?<=\\w\\w)[-_]\\d{1,2})$"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString result = text;
-    result.remove(marker);
-    return result;
-}
-
-QString cleanTitle(const QString& base)
-{
-    QString title = withoutTrailingBrackets(base);
-    title = withoutDiskMarker(title);
-    return withoutTrailingBrackets(title);
-}
 
 bool isWordChar(QChar c)
 {
@@ -86,11 +25,6 @@ bool splitsWord(QChar before, QChar after)
 }
 
 } // namespace
-
-QString gameTitle(const QString& fileName)
-{
-    return cleanTitle(withoutExtension(fileName));
-}
 
 QString diskSetName(const QStringList& fileNames)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmdline/emulator_forms.h"
+#include "cmdline/game_disks.h"
 #include "cmdline/natural_order.h"
 #include "store/config.h"
 
@@ -12,11 +13,6 @@
 #include <QUrl>
 
 namespace tarvolin {
-
-// A disk's name as a game's name: without its extension, its disk marker ("(Disk 1 of 3)",
-// "Disk1", "Disk B", "-1", "_2") and the bracketed groups at its end ("(1991)(Rainbow Arts)",
-// "[cr Skid Row]"). Empty when nothing is left.
-QString gameTitle(const QString& fileName);
 
 // The name of a game given the file names of its disks, without folders: the part the titles
 // of all of them share (compared without regard to case, as written in the first disk, and

@@ -37,15 +37,18 @@ keys Tab
 
 pointer_origin "$editor"
 
-# The first disk on a line without a program is written in the classic form; the program typed
-# in front makes it an fs-uae line, and the disk follows.
+# The first disk on a classic line is written in the classic form; fs-uae typed in place of the
+# program makes it an fs-uae line, and the disk follows.
+type_text "uae "
 click $(at 6180 2520 20 8)  # the first file in File1: "Disk 1.adf"
 click $(at 7620 3420 16 10) # "DF&0:"
-keys Home
-type_text "fs-uae "
+keys Home Delete Delete Delete
+type_text "fs-uae"
 click $(at 6180 2520 20 8)
 keys Down                   # "Disk 2.adf"
-click $(at 8160 3420 16 10) # "DF&1:"
+click $(at 8160 3420 16 10) # "DF&1:": no swap list yet, so none is made
+click $(at 6180 2520 20 8)  # "Disk 1.adf"
+click $(at 7620 3420 16 10) # "DF&0:" again: the disk brings its set as fs-uae's swap list
 click $(at 7620 2580 30 10) # "Add &Path": the caret waits after "label="
 type_text "WORK"
 double_click $(row 120 1080 1)  # lstCmd(0) "1 MB ChipRAM"
@@ -58,6 +61,7 @@ double_click $(row 4740 3300 0) # lstCmd(3) "No HD&Fastmem": greyed, changes not
 # Each path in double quotes, a double quote inside it after a backslash.
 quoted="\"${DISKS//\"/\\\"}"
 expected="fs-uae --floppy_drive_0=$quoted/Disk 1.adf\" --floppy_drive_1=$quoted/Disk 2.adf\""
+expected+=" --floppy_image_0=$quoted/Disk 1.adf\" --floppy_image_1=$quoted/Disk 2.adf\""
 expected+=" --hard_drive_0=$quoted\" --hard_drive_0_label=WORK --chip_memory=2048"
 expected+=" --uae_sound_output=normal --uae_sound_channels=mono --amiga_model=A1200 "
 keys Return
@@ -79,6 +83,8 @@ read_options >"$E2E_TMP/read.txt"
 cat >"$E2E_TMP/wanted.txt" <<WANTED
 floppy_drive_0 = $DISKS/Disk 1.adf
 floppy_drive_1 = $DISKS/Disk 2.adf
+floppy_image_0 = $DISKS/Disk 1.adf
+floppy_image_1 = $DISKS/Disk 2.adf
 hard_drive_0 = $DISKS
 hard_drive_0_label = WORK
 chip_memory = 2048

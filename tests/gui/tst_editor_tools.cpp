@@ -10,6 +10,7 @@
 #include "widgets/list_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -634,6 +635,225 @@ private slots:
         QCOMPARE(e.cmdline()->text(), expected);
         QCOMPARE(e.cmdline()->cursorPosition(), expected.size());
         QCOMPARE(QApplication::focusWidget(), e.cmdline());
+    }
+
+    // A game's disks as a collection names them, beside another game's and a single disk; the
+    // lines name them by the short names in braces.
+    void firstDiskBringsItsOwnSwapList_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("clicks"); // button:disk, in order
+        QTest::addColumn<QString>("expected");
+        const QString turrican2 = "fs-uae --floppy_drive_0={t2d1} --floppy_image_0={t2d1} "
+                                  "--floppy_image_1={t2d2} --floppy_image_2={t2d3} ";
+        QTest::newRow("another game's list gives way to the disk's own set")
+            << turrican2 << "0:t3d1 1:t3d2"
+            << "fs-uae --floppy_drive_0={t3d1} --floppy_image_0={t3d1} --floppy_image_1={t3d2} "
+               "--floppy_drive_1={t3d2} ";
+        QTest::newRow("a disk of the list changes the drive alone")
+            << turrican2 << "0:t2d3"
+            << "fs-uae --floppy_drive_0={t2d3} --floppy_image_0={t2d1} --floppy_image_1={t2d2} "
+               "--floppy_image_2={t2d3} ";
+        QTest::newRow("a disk of its own takes the list away") << turrican2 << "0:ark"
+                                                               << "fs-uae --floppy_drive_0={ark} ";
+        QTest::newRow("a later disk in DF0: brings the whole set, in disk order")
+            << "fs-uae --chip_memory=1024 "
+            << "0:t3d2"
+            << "fs-uae --chip_memory=1024 --floppy_drive_0={t3d2} --floppy_image_0={t3d1} "
+               "--floppy_image_1={t3d2} ";
+        QTest::newRow("an edition's disks, not the other edition's")
+            << "fs-uae "
+            << "0:sb1a"
+            << "fs-uae --floppy_drive_0={sb1a} --floppy_image_0={sb1a} --floppy_image_1={sb2} ";
+        QTest::newRow("DF1: adds its disk to the list")
+            << turrican2 << "1:t3d1"
+            << "fs-uae --floppy_drive_0={t2d1} --floppy_image_0={t2d1} --floppy_image_1={t2d2} "
+               "--floppy_image_2={t2d3} --floppy_drive_1={t3d1} --floppy_image_3={t3d1} ";
+        QTest::newRow("DF3: on a line without a list makes none")
+            << "fs-uae --floppy_drive_0={ark} "
+            << "3:t2d2"
+            << "fs-uae --floppy_drive_0={ark} --floppy_drive_3={t2d2} ";
+        QTest::newRow("classic lines have no swap list") << "uae -c 1 "
+                                                         << "0:t3d1 1:t3d2"
+                                                         << "uae -c 1 -0 {t3d1} -1 {t3d2} ";
+    }
+    void firstDiskBringsItsOwnSwapList()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, clicks);
+        QFETCH(QString, expected);
+        const QList<std::pair<QString, QString>> disks {
+            { "t2d1", "Turrican II (1991)(Rainbow Arts)(Disk 1 of 3).adf" },
+            { "t2d2", "Turrican II (1991)(Rainbow Arts)(Disk 2 of 3).adf" },
+            { "t2d3", "Turrican II (1991)(Rainbow Arts)(Disk 3 of 3).adf" },
+            { "t3d1", "Turrican 3 (1993)(Rainbow Arts)(Disk 1 of 2).adf" },
+            { "t3d2", "Turrican 3 (1993)(Rainbow Arts)(Disk 2 of 2).adf" },
+            { "ark", "Arkanoid (1987)(Discovery).adf" },
+            { "sb1", "Speedball 2 (1990)(Disk 1 of 2).adf" },
+            { "sb1a", "Speedball 2 (1990)(Disk 1 of 2)[a].adf" },
+            { "sb2", "Speedball 2 (1990)(Disk 2 of 2).adf" },
+        };
+        QTemporaryDir dir;
+        for (const auto& [name, file] : disks)
+            touch(dir.filePath(file));
+        touch(dir.filePath("readme.txt"));
+        const auto named = [&](QString line) {
+            for (const auto& [name, file] : disks)
+                line.replace("{" + name + "}", quoteArgument(native(dir.filePath(file))));
+            return line;
+        };
+        const CurrentFolder here(dir.path());
+        Editor e(named(cmdline), "/opt/uae");
+        QTRY_COMPARE(shownNames(e.file1()).size(), int(disks.size()) + 1);
+        for (const QString& click : clicks.split(u' ')) {
+            const QString name = click.section(u':', 1);
+            const auto disk = std::find_if(
+                disks.begin(), disks.end(), [&](const auto& d) { return d.first == name; });
+            clickRow(e.file1(), rowNamed(e.file1(), disk->second));
+            QTest::mouseClick(e.button("cmdAddFile" + click.section(u':', 0, 0)), Qt::LeftButton);
+        }
+        QCOMPARE(e.cmdline()->text(), named(expected));
+    }
+
+    // Each change a tool makes is an edit of the box's own: one Ctrl+Z takes it back to the
+    // line as typed.
+    void ctrlZTakesBackWhatAToolPutIn_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tool"); // list:row, or a button's name
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("a palette entry on a classic line") << "uae "
+                                                           << "-a "
+                                                           << "0:3"
+                                                           << "uae -a -F 1 ";
+        QTest::newRow("a palette entry taken off a classic line") << "uae -c 1 "
+                                                                  << "-a "
+                                                                  << "0:0"
+                                                                  << "uae -a ";
+        QTest::newRow("a classic line's ROM") << "uae "
+                                              << "-a "
+                                              << "cmdAddFile4"
+                                              << "uae -a -r {kick.rom} ";
+        QTest::newRow("an fs-uae line's palette entry") << "fs-uae "
+                                                        << "--x=1 "
+                                                        << "0:1"
+                                                        << "fs-uae --x=1 --chip_memory=1024 ";
+    }
+    void ctrlZTakesBackWhatAToolPutIn()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, typed);
+        QFETCH(QString, tool);
+        QFETCH(QString, inserted);
+        QTemporaryDir dir;
+        touch(dir.filePath("kick.rom"));
+        const CurrentFolder here(dir.path());
+        Editor e(cmdline, "/opt/uae");
+        QTRY_COMPARE(shownNames(e.file1()).size(), 1);
+        e.cmdline()->setFocus();
+        e.cmdline()->end(false);
+        QTest::keyClicks(e.cmdline(), typed);
+        const QString asTyped = e.cmdline()->text();
+        if (tool.startsWith("cmdAddFile")) {
+            clickRow(e.file1(), rowNamed(e.file1(), "kick.rom"));
+            QTest::mouseClick(e.button(tool), Qt::LeftButton);
+        } else {
+            ListBox* list = e.list(tool.section(u':', 0, 0).toInt());
+            doubleClickRow(list, list->model()->index(tool.section(u':', 1).toInt(), 0));
+        }
+        QCOMPARE(e.cmdline()->text(),
+            QString(inserted).replace(
+                "{kick.rom}", quoteArgument(native(dir.filePath("kick.rom")))));
+        QTest::keyClick(e.cmdline(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.cmdline()->text(), asTyped);
+        QTest::keyClick(e.cmdline(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.cmdline()->text(), cmdline); // the typing is still there to take back
+    }
+
+    // Which emulator PATH holds, in folders of the test's: each name a program in a folder of
+    // its own.
+    void emptyLineFollowsTheInstalledEmulator_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<bool>("fsUae"); // the palette an empty line shows
+        QTest::addColumn<QString>("tool"); // list:row, a button's name, or "pasted:" and text
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fs-uae alone: its palette, its program first")
+            << QStringList { "fs-uae" } << true << "0:0"
+            << "fs-uae --chip_memory=512 ";
+        QTest::newRow("fs-uae alone: a drive, the program first")
+            << QStringList { "fs-uae" } << true << "cmdAddFile0"
+            << "fs-uae --floppy_drive_0={disk.adf} ";
+        QTest::newRow("fs-uae alone: Add Path, the program first")
+            << QStringList { "fs-uae" } << true << "cmdAddPath"
+            << "fs-uae --hard_drive_0={folder} --hard_drive_0_label= ";
+        QTest::newRow("fs-uae alone: a line pasted in stands as pasted")
+            << QStringList { "fs-uae" } << true << "pasted:uae --floppy_drive_0=a.adf "
+            << "uae --floppy_drive_0=a.adf ";
+        QTest::newRow("fs-uae and uae: the classic palette")
+            << QStringList { "uae", "fs-uae" } << false << "0:0"
+            << "-c 1 ";
+        QTest::newRow("uae alone") << QStringList { "uae" } << false << "0:0"
+                                   << "-c 1 ";
+        QTest::newRow("neither: the classic palette") << QStringList {} << false << "cmdAddFile0"
+                                                      << "-0 {disk.adf} ";
+    }
+    void emptyLineFollowsTheInstalledEmulator()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(bool, fsUae);
+        QFETCH(QString, tool);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        touch(dir.filePath("disk.adf"));
+        QStringList path;
+        for (const QString& program : installed) {
+            const QString folder = dir.filePath("bin-" + program);
+            QVERIFY(QDir().mkpath(folder));
+#ifdef Q_OS_WIN
+            const QString file = folder + "/" + program + ".exe";
+#else
+            const QString file = folder + "/" + program;
+#endif
+            touch(file);
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ExeOwner));
+            path.append(native(folder));
+        }
+        struct SearchPath {
+            QByteArray before = qgetenv("PATH");
+            ~SearchPath() { qputenv("PATH", before); }
+        } restored;
+        qputenv("PATH", QFile::encodeName(path.join(QDir::listSeparator())));
+        const CurrentFolder here(dir.path());
+        Editor e("", "/opt/uae");
+        QTRY_COMPARE(shownNames(e.file1()).size(), 1);
+        // The look on PATH is the editor's worker's: the palette changes once it has answered.
+        QTRY_COMPARE(e.list(kCpuSpeedList)->accessibleName(),
+            fsUae ? QString("Amiga model") : QString("CPU speed"));
+        QTest::qWait(100);
+        QCOMPARE(e.list(kCpuSpeedList)->accessibleName(),
+            fsUae ? QString("Amiga model") : QString("CPU speed"));
+        if (tool.startsWith("pasted:")) {
+            QApplication::clipboard()->setText(tool.mid(7));
+            e.cmdline()->setFocus();
+            QTest::keyClick(e.cmdline(), Qt::Key_V, Qt::ControlModifier);
+        } else if (tool.startsWith("cmd")) {
+            clickRow(e.file1(), rowNamed(e.file1(), "disk.adf"));
+            QTest::mouseClick(e.button(tool), Qt::LeftButton);
+        } else {
+            ListBox* list = e.list(tool.section(u':', 0, 0).toInt());
+            doubleClickRow(list, list->model()->index(tool.section(u':', 1).toInt(), 0));
+        }
+        QCOMPARE(e.cmdline()->text(),
+            QString(expected)
+                .replace("{disk.adf}", quoteArgument(native(dir.filePath("disk.adf"))))
+                .replace("{folder}", quoteArgument(native(dir.path()))));
+        // Emptied again, the line takes the installed emulator's palette back.
+        e.cmdline()->selectAll();
+        QTest::keyClick(e.cmdline(), Qt::Key_Delete);
+        QCOMPARE(e.list(kCpuSpeedList)->accessibleName(),
+            fsUae ? QString("Amiga model") : QString("CPU speed"));
     }
 
     // The insert buttons refuse a file or folder that would pass the length limit, with a

@@ -1,9 +1,11 @@
+#include "cmdline/game_disks.h"
 #include "launcher/collection_import.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace tarvolin;
 
@@ -121,7 +123,26 @@ private slots:
         QStringList paths;
         for (const QString& file : files)
             paths << "/home/me/Amiga/" + file;
-        QCOMPARE(described(groupGames(paths)), games);
+        const QList<CollectionGame> grouped = groupGames(paths);
+        QCOMPARE(described(grouped), games);
+        // The editor's DF0: finds a disk's set among its folder's files by the same rules: the
+        // first game that holds it.
+        for (const QString& path : paths) {
+            const QString folder = QFileInfo(path).path();
+            QStringList folderFiles { "readme.txt" };
+            for (const QString& other : paths) {
+                if (QFileInfo(other).path() == folder)
+                    folderFiles << QFileInfo(other).fileName();
+            }
+            const auto game = std::find_if(grouped.begin(), grouped.end(),
+                [&](const CollectionGame& g) { return g.disks.contains(path); });
+            QStringList set;
+            for (const QString& disk : game->disks)
+                set << QFileInfo(disk).fileName();
+            QCOMPARE(ownDiskSet(QFileInfo(path).fileName(), folderFiles), set);
+        }
+        QCOMPARE(
+            ownDiskSet("readme.txt", { "readme.txt", "Disk1.adf" }), QStringList { "readme.txt" });
     }
 
     // A collection on disk: subfolders, an FS-UAE configuration beside images, what is neither,

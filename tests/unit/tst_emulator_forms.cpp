@@ -516,7 +516,13 @@ private slots:
                "--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0 "
                "--joystick_port_0=mouse --joystick_port_1=keyboard --fullscreen=0"_s;
         QTest::newRow("the others stay") << u"uae -a -w 4 notes.txt -F 2 "_s
-                                         << u"fs-uae -a -w 4 notes.txt --fast_memory=2048 "_s;
+                                         << u"fs-uae -a --uae_cpu_speed=4 notes.txt "
+                                            "--fast_memory=2048 "_s;
+        // fs-uae's log: set option "cpu_speed" to "4".
+        QTest::newRow("CPU speed")
+            << u"uae -w 4 -c 1 "_s << u"fs-uae --uae_cpu_speed=4 --chip_memory=512 "_s;
+        QTest::newRow("CPU speed last")
+            << u"uae -F 1 -w 20"_s << u"fs-uae --fast_memory=1024 --uae_cpu_speed=20"_s;
         QTest::newRow("spacing between options kept")
             << u"uae -c 1  -F 1"_s << u"fs-uae --chip_memory=512  --fast_memory=1024"_s;
         QTest::newRow("quoted joystick name")
@@ -555,7 +561,7 @@ private slots:
         QTest::newRow("- and _ alike, later duplicates go")
             << u"fs-uae --floppy-drive-0=a.adf --x=1 --floppy_drive_0=b.adf"_s
             << u"--floppy_drive_0=\"/my games/c.adf\" "_s
-            << u"fs-uae --floppy_drive_0=\"/my games/c.adf\" --x=1"_s;
+            << u"fs-uae --floppy_drive_0=\"/my games/c.adf\" --x=1 "_s;
         QTest::newRow("the program word is no key")
             << u"--chip_memory=512 "_s << u"--chip_memory=1024 "_s
             << u"--chip_memory=512 --chip_memory=1024 "_s;
@@ -589,6 +595,34 @@ private slots:
         line = pick(line, 7, u"800:600:d"_s);
         line = pick(line, 6, u"Mouse+Joy0"_s);
         QCOMPARE(line, u"fs-uae --fast_memory=1024 "_s);
+    }
+
+    // An entry taken off an fs-uae line leaves the blank before it, so that what is typed or
+    // added next stands apart from the word before it.
+    void entryTakenOffKeepsTheBlankBeforeIt_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the only option") << u"fs-uae --chip_memory=512"_s << u"fs-uae "_s;
+        QTest::newRow("the only option, with its blank")
+            << u"fs-uae --chip_memory=512 "_s << u"fs-uae "_s;
+        QTest::newRow("after several blanks") << u"fs-uae   --chip_memory=512"_s << u"fs-uae "_s;
+        QTest::newRow("the last of two")
+            << u"fs-uae --fast_memory=1024 --chip_memory=512"_s << u"fs-uae --fast_memory=1024 "_s;
+        QTest::newRow("the first of two")
+            << u"fs-uae --chip_memory=512 --fast_memory=1024"_s << u"fs-uae --fast_memory=1024"_s;
+        QTest::newRow("a quoted program") << u"\"/opt/my emulators/fs-uae\" --chip_memory=512"_s
+                                          << u"\"/opt/my emulators/fs-uae\" "_s;
+    }
+    void entryTakenOffKeepsTheBlankBeforeIt()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, expected);
+        const QString entry = itemLabelled(0, u"512k ChipRAM"_s);
+        const QString off = applyEdit(cmdline, *toggleItem(cmdline, 0, entry));
+        QCOMPARE(off, expected);
+        const QString on = applyEdit(off, *toggleItem(off, 0, entry));
+        QVERIFY2(on.contains(u" --chip_memory=512"_s), qPrintable(on));
     }
 
     void modelListTakesTheSpeedsPlace()

@@ -1,0 +1,160 @@
+#include "cmdline/game_disks.h"
+
+#include "cmdline/emulator_forms.h"
+#include "cmdline/natural_order.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace tarvolin {
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c.isSpace() || c == u'_' || c == u'-' || c == u'.' || c == u',';
+}
+
+QString trimSeparators(QString text)
+{
+    while (!text.isEmpty() && isSeparator(text.back()))
+        text.chop(1);
+    while (!text.isEmpty() && isSeparator(text.front()))
+        text.remove(0, 1);
+    return text;
+}
+
+QString withoutDiskMarker(const QString& text)
+{
+    // "Disk 1", "Disk1of3", "- Disc B" at the end, or a number joined by "-" or "_" to a word
+    // ("Game-1", but not "F-16").
+    static const QRegularExpression marker(
+        QStringLiteral(
+            "(?:[\\s_.,-]*(?<![a-z])(?:disk|disc)[\\s_.-]*(?:\\d+(?:\\s*of\\s*\\d+)?|[a-z])"
+            "|(?<=\\w\\w)[-_]\\d{1,2})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.remove(marker);
+    return result;
+}
+
+// A name without its square-bracketed tags, folded for comparing, and the tags as written:
+// "Game (Disk 1 of 2)[cr Skid Row][t +2]" gives "game (disk 1 of 2)" and
+// "[cr Skid Row][t +2]". A bracket left open is part of the name.
+struct Tagged {
+    QString untagged;
+    QString tags;
+};
+
+Tagged splitTags(const QString& base)
+{
+    Tagged result;
+    qsizetype at = 0;
+    while (at < base.size()) {
+        const qsizetype open = base.indexOf(u'[', at);
+        const qsizetype close = open < 0 ? -1 : base.indexOf(u']', open);
+        if (close < 0) {
+            result.untagged += QStringView(base).mid(at);
+            break;
+        }
+        result.untagged += QStringView(base).mid(at, open - at);
+        result.tags += QStringView(base).mid(open, close - open + 1);
+        at = close + 1;
+    }
+    result.untagged = result.untagged.simplified().toCaseFolded();
+    return result;
+}
+
+} // namespace
+
+QString withoutTrailingBrackets(QString text)
+{
+    for (;;) {
+        text = trimSeparators(text);
+        if (text.isEmpty())
+            return text;
+        const QChar last = text.back();
+        const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : QChar();
+        qsizetype cut = -1;
+        if (!open.isNull()) {
+            cut = text.lastIndexOf(open);
+        } else {
+            const qsizetype round = text.lastIndexOf(u'(');
+            const qsizetype square = text.lastIndexOf(u'[');
+            const qsizetype opened = std::max(round, square);
+            const QChar close = opened == round ? u')' : u']';
+            if (opened >= 0 && text.indexOf(close, opened) < 0)
+                cut = opened;
+        }
+        if (cut < 0)
+            return text;
+        text.truncate(cut);
+    }
+}
+
+QString cleanTitle(const QString& name)
+{
+    QString title = withoutTrailingBrackets(name);
+    title = withoutDiskMarker(title);
+    return withoutTrailingBrackets(title);
+}
+
+QString gameTitle(const QString& fileName)
+{
+    return cleanTitle(withoutExtension(fileName));
+}
+
+QList<GameEdition> gameEditions(const QStringList& diskPaths)
+{
+    QList<Tagged> tagged;
+    QHash<QString, int> timesSeen;
+    for (const QString& path : diskPaths) {
+        tagged.append(splitTags(withoutExtension(fileNameOf(path))));
+        ++timesSeen[tagged.back().untagged];
+    }
+    QStringList variants; // the tags of the disks that come more than once, folded, as met
+    QStringList shownTags;
+    for (const Tagged& disk : tagged) {
+        const QString key = disk.tags.toCaseFolded();
+        if (timesSeen.value(disk.untagged) > 1 && !variants.contains(key)) {
+            variants.append(key);
+            shownTags.append(disk.tags);
+        }
+    }
+    if (variants.isEmpty())
+        return { { QString(), inDiskOrder(diskPaths) } };
+    QList<GameEdition> editions;
+    for (qsizetype v = 0; v < variants.size(); ++v) {
+        QStringList paths;
+        for (qsizetype d = 0; d < diskPaths.size(); ++d) {
+            const bool once = timesSeen.value(tagged.at(d).untagged) == 1;
+            if (once || tagged.at(d).tags.toCaseFolded() == variants.at(v))
+                paths.append(diskPaths.at(d));
+        }
+        editions.append({ shownTags.at(v), inDiskOrder(paths) });
+    }
+    return editions;
+}
+
+QStringList ownDiskSet(const QString& diskFileName, const QStringList& folderFileNames)
+{
+    if (!isFloppyImage(diskFileName))
+        return { diskFileName };
+    const QString title = gameTitle(diskFileName).toCaseFolded();
+    // In the order a collection's walk sorts them, which decides the order of the editions.
+    QStringList names = folderFileNames;
+    std::sort(names.begin(), names.end());
+    QStringList disks;
+    for (const QString& name : names) {
+        if (isFloppyImage(name) && gameTitle(name).toCaseFolded() == title)
+            disks.append(name);
+    }
+    for (const GameEdition& edition : gameEditions(disks)) {
+        if (edition.disks.contains(diskFileName))
+            return edition.disks;
+    }
+    return { diskFileName };
+}
+
+} // namespace tarvolin
