@@ -2,6 +2,7 @@
 
 #include "cmdline/line_words.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,11 +24,14 @@ QString checkRunnable(const QString& path, const QString& program)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("The program \"%1\" does not exist.").arg(program);
+        return QCoreApplication::translate("CommandSplit", "The program \"%1\" does not exist.")
+            .arg(program);
     if (info.isDir())
-        return QStringLiteral("\"%1\" is a folder, not a program.").arg(program);
+        return QCoreApplication::translate("CommandSplit", "\"%1\" is a folder, not a program.")
+            .arg(program);
     if (!info.isExecutable())
-        return QStringLiteral("The program \"%1\" may not be run (it is not executable).")
+        return QCoreApplication::translate(
+            "CommandSplit", "The program \"%1\" may not be run (it is not executable).")
             .arg(program);
     return {};
 }
@@ -50,7 +54,8 @@ QStringList absoluteSearchPath()
 // left open.
 QString unsplittableMessage(const QString& line, qsizetype at)
 {
-    const QString intro = QStringLiteral("The command line cannot be split into words: ");
+    const QString intro = QCoreApplication::translate(
+        "CommandSplit", "The command line cannot be split into words: ");
     constexpr qsizetype kShown = 40;
     QString from = line.mid(at, kShown);
     if (line.size() - at > kShown)
@@ -60,23 +65,27 @@ QString unsplittableMessage(const QString& line, qsizetype at)
     switch (line.at(at).unicode()) {
     case u'"':
         return intro
-            + QStringLiteral("the double quote (\") at character %1 is never closed (from there: "
-                             "%2). Close it, or write \\\" for a double quote inside a word.")
+            + QCoreApplication::translate("CommandSplit",
+                "the double quote (\") at character %1 is never closed (from there: "
+                "%2). Close it, or write \\\" for a double quote inside a word.")
                   .arg(where, from);
     case u'\'':
         return intro
-            + QStringLiteral("the single quote (') at character %1 is never closed (from there: "
-                             "%2). Close it, or write \\' for a single quote inside a word.")
+            + QCoreApplication::translate("CommandSplit",
+                "the single quote (') at character %1 is never closed (from there: "
+                "%2). Close it, or write \\' for a single quote inside a word.")
                   .arg(where, from);
     case u'\\':
         return intro
-            + QStringLiteral("it ends in a backslash (\\) at character %1, which has nothing to "
-                             "escape. Take it away, or write \\\\ for a backslash itself.")
+            + QCoreApplication::translate("CommandSplit",
+                "it ends in a backslash (\\) at character %1, which has nothing to "
+                "escape. Take it away, or write \\\\ for a backslash itself.")
                   .arg(where);
     default:
         return intro
-            + QStringLiteral("it holds a NUL character at character %1, which no program can "
-                             "receive.")
+            + QCoreApplication::translate("CommandSplit",
+                "it holds a NUL character at character %1, which no program can "
+                "receive.")
                   .arg(where);
     }
 }
@@ -121,7 +130,8 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
     if (!result.error.isEmpty())
         return result;
     if (words.isEmpty() || words.front().isEmpty()) {
-        result.error = QStringLiteral("The command line is empty: it names no program to start.");
+        result.error = QCoreApplication::translate(
+            "CommandSplit", "The command line is empty: it names no program to start.");
         return result;
     }
     result.program = words.takeFirst();
@@ -145,8 +155,9 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
         if (QFileInfo::exists(besideUs)) {
             result.error = checkRunnable(besideUs, result.program);
         } else {
-            result.error = QStringLiteral("The program \"%1\" was found neither in %2 nor on the "
-                                          "search path (PATH).")
+            result.error = QCoreApplication::translate("CommandSplit",
+                "The program \"%1\" was found neither in %2 nor on the "
+                "search path (PATH).")
                                .arg(result.program, QDir::toNativeSeparators(programFolder));
         }
         return result;

@@ -2,6 +2,7 @@
 
 #include "cmdline/command_split.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -396,10 +397,14 @@ QStringList fsUaeIgnoredArguments(
             const QString value = argument.section(u'=', 1);
             if (const auto seen = firstOfKey.constFind(key); seen != firstOfKey.cend()) {
                 if (key.startsWith(u"uae_"_s)) {
-                    reasons[*seen] = u"fs-uae ignores it: a later --%1 takes its place"_s.arg(key);
+                    reasons[*seen] = QCoreApplication::translate(
+                        "EmulatorForms", "fs-uae ignores it: a later --%1 takes its place")
+                                         .arg(key);
                     firstOfKey[key] = i;
                 } else {
-                    reasons[i] = u"fs-uae ignores it: it keeps the first --%1"_s.arg(key);
+                    reasons[i] = QCoreApplication::translate(
+                        "EmulatorForms", "fs-uae ignores it: it keeps the first --%1")
+                                     .arg(key);
                 }
                 continue;
             }
@@ -407,28 +412,35 @@ QStringList fsUaeIgnoredArguments(
             if (key == u"amiga_model"_s) {
                 model = value;
                 if (!isOneOf(value, kFsUaeModels))
-                    reasons[i] = u"fs-uae knows no such model: it starts an A500"_s;
+                    reasons[i] = QCoreApplication::translate(
+                        "EmulatorForms", "fs-uae knows no such model: it starts an A500");
             } else if (key == u"zorro_iii_memory"_s) {
                 zorroIII = i;
             }
         } else if (argument.startsWith(u'-')) {
-            reasons.append(u"fs-uae ignores it: it takes only --key=value options"_s);
+            reasons.append(QCoreApplication::translate(
+                "EmulatorForms", "fs-uae ignores it: it takes only --key=value options"));
         } else if (!isFile(argument)) {
-            reasons.append(u"fs-uae ignores it: neither an option nor an existing file"_s);
+            reasons.append(QCoreApplication::translate(
+                "EmulatorForms", "fs-uae ignores it: neither an option nor an existing file"));
         } else if (argument.endsWith(u".fs-uae"_s, Qt::CaseInsensitive)) {
             reasons.append(QString());
         } else if (isFloppyImage(argument)) {
             reasons.append(QString());
             if (lastImage >= 0)
-                reasons[lastImage] = u"fs-uae ignores it: a later disk image takes DF0:"_s;
+                reasons[lastImage] = QCoreApplication::translate(
+                    "EmulatorForms", "fs-uae ignores it: a later disk image takes DF0:");
             lastImage = i;
         } else {
-            reasons.append(u"fs-uae ignores it: neither a configuration file nor a disk image"_s);
+            reasons.append(QCoreApplication::translate("EmulatorForms",
+                "fs-uae ignores it: neither a configuration file nor a disk image"));
         }
     }
     if (zorroIII >= 0 && reasons.at(zorroIII).isEmpty() && !isOneOf(model, kFsUae32BitModels))
-        reasons[zorroIII] = u"fs-uae refuses it on a %1: Zorro III memory needs a 32-bit model "
-                            "such as the A1200/020, A3000 or A4000/040"_s.arg(model);
+        reasons[zorroIII] = QCoreApplication::translate("EmulatorForms",
+            "fs-uae refuses it on a %1: Zorro III memory needs a 32-bit model "
+            "such as the A1200/020, A3000 or A4000/040")
+                                .arg(model);
     return reasons;
 }
 

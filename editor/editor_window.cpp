@@ -32,14 +32,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tarvolin - change Config ");
-const QString kTooLongTitle = QStringLiteral("Tarvolin - command line too long");
+const char* const kCaption
+    = QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Tarvolin - change Config ");
+const char* const kTooLongTitle
+    = QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Tarvolin - command line too long");
 
 // Label1(1) says which form the lists write; the classic note is the one for WinUAE's options.
-const QString kClassicNote = QStringLiteral(
+const char* const kClassicNote = QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
     "Note: The lists contain most parameters used by WinUAE 0.6.9.12 and may change in newer "
     "versions!");
-const QString kFsUaeNote = QStringLiteral(
+const char* const kFsUaeNote = QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
     "Note: This line starts fs-uae: the lists write its --key=value options; greyed entries "
     "have none.");
 
@@ -58,32 +60,54 @@ QFont hintFont()
 // their own, and the file buttons' captions alone do not say what they add.
 void nameEditorControls(QWidget& window)
 {
-    static constexpr const char* kOptionHint
-        = "Double-click an option to add it to the command line, or to remove it";
+    static constexpr const char* kOptionHint = QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
+        "Double-click an option to add it to the command line, or to remove it");
     static constexpr ControlName names[] = {
-        { "txtName", "Name", "The name of the configuration" },
-        { "txtCmdline", "Command line", "The emulator's command line" },
-        { "lstCmd0", "Memory options", kOptionHint },
-        { "lstCmd1", "Serial and parallel ports", kOptionHint },
-        { "lstCmd2", "Sound options", kOptionHint },
-        { "lstCmd3", "Special settings", kOptionHint },
-        { "lstCmd4", "Frame rate and window", kOptionHint },
-        { "lstCmd5", "CPU speed", kOptionHint },
-        { "lstCmd6", "Input devices", kOptionHint },
-        { "lstCmd7", "Screen modes", kOptionHint },
-        { "Drive1", "Drive", "The drive whose folders are listed" },
-        { "Dir1", "Folders", "Open a folder to list its files" },
-        { "File1", "Files", "Double-click a file to add it as the emulator's program" },
-        { "cmdAddPath", "Add Path", "Add the current folder as a mounted volume" },
-        { "cmdAddFile0", "Add file as DF0:", "Add the selected file as floppy drive DF0:" },
-        { "cmdAddFile1", "Add file as DF1:", "Add the selected file as floppy drive DF1:" },
-        { "cmdAddFile2", "Add file as DF2:", "Add the selected file as floppy drive DF2:" },
-        { "cmdAddFile3", "Add file as DF3:", "Add the selected file as floppy drive DF3:" },
-        { "cmdAddFile4", "Add file as ROM", "Add the selected file as the ROM image" },
-        { "cmdAddFile5", "Add file as exe", "Add the selected file as the emulator's program" },
-        { "cmdOK", "OK", "Keep the changes and close the editor" },
+        { "txtName", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Name"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "The name of the configuration") },
+        { "txtCmdline", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Command line"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "The emulator's command line") },
+        { "lstCmd0", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Memory options"), kOptionHint },
+        { "lstCmd1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Serial and parallel ports"),
+            kOptionHint },
+        { "lstCmd2", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Sound options"), kOptionHint },
+        { "lstCmd3", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Special settings"), kOptionHint },
+        { "lstCmd4", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Frame rate and window"),
+            kOptionHint },
+        { "lstCmd5", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "CPU speed"), kOptionHint },
+        { "lstCmd6", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Input devices"), kOptionHint },
+        { "lstCmd7", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Screen modes"), kOptionHint },
+        { "Drive1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Drive"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "The drive whose folders are listed") },
+        { "Dir1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Folders"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Open a folder to list its files") },
+        { "File1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Files"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
+                "Double-click a file to add it as the emulator's program") },
+        { "cmdAddPath", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add Path"),
+            QT_TRANSLATE_NOOP(
+                "tarvolin::EditorWindow", "Add the current folder as a mounted volume") },
+        { "cmdAddFile0", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF0:"),
+            QT_TRANSLATE_NOOP(
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF0:") },
+        { "cmdAddFile1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF1:"),
+            QT_TRANSLATE_NOOP(
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF1:") },
+        { "cmdAddFile2", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF2:"),
+            QT_TRANSLATE_NOOP(
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF2:") },
+        { "cmdAddFile3", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF3:"),
+            QT_TRANSLATE_NOOP(
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF3:") },
+        { "cmdAddFile4", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as ROM"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add the selected file as the ROM image") },
+        { "cmdAddFile5", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as exe"),
+            QT_TRANSLATE_NOOP(
+                "tarvolin::EditorWindow", "Add the selected file as the emulator's program") },
+        { "cmdOK", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "OK"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Keep the changes and close the editor") },
     };
-    nameControls(window, names);
+    nameControls(window, "tarvolin::EditorWindow", names);
 }
 
 } // namespace
@@ -95,7 +119,7 @@ EditorWindow::EditorWindow(const Config& config, const Services& services, QWidg
     , m_services(services)
 {
     setObjectName(QStringLiteral("frmChange"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     setWindowIcon(programIcon());
     setModal(true);
     createControls();
@@ -153,8 +177,8 @@ void EditorWindow::createControls()
     // A name has no limit of its own; QLineEdit's default would cut a stored one at 32,767.
     txtName->setMaxLength(std::numeric_limits<int>::max());
     txtName->setGeometry(s.rect(1050, 60, 4695, 285));
-    label[0] = makeLabel("label0", QStringLiteral("Name:"), s.rect(120, 120, 750, 255));
-    cmdOK = makeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), s.rect(6720, 60, 1815, 255));
+    label[0] = makeLabel("label0", tr("Name:"), s.rect(120, 120, 750, 255));
+    cmdOK = makeButton(QStringLiteral("cmdOK"), tr("&OK"), s.rect(6720, 60, 1815, 255));
     cmdOK->setDefault(true);
     txtCmdline = new QLineEdit(QStringLiteral("txtCmdline"), this);
     txtCmdline->setObjectName(QStringLiteral("txtCmdline"));
@@ -162,7 +186,7 @@ void EditorWindow::createControls()
     // The limit is kept by guardCmdline(), which refuses with a message where QLineEdit's
     // own limit would cut a paste or drop silently.
     txtCmdline->setMaxLength(std::numeric_limits<int>::max());
-    label[1] = makeLabel("label1", QStringLiteral("Command:"), s.rect(120, 420, 855, 255));
+    label[1] = makeLabel("label1", tr("Command:"), s.rect(120, 420, 855, 255));
 
     // below: where what stands under the hint begins, the option lists, the next hint or the
     // window's bottom edge.
@@ -172,13 +196,15 @@ void EditorWindow::createControls()
         int left, top, width, height, below;
     } hints[3] = {
         { "Label1_0",
-            "Edit the command-line manually and/or double click on the list-entries to add to "
-            "the commandline ...",
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
+                "Edit the command-line manually and/or double click on the list-entries to add "
+                "to the commandline ..."),
             120, 780, 8490, 195, 1080 },
         { "Label1_1", nullptr, 0, 4620, 8700, 195, 4860 },
         { "Label1_2",
-            "Tip: A doubleclick in the parameter-lists (the left 4 columns) also removes the "
-            "entry if it already exists!!",
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
+                "Tip: A doubleclick in the parameter-lists (the left 4 columns) also removes "
+                "the entry if it already exists!!"),
             0, 4860, 8730, 195, kLayoutHeight },
     };
     // The hints size themselves to their captions, so their room is the rest of the window's
@@ -187,13 +213,12 @@ void EditorWindow::createControls()
     // One font for all three keeps them alike, and fits either note.
     QList<FitText> hintTexts;
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = makeLabel(hints[i].name,
-            hints[i].caption ? QLatin1String(hints[i].caption) : kClassicNote,
+        Label1[i] = makeLabel(hints[i].name, tr(hints[i].caption ? hints[i].caption : kClassicNote),
             s.rect(hints[i].left, hints[i].top, hints[i].width, hints[i].height));
         hintTexts.append({ Label1[i]->text(), width() - Label1[i]->x(),
             s.pixelsY(hints[i].below) - Label1[i]->y() });
     }
-    hintTexts.append({ kFsUaeNote, width() - Label1[1]->x(), hintTexts[1].height });
+    hintTexts.append({ tr(kFsUaeNote), width() - Label1[1]->x(), hintTexts[1].height });
     // A little smaller than other captions may go: a tall face has no line to spare down there.
     const QFont hintsFont = fittingFont(hintFont(), hintTexts, this, 6.5);
     for (QLabel* hint : Label1) {
@@ -218,25 +243,24 @@ void EditorWindow::createControls()
     File1 = new BrowserList(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setGeometry(s.rect(6180, 2520, 1395, 2010));
-    cmdAddPath = makeButton(
-        QStringLiteral("cmdAddPath"), QStringLiteral("Add &Path"), s.rect(7620, 2580, 1035, 315));
-    label[2] = makeLabel("label2", QStringLiteral("Add File as"), s.rect(7620, 3120, 870, 255));
+    cmdAddPath
+        = makeButton(QStringLiteral("cmdAddPath"), tr("Add &Path"), s.rect(7620, 2580, 1035, 315));
+    label[2] = makeLabel("label2", tr("Add File as"), s.rect(7620, 3120, 870, 255));
 
     const struct {
         const char* caption;
         int left, top;
     } fileButtons[kAddFileButtonCount] = {
-        { "DF&0:", 7620, 3420 },
-        { "DF&1:", 8160, 3420 },
-        { "DF&2:", 7620, 3780 },
-        { "DF&3:", 8160, 3780 },
-        { "&ROM", 7620, 4200 },
-        { "&exe", 8160, 4200 },
+        { QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "DF&0:"), 7620, 3420 },
+        { QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "DF&1:"), 8160, 3420 },
+        { QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "DF&2:"), 7620, 3780 },
+        { QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "DF&3:"), 8160, 3780 },
+        { QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "&ROM"), 7620, 4200 },
+        { QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "&exe"), 8160, 4200 },
     };
     for (int i = 0; i < kAddFileButtonCount; ++i) {
         cmdAddFile[i] = makeButton(QStringLiteral("cmdAddFile%1").arg(i),
-            QLatin1String(fileButtons[i].caption),
-            s.rect(fileButtons[i].left, fileButtons[i].top, 495, 315));
+            tr(fileButtons[i].caption), s.rect(fileButtons[i].left, fileButtons[i].top, 495, 315));
     }
 
     QList<FitText> captions;
@@ -349,13 +373,13 @@ void EditorWindow::showForm(EmulatorForm form)
             if (fragment)
                 list->setItemToolTip(row, optionLabel(item) + u": "_s + fragment->chopped(1));
             else if (optionFragment(item))
-                list->setItemToolTip(row, optionLabel(item) + u": fs-uae has no such option"_s);
+                list->setItemToolTip(row, optionLabel(item) + tr(": fs-uae has no such option"));
         }
         list->viewport()->update();
     }
     lstCmd[kCpuSpeedList]->setAccessibleName(
-        form == EmulatorForm::FsUae ? u"Amiga model"_s : u"CPU speed"_s);
-    Label1[1]->setText(form == EmulatorForm::FsUae ? kFsUaeNote : kClassicNote);
+        form == EmulatorForm::FsUae ? tr("Amiga model") : tr("CPU speed"));
+    Label1[1]->setText(tr(form == EmulatorForm::FsUae ? kFsUaeNote : kClassicNote));
     Label1[1]->adjustSize();
 }
 
@@ -530,10 +554,10 @@ void EditorWindow::refuseLongCmdline(qsizetype length)
         return; // one box for a burst of refused keys
     m_refusalShowing = true;
     const QLocale grouped(QLocale::English, QLocale::UnitedStates); // "32,767"
-    m_services.dialogs.error(this, kTooLongTitle,
-        QStringLiteral("The command line can hold at most %1 characters, the most a program "
-                       "can be started with. This would make it %2 characters long, so it was "
-                       "not added; the command line is unchanged.")
+    m_services.dialogs.error(this, tr(kTooLongTitle),
+        tr("The command line can hold at most %1 characters, the most a program "
+           "can be started with. This would make it %2 characters long, so it was "
+           "not added; the command line is unchanged.")
             .arg(grouped.toString(kCmdlineMaxLength), grouped.toString(length)));
     m_refusalShowing = false;
 }

@@ -65,7 +65,6 @@ class BrowserList : public SinglePickList {
 public:
     using SinglePickList::SinglePickList;
     void setPlaceholder(const QString& text);
-    QString placeholder() const { return m_placeholder; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "widgets/fonts.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -124,7 +125,7 @@ void paintBanner(QPainter& painter, qint16 TwipsX, qint16 TwipsY, double twipsPe
     // The top of the text line, not its baseline, stands at the position.
     const QPointF top = toPixels(QPointF(twips(140, TwipsX), twips(12, TwipsY)));
     painter.drawText(top + QPointF(0, QFontMetricsF(font, painter.device()).ascent()),
-        QStringLiteral("- Tarvolin"));
+        QCoreApplication::translate("Banner", "- Tarvolin"));
 }
 
 } // namespace

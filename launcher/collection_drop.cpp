@@ -44,8 +44,8 @@ void CollectionDrop::step()
     if (!m_progress && m_window && m_clock.elapsed() >= m_showAfterMs) {
         m_progress = new QProgressDialog(m_window);
         m_progress->setObjectName(QStringLiteral("dlgImport"));
-        m_progress->setWindowTitle(QStringLiteral("Tarvolin"));
-        m_progress->setCancelButtonText(QStringLiteral("Cancel"));
+        m_progress->setWindowTitle(tr("Tarvolin"));
+        m_progress->setCancelButtonText(tr("Cancel"));
         m_progress->setRange(0, 0); // how many folders are still to come is not known
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
@@ -61,8 +61,8 @@ void CollectionDrop::step()
     if (m_progress) {
         const CollectionFinds& finds = m_walk.finds();
         m_progress->setLabelText(
-            QStringLiteral("Looking through the dropped folders: %1 folders, %2 disk images and "
-                           "%3 FS-UAE configurations so far.")
+            tr("Looking through the dropped folders: %1 folders, %2 disk images and "
+               "%3 FS-UAE configurations so far.")
                 .arg(m_walk.foldersSeen())
                 .arg(finds.images.size())
                 .arg(finds.fsUaeFiles.size()));

@@ -8,6 +8,7 @@
 #include "launcher/list_commands.h"
 #include "store/config_store.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -68,13 +69,15 @@ CollectionWalk::CollectionWalk(const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         const std::optional<QString> path = localPathOf(url);
         if (!path) {
-            m_finds.leftOut.append(url.toDisplayString() + QStringLiteral(": not a local file"));
+            m_finds.leftOut.append(url.toDisplayString()
+                + QCoreApplication::translate("CollectionImport", ": not a local file"));
             continue;
         }
         const QFileInfo info(QDir::cleanPath(*path));
         const QString shownAs = info.fileName().isEmpty() ? info.filePath() : info.fileName();
         if (!info.exists()) {
-            m_finds.leftOut.append(shownAs + QStringLiteral(": not found"));
+            m_finds.leftOut.append(
+                shownAs + QCoreApplication::translate("CollectionImport", ": not found"));
             continue;
         }
         // A link dropped by the user is what they meant; only links met on the walk stay out.
@@ -87,10 +90,13 @@ void CollectionWalk::take(
 {
     if (isDir) {
         if (isLink)
-            m_finds.leftOut.append(shownAs + QStringLiteral("/: a link to a folder, not followed"));
+            m_finds.leftOut.append(shownAs
+                + QCoreApplication::translate(
+                    "CollectionImport", "/: a link to a folder, not followed"));
         else if (depth > kCollectionDepth)
-            m_finds.leftOut.append(
-                shownAs + QStringLiteral("/: more than %1 folders deep").arg(kCollectionDepth));
+            m_finds.leftOut.append(shownAs
+                + QCoreApplication::translate("CollectionImport", "/: more than %1 folders deep")
+                      .arg(kCollectionDepth));
         else
             m_folders.append({ path, shownAs, depth });
         return;
@@ -101,7 +107,9 @@ void CollectionWalk::take(
     else if (isFsUaeConfig(name))
         m_finds.fsUaeFiles.append(path);
     else
-        m_finds.leftOut.append(shownAs + QStringLiteral(": no disk image or FS-UAE configuration"));
+        m_finds.leftOut.append(shownAs
+            + QCoreApplication::translate(
+                "CollectionImport", ": no disk image or FS-UAE configuration"));
 }
 
 bool CollectionWalk::step(int budgetMs)
@@ -113,7 +121,8 @@ bool CollectionWalk::step(int budgetMs)
         ++m_foldersSeen;
         const QDir dir(folder.path);
         if (!dir.isReadable()) {
-            m_finds.leftOut.append(folder.shownAs + QStringLiteral("/: could not be read"));
+            m_finds.leftOut.append(folder.shownAs
+                + QCoreApplication::translate("CollectionImport", "/: could not be read"));
         } else {
             // Hidden files are a file manager's or a system's, not the collection's.
             const QFileInfoList entries
@@ -181,8 +190,9 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
     const int capacity = diskSetCapacity(emulatorForm(program));
     for (const CollectionGame& game : groupGames(finds.images)) {
         for (const QString& disk : game.disks.mid(capacity))
-            result.leftOut.append(
-                fileNameOf(disk) + QStringLiteral(": more disks than the drives take"));
+            result.leftOut.append(fileNameOf(disk)
+                + QCoreApplication::translate(
+                    "CollectionImport", ": more disks than the drives take"));
         lines.append({ game.name, diskSetLine(program, game.disks, programFolder, separator) });
     }
     for (const QString& path : finds.fsUaeFiles) {

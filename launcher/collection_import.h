@@ -33,7 +33,6 @@ public:
     // Lists folders until about budgetMs have passed, at least one. Gives false once every
     // folder has been looked through.
     bool step(int budgetMs);
-    bool done() const { return m_folders.isEmpty(); }
     int foldersSeen() const { return m_foldersSeen; }
     const CollectionFinds& finds() const { return m_finds; }
 

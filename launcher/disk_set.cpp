@@ -5,6 +5,7 @@
 #include "cmdline/game_disks.h"
 #include "store/config_store.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -83,7 +84,7 @@ QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound)
 }
 
 DiskSetDrop diskSetFromDrop(
-    const QList<QUrl>& urls, const QString& program, const QString& programFolder, QChar separator)
+    const QList<QUrl>& urls, const QString& program, const QString& programFolder)
 {
     DiskSetDrop drop;
     QStringList disks;
@@ -109,7 +110,7 @@ DiskSetDrop diskSetFromDrop(
         names.append(fileNameOf(disk));
     for (const QString& disk : disks.mid(capacity))
         drop.leftOut.append(fileNameOf(disk));
-    drop.config.cmdLine = diskSetLine(program, disks, programFolder, separator);
+    drop.config.cmdLine = diskSetLine(program, disks, programFolder);
     drop.disks = disks.mid(0, capacity);
     drop.config.name = diskSetName(names);
     return drop;

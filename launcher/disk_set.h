@@ -5,8 +5,6 @@
 #include "cmdline/natural_order.h"
 #include "store/config.h"
 
-#include <QChar>
-#include <QDir>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,7 +34,7 @@ QString diskSetProgram(const QString& selectedCmdLine, bool fsUaeFound);
 
 // The configuration made from dropped URLs: the disk images in disk order, in the line
 // diskSetLine() writes for program, named after what their names share.
-DiskSetDrop diskSetFromDrop(const QList<QUrl>& urls, const QString& program,
-    const QString& programFolder, QChar separator = QDir::separator());
+DiskSetDrop diskSetFromDrop(
+    const QList<QUrl>& urls, const QString& program, const QString& programFolder);
 
 } // namespace tarvolin

@@ -3,6 +3,7 @@
 #include "widgets/accessible_names.h"
 #include "widgets/fonts.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -47,17 +48,28 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
 void nameLauncherControls(QWidget& window)
 {
     static constexpr ControlName names[] = {
-        { "lstConfigs", "Configurations", "Double-click a configuration to start it" },
-        { "cmdAdd", "Add", "Add a configuration and edit it" },
-        { "cmdChange", "Edit", "Edit the selected configuration" },
-        { "cmdCopy", "Copy", "Append a copy of the selected configuration" },
-        { "cmdDelete", "Delete", "Delete the selected configuration" },
-        { "cmdUp", "Move up", "Move the selected configuration up" },
-        { "cmdDown", "Move down", "Move the selected configuration down" },
-        { "cmdRun", "Run", "Start the selected configuration and close Tarvolin" },
-        { "txtConfig", "Command line", "The command line of the selected configuration" },
+        { "lstConfigs", QT_TRANSLATE_NOOP("LauncherControls", "Configurations"),
+            QT_TRANSLATE_NOOP("LauncherControls", "Double-click a configuration to start it") },
+        { "cmdAdd", QT_TRANSLATE_NOOP("LauncherControls", "Add"),
+            QT_TRANSLATE_NOOP("LauncherControls", "Add a configuration and edit it") },
+        { "cmdChange", QT_TRANSLATE_NOOP("LauncherControls", "Edit"),
+            QT_TRANSLATE_NOOP("LauncherControls", "Edit the selected configuration") },
+        { "cmdCopy", QT_TRANSLATE_NOOP("LauncherControls", "Copy"),
+            QT_TRANSLATE_NOOP("LauncherControls", "Append a copy of the selected configuration") },
+        { "cmdDelete", QT_TRANSLATE_NOOP("LauncherControls", "Delete"),
+            QT_TRANSLATE_NOOP("LauncherControls", "Delete the selected configuration") },
+        { "cmdUp", QT_TRANSLATE_NOOP("LauncherControls", "Move up"),
+            QT_TRANSLATE_NOOP("LauncherControls", "Move the selected configuration up") },
+        { "cmdDown", QT_TRANSLATE_NOOP("LauncherControls", "Move down"),
+            QT_TRANSLATE_NOOP("LauncherControls", "Move the selected configuration down") },
+        { "cmdRun", QT_TRANSLATE_NOOP("LauncherControls", "Run"),
+            QT_TRANSLATE_NOOP(
+                "LauncherControls", "Start the selected configuration and close Tarvolin") },
+        { "txtConfig", QT_TRANSLATE_NOOP("LauncherControls", "Command line"),
+            QT_TRANSLATE_NOOP(
+                "LauncherControls", "The command line of the selected configuration") },
     };
-    nameControls(window, names);
+    nameControls(window, "LauncherControls", names);
 }
 
 } // namespace tarvolin

@@ -9,6 +9,7 @@
 #include "widgets/file_drops.h"
 #include "widgets/list_box.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSet>
@@ -27,7 +28,8 @@ QString nameList(const QStringList& names)
     constexpr int kShown = 10;
     QString text = names.mid(0, kShown).join(QLatin1Char('\n'));
     if (names.size() > kShown)
-        text += QStringLiteral("\nand %1 more").arg(names.size() - kShown);
+        text += QCoreApplication::translate("LauncherDrops", "\nand %1 more")
+                    .arg(names.size() - kShown);
     return text;
 }
 
@@ -93,35 +95,34 @@ void LauncherWindow::addCollection(const CollectionFinds& finds)
         = importCollection(finds, dropProgram(), m_services.programFolder, listed);
     const qsizetype room = kMaxConfigs - configs().size();
     for (qsizetype i = room; i < import.configs.size(); ++i)
-        import.leftOut.append(import.configs.at(i).name + QStringLiteral(": the list is full"));
+        import.leftOut.append(import.configs.at(i).name + tr(": the list is full"));
     const QList<Config> added = import.configs.mid(0, room);
-    m_session.append(QStringLiteral("Add collection"), added, lstConfigs->listIndex());
+    m_session.append(tr("Add collection"), added, lstConfigs->listIndex());
     // The new configurations are in the list; the message says what of the drop is not.
     QStringList notes;
     if (added.isEmpty() && !import.configs.isEmpty()) {
-        notes << QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
-                                "keep; nothing was added.")
+        notes << tr("The list already holds %1 configurations, the most Tarvolin can "
+                    "keep; nothing was added.")
                      .arg(kMaxConfigs);
     } else if (added.isEmpty() && import.alreadyListed > 0) {
-        notes << QStringLiteral("Every game found is already in the list; nothing was added.");
+        notes << tr("Every game found is already in the list; nothing was added.");
     } else if (added.isEmpty()) {
-        notes << QStringLiteral("Tarvolin found no game to add: it takes floppy disk images "
-                                "(%1) and FS-UAE configuration files (.fs-uae).")
+        notes << tr("Tarvolin found no game to add: it takes floppy disk images "
+                    "(%1) and FS-UAE configuration files (.fs-uae).")
                      .arg(floppyImageKinds());
     } else if (!import.leftOut.isEmpty() || import.alreadyListed > 0) {
-        notes << (added.size() == 1
-                ? QStringLiteral("Tarvolin added one configuration.")
-                : QStringLiteral("Tarvolin added %1 configurations.").arg(added.size()));
+        notes << (added.size() == 1 ? tr("Tarvolin added one configuration.")
+                                    : tr("Tarvolin added %1 configurations.").arg(added.size()));
         if (import.alreadyListed > 0) {
-            notes << QStringLiteral("Already in the list, and not added again: %1 of the games "
-                                    "found.")
+            notes << tr("Already in the list, and not added again: %1 of the games "
+                        "found.")
                          .arg(import.alreadyListed);
         }
     }
     if (!import.leftOut.isEmpty())
-        notes << QStringLiteral("Left out:\n\n%1").arg(nameList(import.leftOut));
+        notes << tr("Left out:\n\n%1").arg(nameList(import.leftOut));
     if (!notes.isEmpty())
-        m_services.dialogs.error(this, kTitle, notes.join(QStringLiteral("\n\n")));
+        m_services.dialogs.error(this, tr(kTitle), notes.join(QStringLiteral("\n\n")));
 }
 
 void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
@@ -133,35 +134,34 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     // After the drop has been answered: a modal box inside it would hold up the file manager
     // the drop came from until OK.
     const auto tellAfterDrop = [this](const QString& text) {
-        QTimer::singleShot(0, this, [this, text] { m_services.dialogs.error(this, kTitle, text); });
+        QTimer::singleShot(
+            0, this, [this, text] { m_services.dialogs.error(this, tr(kTitle), text); });
     };
     if (drop.isEmpty()) {
-        tellAfterDrop(
-            QStringLiteral("Tarvolin makes a configuration only from floppy disk images (%1). "
-                           "Nothing was added; not taken:\n\n%2")
-                .arg(kinds, nameList(drop.refused)));
+        tellAfterDrop(tr("Tarvolin makes a configuration only from floppy disk images (%1). "
+                         "Nothing was added; not taken:\n\n%2")
+                          .arg(kinds, nameList(drop.refused)));
         return;
     }
-    if (!m_session.append(QStringLiteral("Add disks"), { drop.config }, selected)) {
-        tellAfterDrop(listFullText(QStringLiteral("adding the disks as another")));
+    if (!m_session.append(tr("Add disks"), { drop.config }, selected)) {
+        tellAfterDrop(listFullText(tr("adding the disks as another")));
         return;
     }
     // The new configuration is in the list; the message says what of the drop is not in it.
     QStringList notes;
     if (!drop.leftOut.isEmpty()) {
-        notes << QStringLiteral("Tarvolin added \"%1\" with its first %2 disks, as many as "
-                                "the line's emulator takes, and left out:\n\n%3")
+        notes << tr("Tarvolin added \"%1\" with its first %2 disks, as many as "
+                    "the line's emulator takes, and left out:\n\n%3")
                      .arg(drop.config.name, QString::number(drop.disks.size()),
                          nameList(drop.leftOut));
     } else if (!drop.refused.isEmpty()) {
-        notes << QStringLiteral("Tarvolin added \"%1\" with %2.")
+        notes << tr("Tarvolin added \"%1\" with %2.")
                      .arg(drop.config.name,
-                         drop.disks.size() == 1
-                             ? QStringLiteral("its disk")
-                             : QStringLiteral("its %1 disks").arg(drop.disks.size()));
+                         drop.disks.size() == 1 ? tr("its disk")
+                                                : tr("its %1 disks").arg(drop.disks.size()));
     }
     if (!drop.refused.isEmpty()) {
-        notes << QStringLiteral("Not taken, as they are no floppy disk images (%1):\n\n%2")
+        notes << tr("Not taken, as they are no floppy disk images (%1):\n\n%2")
                      .arg(kinds, nameList(drop.refused));
     }
     if (!notes.isEmpty())

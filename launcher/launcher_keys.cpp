@@ -94,23 +94,24 @@ void setLauncherKeyTooltips(QWidget* window)
         const char* name;
         const char* tip;
     } tips[] = {
-        { "cmdAdd", "Add (Alt+A)" },
-        { "cmdChange", "Edit (Alt+E, F2)" },
-        { "cmdCopy", "Copy (Alt+C)" },
-        { "cmdDelete", "Delete (Alt+D, Del)" },
-        { "cmdUp", "Move up (Alt+Up)" },
-        { "cmdDown", "Move down (Alt+Down)" },
-        { "cmdRun", "Run (Alt+R, Enter)" },
+        { "cmdAdd", QT_TRANSLATE_NOOP("LauncherKeys", "Add (Alt+A)") },
+        { "cmdChange", QT_TRANSLATE_NOOP("LauncherKeys", "Edit (Alt+E, F2)") },
+        { "cmdCopy", QT_TRANSLATE_NOOP("LauncherKeys", "Copy (Alt+C)") },
+        { "cmdDelete", QT_TRANSLATE_NOOP("LauncherKeys", "Delete (Alt+D, Del)") },
+        { "cmdUp", QT_TRANSLATE_NOOP("LauncherKeys", "Move up (Alt+Up)") },
+        { "cmdDown", QT_TRANSLATE_NOOP("LauncherKeys", "Move down (Alt+Down)") },
+        { "cmdRun", QT_TRANSLATE_NOOP("LauncherKeys", "Run (Alt+R, Enter)") },
         { "lstConfigs",
             // Short lines: one long one ran wider than the window.
-            "First and last configuration: Home, End\n"
-            "Undo (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y)\n"
-            "More commands: right click, Menu, Shift+F10\n"
-            "Drop floppy disk images here to add them as one configuration" },
+            QT_TRANSLATE_NOOP("LauncherKeys",
+                "First and last configuration: Home, End\n"
+                "Undo (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y)\n"
+                "More commands: right click, Menu, Shift+F10\n"
+                "Drop floppy disk images here to add them as one configuration") },
     };
     for (const auto& tip : tips) {
         if (auto* control = window->findChild<QWidget*>(QLatin1String(tip.name)))
-            control->setToolTip(QLatin1String(tip.tip));
+            control->setToolTip(QCoreApplication::translate("LauncherKeys", tip.tip));
     }
 }
 

@@ -31,26 +31,23 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
     };
     // Shortcuts are only shown here, not given to the actions: the list's keys act on their own,
     // and in the open menu Enter must pick the highlighted item.
-    item(QStringLiteral("&Run"), QStringLiteral("Enter"), index >= 0, [this] { cmdRun->click(); });
-    item(QStringLiteral("&Edit"), QStringLiteral("F2"), index >= 0, [this] { cmdChange->click(); });
-    item(QStringLiteral("&Copy"), {}, index >= 0 && count < kMaxConfigs,
-        [this] { cmdCopy->click(); });
-    item(QStringLiteral("&Delete"), QStringLiteral("Del"), index >= 0,
-        [this] { cmdDelete->click(); });
+    item(tr("&Run"), tr("Enter"), index >= 0, [this] { cmdRun->click(); });
+    item(tr("&Edit"), tr("F2"), index >= 0, [this] { cmdChange->click(); });
+    item(tr("&Copy"), {}, index >= 0 && count < kMaxConfigs, [this] { cmdCopy->click(); });
+    item(tr("&Delete"), tr("Del"), index >= 0, [this] { cmdDelete->click(); });
     menu.addSeparator();
-    item(QStringLiteral("Move &up"), QStringLiteral("Alt+Up"), index > 0,
-        [this] { cmdUp->click(); });
-    item(QStringLiteral("Move do&wn"), QStringLiteral("Alt+Down"), index >= 0 && index < count - 1,
+    item(tr("Move &up"), tr("Alt+Up"), index > 0, [this] { cmdUp->click(); });
+    item(tr("Move do&wn"), tr("Alt+Down"), index >= 0 && index < count - 1,
         [this] { cmdDown->click(); });
     menu.addSeparator();
-    const QString undoText = history.canUndo() ? QStringLiteral("U&ndo %1").arg(history.undoText())
-                                               : QStringLiteral("U&ndo");
-    const QString redoText = history.canRedo() ? QStringLiteral("Red&o %1").arg(history.redoText())
-                                               : QStringLiteral("Red&o");
-    item(undoText, QStringLiteral("Ctrl+Z"), history.canUndo(), [this] { undoListStep(); });
-    item(redoText, QStringLiteral("Ctrl+Shift+Z"), history.canRedo(), [this] { redoListStep(); });
+    const QString undoText
+        = history.canUndo() ? tr("U&ndo %1").arg(history.undoText()) : tr("U&ndo");
+    const QString redoText
+        = history.canRedo() ? tr("Red&o %1").arg(history.redoText()) : tr("Red&o");
+    item(undoText, tr("Ctrl+Z"), history.canUndo(), [this] { undoListStep(); });
+    item(redoText, tr("Ctrl+Shift+Z"), history.canRedo(), [this] { redoListStep(); });
     menu.addSeparator();
-    item(QStringLiteral("&Sort by name"), {}, !isSortedByName(configs()), [this] { sortByName(); });
+    item(tr("&Sort by name"), {}, !isSortedByName(configs()), [this] { sortByName(); });
 
     QPoint at;
     if (globalPos) {

@@ -77,14 +77,14 @@ bool LauncherSession::copy(int index)
     const std::optional<ListEdit> add = appended(m_model.configs(), { m_model.at(index) });
     if (!add)
         return false;
-    change(QStringLiteral("Copy"), *add, pickAt(index), pickAt(index));
+    change(tr("Copy"), *add, pickAt(index), pickAt(index));
     return true;
 }
 
 void LauncherSession::edit(int index, const Config& config)
 {
-    change(QStringLiteral("Edit"), replaced(m_model.configs(), index, config), { config, index },
-        pickAt(index));
+    change(
+        tr("Edit"), replaced(m_model.configs(), index, config), { config, index }, pickAt(index));
 }
 
 void LauncherSession::remove(int index)
@@ -94,14 +94,14 @@ void LauncherSession::remove(int index)
     const ListPick after = next < 0
         ? ListPick {}
         : ListPick { pickAt(next < index ? next : index + 1).config, next };
-    change(QStringLiteral("Delete"), removed(m_model.configs(), index), after, pickAt(index));
+    change(tr("Delete"), removed(m_model.configs(), index), after, pickAt(index));
 }
 
 void LauncherSession::move(int index, bool up)
 {
     const int to = up ? index - 1 : index + 1;
-    change(up ? QStringLiteral("Move up") : QStringLiteral("Move down"),
-        swapped(m_model.configs(), std::min(index, to)), { m_model.at(index), to }, pickAt(index));
+    change(up ? tr("Move up") : tr("Move down"), swapped(m_model.configs(), std::min(index, to)),
+        { m_model.at(index), to }, pickAt(index));
 }
 
 void LauncherSession::sortByName(int selected)
@@ -111,7 +111,7 @@ void LauncherSession::sortByName(int selected)
     const ListPick sorted = picked.place < 0
         ? ListPick {}
         : ListPick { picked.config, findConfig(sort.after, picked.config, picked.place) };
-    change(QStringLiteral("Sort by name"), sort, sorted, picked);
+    change(tr("Sort by name"), sort, sorted, picked);
 }
 
 void LauncherSession::change(

@@ -25,7 +25,7 @@ namespace tarvolin {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tarvolin by Quorvane ");
+const char* const kCaption = QT_TRANSLATE_NOOP("tarvolin::LauncherWindow", "Tarvolin by Quorvane ");
 
 } // namespace
 
@@ -39,7 +39,7 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
     , lstConfigs(new ListBox(&m_session.model(), this))
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     createControls();
     setWindowIcon(programIcon());
 }
@@ -58,17 +58,15 @@ void LauncherWindow::createControls()
 
     lstConfigs->setObjectName(QStringLiteral("lstConfigs"));
     lstConfigs->setGeometry(s.rect(90, 1080, 5580, 2400));
-    cmdAdd = commandButton(this, "cmdAdd", QStringLiteral("&Add"), s.rect(6000, 1080, 975, 315));
-    cmdChange
-        = commandButton(this, "cmdChange", QStringLiteral("&Edit"), s.rect(6000, 1440, 975, 315));
-    cmdCopy = commandButton(this, "cmdCopy", QStringLiteral("&Copy"), s.rect(6000, 1800, 975, 315));
-    cmdDelete
-        = commandButton(this, "cmdDelete", QStringLiteral("&Delete"), s.rect(6000, 2160, 975, 315));
+    cmdAdd = commandButton(this, "cmdAdd", tr("&Add"), s.rect(6000, 1080, 975, 315));
+    cmdChange = commandButton(this, "cmdChange", tr("&Edit"), s.rect(6000, 1440, 975, 315));
+    cmdCopy = commandButton(this, "cmdCopy", tr("&Copy"), s.rect(6000, 1800, 975, 315));
+    cmdDelete = commandButton(this, "cmdDelete", tr("&Delete"), s.rect(6000, 2160, 975, 315));
     cmdUp = arrowButton(
         this, "cmdUp", QStringLiteral("5"), Qt::UpArrow, s.rect(6360, 2520, 255, 255));
     cmdDown = arrowButton(
         this, "cmdDown", QStringLiteral("6"), Qt::DownArrow, s.rect(6360, 2760, 255, 255));
-    cmdRun = commandButton(this, "cmdRun", QStringLiteral("&Run"), s.rect(6000, 3120, 975, 375));
+    cmdRun = commandButton(this, "cmdRun", tr("&Run"), s.rect(6000, 3120, 975, 375));
     txtConfig = new QLineEdit(this);
     txtConfig->setObjectName(QStringLiteral("txtConfig"));
     txtConfig->setGeometry(s.rect(120, 3720, 6975, 285));
@@ -89,7 +87,7 @@ void LauncherWindow::createControls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     lstConfigs->setFocus();
-    lstConfigs->setPlaceholder(QStringLiteral("No configurations yet: Add makes one."));
+    lstConfigs->setPlaceholder(tr("No configurations yet: Add makes one."));
 
     connect(lstConfigs, &ListBox::click, this, &LauncherWindow::lstConfigs_Click);
     connect(lstConfigs, &ListBox::dblClick, this, &LauncherWindow::cmdRun_Click);
@@ -103,9 +101,9 @@ void LauncherWindow::createControls()
 
     // The history's keys act wherever the focus is in this window, but not in the open editor,
     // which is a window of its own with its own undo in its text boxes.
-    auto* undo = new QAction(QStringLiteral("Undo"), this);
+    auto* undo = new QAction(tr("Undo"), this);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    auto* redo = new QAction(QStringLiteral("Redo"), this);
+    auto* redo = new QAction(tr("Redo"), this);
     redo->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     for (QAction* action : { undo, redo }) {
@@ -116,7 +114,7 @@ void LauncherWindow::createControls()
     connect(redo, &QAction::triggered, this, &LauncherWindow::redoListStep);
     connect(&m_session, &LauncherSession::selected, this, &LauncherWindow::select);
     connect(&m_session, &LauncherSession::message, this,
-        [this](const QString& text) { m_services.dialogs.error(this, kTitle, text); });
+        [this](const QString& text) { m_services.dialogs.error(this, tr(kTitle), text); });
     lstConfigs->installEventFilter(this);
     lstConfigs->viewport()->installEventFilter(this);
     setAcceptDrops(true);
@@ -140,7 +138,7 @@ bool LauncherWindow::Load()
         + QLatin1Char('.') + QString::number(versionMinor()));
     const StoreResult loaded = m_session.load();
     if (!loaded) {
-        m_services.dialogs.error(nullptr, kTitle, loaded.message);
+        m_services.dialogs.error(nullptr, tr(kTitle), loaded.message);
         return false;
     }
     return true;
@@ -160,10 +158,8 @@ void LauncherWindow::cmdRun_Click()
     const Config config = configs().at(index);
     const StartOutcome outcome = m_services.starter.start(config.cmdLine, kMinimizedFocus);
     if (!outcome.started) {
-        m_services.dialogs.error(this, kTitle,
-            outcome.error
-                + QStringLiteral("\n\nCommand line of \"%1\":\n%2")
-                      .arg(config.name, config.cmdLine));
+        m_services.dialogs.error(this, tr(kTitle),
+            outcome.error + tr("\n\nCommand line of \"%1\":\n%2").arg(config.name, config.cmdLine));
         return;
     }
     // Closing the last window would end the program before the watch below could hold it open.
@@ -174,7 +170,7 @@ void LauncherWindow::cmdRun_Click()
         if (!self || !end.failed())
             return;
         self->m_services.dialogs.error(
-            nullptr, kFailedStartTitle, failedStartMessage(config.name, config.cmdLine, end));
+            nullptr, failedStartTitle(), failedStartMessage(config.name, config.cmdLine, end));
         self->show();
         self->activateWindow();
         self->lstConfigs->setListIndex(index);
@@ -191,15 +187,15 @@ Config LauncherWindow::edit(const Config& config)
 
 QString LauncherWindow::listFullText(const QString& what)
 {
-    return QStringLiteral("The list already holds %1 configurations, the most Tarvolin can "
-                          "keep. Delete one before %2.")
+    return tr("The list already holds %1 configurations, the most Tarvolin can "
+              "keep. Delete one before %2.")
         .arg(kMaxConfigs)
         .arg(what);
 }
 
 void LauncherWindow::tellListFull(const QString& what)
 {
-    m_services.dialogs.error(this, kTitle, listFullText(what));
+    m_services.dialogs.error(this, tr(kTitle), listFullText(what));
 }
 
 void LauncherWindow::cmdAdd_Click()
@@ -208,7 +204,7 @@ void LauncherWindow::cmdAdd_Click()
     const int before = lstConfigs->listIndex();
     const std::optional<ListEdit> add = appended(configs(), { newConfig() });
     if (!add) {
-        tellListFull(QStringLiteral("adding another"));
+        tellListFull(tr("adding another"));
         return;
     }
     // The new row stands in the list while the editor is open; it goes in as edited.
@@ -216,7 +212,7 @@ void LauncherWindow::cmdAdd_Click()
     select(add->first);
     const Config edited = edit(newConfig());
     m_session.model().apply(add->undone());
-    m_session.append(QStringLiteral("Add"), { edited }, before);
+    m_session.append(tr("Add"), { edited }, before);
 }
 
 void LauncherWindow::cmdChange_Click()
@@ -237,7 +233,7 @@ void LauncherWindow::cmdCopy_Click()
     if (index == -1 || upToDate() != index)
         return;
     if (!m_session.copy(index))
-        tellListFull(QStringLiteral("copying another"));
+        tellListFull(tr("copying another"));
 }
 
 void LauncherWindow::cmdDelete_Click()
@@ -245,10 +241,8 @@ void LauncherWindow::cmdDelete_Click()
     const int index = lstConfigs->listIndex();
     if (index == -1 || upToDate() != index)
         return;
-    const QString prompt
-        = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
-    if (m_services.dialogs.ask(
-            this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
+    const QString prompt = tr("Really delete this config:\r\n") + lstConfigs->text(index);
+    if (m_services.dialogs.ask(this, prompt, kButtonsYesNo, tr("Delete a Tarvolin config"))
         == kAnswerYes)
         m_session.remove(index);
 }

@@ -71,7 +71,7 @@ protected:
 
 private:
     // The title of the launcher's message boxes.
-    static inline const QString kTitle = QStringLiteral("Tarvolin");
+    static constexpr const char* kTitle = QT_TRANSLATE_NOOP("tarvolin::LauncherWindow", "Tarvolin");
     void createControls();
     // The editor on config; gives the configuration as edited.
     Config edit(const Config& config);

@@ -2,6 +2,7 @@
 
 #include "cmdline/emulator_forms.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstring>
 
@@ -12,13 +13,13 @@ QString startPreview(const ResolvedCommand& command)
     // A line that names no program (empty, or not to be split into words) has only the reason.
     if (command.program.isEmpty())
         return command.error;
-    QString text = QStringLiteral("Program: ");
+    QString text = QCoreApplication::translate("StartMessages", "Program: ");
     if (command.executable.isEmpty())
-        text += QStringLiteral("not found\n") + command.error;
+        text += QCoreApplication::translate("StartMessages", "not found\n") + command.error;
     else
         text += command.executable;
     if (command.arguments.isEmpty())
-        text += QStringLiteral("\nNo arguments");
+        text += QCoreApplication::translate("StartMessages", "\nNo arguments");
     // fs-uae passes over what it does not take without a word; the preview is where to see it.
     // Bare paths are looked at as the started program will, from the current folder it
     // inherits.
@@ -27,7 +28,8 @@ QString startPreview(const ResolvedCommand& command)
             command.arguments, [](const QString& path) { return QFileInfo(path).isFile(); })
         : QStringList();
     for (qsizetype i = 0; i < command.arguments.size(); ++i) {
-        text += QStringLiteral("\nArgument %1: ").arg(i + 1) + command.arguments.at(i);
+        text += QCoreApplication::translate("StartMessages", "\nArgument %1: ").arg(i + 1)
+            + command.arguments.at(i);
         if (!ignored.value(i).isEmpty())
             text += QStringLiteral("   [") + ignored.at(i) + u']';
     }
@@ -47,8 +49,8 @@ QString startPreviewTooltip(const QString& commandLine, const QString& programFo
 QString describeEnd(const EarlyEnd& end)
 {
     if (!end.bySignal)
-        return QStringLiteral("with exit status %1").arg(end.status);
-    QString text = QStringLiteral("by signal %1").arg(end.status);
+        return QCoreApplication::translate("StartMessages", "with exit status %1").arg(end.status);
+    QString text = QCoreApplication::translate("StartMessages", "by signal %1").arg(end.status);
 #ifdef Q_OS_UNIX
     if (const char* name = ::strsignal(end.status))
         text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(name));
@@ -56,18 +58,28 @@ QString describeEnd(const EarlyEnd& end)
     return text;
 }
 
+QString failedStartTitle()
+{
+    return QCoreApplication::translate("StartMessages", "Tarvolin - start failed");
+}
+
 QString failedStartMessage(const QString& name, const QString& commandLine, const EarlyEnd& end)
 {
     QString text
-        = QStringLiteral("The configuration \"%1\" was started, but its program ended "
-                         "within %2 seconds, %3.\n\nCommand line:\n%4")
+        = QCoreApplication::translate("StartMessages",
+            "The configuration \"%1\" was started, but its program ended "
+            "within %2 seconds, %3.\n\nCommand line:\n%4")
               .arg(name, QString::number(kStartWatchMs / 1000), describeEnd(end), commandLine);
     if (end.logFile.isEmpty())
         return text;
     if (end.lastLines.isEmpty())
-        return text + QStringLiteral("\n\nIt wrote nothing to %1.").arg(end.logFile);
-    return text + QStringLiteral("\n\nThe last lines it wrote:\n") + end.lastLines.join(u'\n')
-        + QStringLiteral("\n\nAll of its output is in %1.").arg(end.logFile);
+        return text
+            + QCoreApplication::translate("StartMessages", "\n\nIt wrote nothing to %1.")
+                  .arg(end.logFile);
+    return text + QCoreApplication::translate("StartMessages", "\n\nThe last lines it wrote:\n")
+        + end.lastLines.join(u'\n')
+        + QCoreApplication::translate("StartMessages", "\n\nAll of its output is in %1.")
+              .arg(end.logFile);
 }
 
 } // namespace tarvolin

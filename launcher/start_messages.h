@@ -21,7 +21,8 @@ QString startPreviewTooltip(const QString& commandLine, const QString& programFo
 // "with exit status 1", "by signal 11 (Segmentation fault)".
 QString describeEnd(const EarlyEnd& end);
 
-inline const QString kFailedStartTitle = QStringLiteral("Tarvolin - start failed");
+// The caption of that message.
+QString failedStartTitle();
 
 // The message after a started configuration ended at once with a failure.
 QString failedStartMessage(const QString& name, const QString& commandLine, const EarlyEnd& end);

@@ -2,6 +2,7 @@
 
 #include "store/config_change.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace tarvolin {
@@ -45,13 +46,17 @@ int configurationsFound(const StoredSection& section)
 QString countInvalid(const StoredSection& section, const PlatformStore& store)
 {
     const int found = configurationsFound(section);
-    const QString held = found == 0 ? QStringLiteral("no configurations")
+    const QString held = found == 0
+        ? QCoreApplication::translate("ConfigStore", "no configurations")
         : found == 1
-        ? QStringLiteral("1 configuration (index 0)")
-        : QStringLiteral("%1 configurations (indexes 0 to %2)").arg(found).arg(found - 1);
-    return QStringLiteral("The number of configurations, %1, is \"%2\", which is not a whole "
-                          "number from 0 to %3.\n\nThe store holds %4: set the value to %5 and "
-                          "start Tarvolin again. Tarvolin has not changed the store.")
+        ? QCoreApplication::translate("ConfigStore", "1 configuration (index 0)")
+        : QCoreApplication::translate("ConfigStore", "%1 configurations (indexes 0 to %2)")
+              .arg(found)
+              .arg(found - 1);
+    return QCoreApplication::translate("ConfigStore",
+        "The number of configurations, %1, is \"%2\", which is not a whole "
+        "number from 0 to %3.\n\nThe store holds %4: set the value to %5 and "
+        "start Tarvolin again. Tarvolin has not changed the store.")
         // One substitution for all: a "%1" in the stored value or the path stays as it is.
         .arg(store.describeKey(keys::section, keys::count, section.countLine), *section.count,
             QString::number(kMaxConfigs), held, QString::number(found));
@@ -65,7 +70,7 @@ ConfigStore::Read ConfigStore::readStore()
     QString error;
     if (!m_store.read(section, &error)) {
         return { { false,
-                     QStringLiteral(
+                     QCoreApplication::translate("ConfigStore",
                          "Tarvolin cannot read its configurations: %1.\n\nTarvolin has not "
                          "changed the store.")
                          .arg(error) },
@@ -96,8 +101,9 @@ StoreResult ConfigStore::refuse(const StoreResult& read)
 {
     if (m_refused.isEmpty())
         m_refused = read.message
-            + QStringLiteral("\n\nThe list in this window is kept as it was, and this Tarvolin "
-                             "saves nothing from now on.");
+            + QCoreApplication::translate("ConfigStore",
+                "\n\nThe list in this window is kept as it was, and this Tarvolin "
+                "saves nothing from now on.");
     if (m_refusalTold)
         return { false, QString() };
     m_refusalTold = true;
@@ -128,10 +134,11 @@ ReadAgain ConfigStore::readAgain(QList<Config>& configs)
         return {}; // touched, or written again with the same configurations
     if (configs != base && !replayChange(base, configs, read.configs, kMaxConfigs)) {
         return { false,
-            QStringLiteral("Another program changed the configurations in %1 while this "
-                           "window's changes were not saved. The list in this window is kept "
-                           "as it is, and the next change saves all of it over what the file "
-                           "holds now.")
+            QCoreApplication::translate("ConfigStore",
+                "Another program changed the configurations in %1 while this "
+                "window's changes were not saved. The list in this window is kept "
+                "as it is, and the next change saves all of it over what the file "
+                "holds now.")
                 .arg(m_store.location()) };
     }
     configs = std::move(read.configs);
@@ -154,7 +161,8 @@ StoreResult ConfigStore::SaveConfigs(QList<Config>& configs)
             StoredSection ignored;
             if (!m_store.read(ignored, &error))
                 return { false,
-                    QStringLiteral("The configurations could not be saved to %1: %2.")
+                    QCoreApplication::translate(
+                        "ConfigStore", "The configurations could not be saved to %1: %2.")
                         .arg(m_store.location(), error) };
             m_seen = QList<Config>();
         }
@@ -164,21 +172,23 @@ StoreResult ConfigStore::SaveConfigs(QList<Config>& configs)
             if (dropped) {
                 // Saved, but not what the user did: say so rather than lose it without a word.
                 return { true,
-                    QStringLiteral("Another Tarvolin saved the configurations in %1 while this "
-                                   "one was changing them, and this change no longer fits "
-                                   "what it saved: a configuration it touched was changed, "
-                                   "moved or deleted there. The change was not saved; the "
-                                   "list now shows what the store holds, so make the change "
-                                   "again if you still want it.")
+                    QCoreApplication::translate("ConfigStore",
+                        "Another Tarvolin saved the configurations in %1 while this "
+                        "one was changing them, and this change no longer fits "
+                        "what it saved: a configuration it touched was changed, "
+                        "moved or deleted there. The change was not saved; the "
+                        "list now shows what the store holds, so make the change "
+                        "again if you still want it.")
                         .arg(m_store.location()),
                     merged };
             }
             return { true, QString(), merged };
         case PlatformStore::Written::Failed:
             return { false,
-                QStringLiteral("The configurations could not be saved to %1: %2.\n\nThe list "
-                               "in this window is kept as it is, and every later change tries "
-                               "to save all of it again.")
+                QCoreApplication::translate("ConfigStore",
+                    "The configurations could not be saved to %1: %2.\n\nThe list "
+                    "in this window is kept as it is, and every later change tries "
+                    "to save all of it again.")
                     .arg(m_store.location(), error),
                 merged };
         case PlatformStore::Written::Changed:
@@ -197,9 +207,10 @@ StoreResult ConfigStore::SaveConfigs(QList<Config>& configs)
         }
     }
     return { false,
-        QStringLiteral("The configurations could not be saved to %1: other programs kept "
-                       "changing it.\n\nThe list in this window is kept as it is, and every "
-                       "later change tries to save all of it again.")
+        QCoreApplication::translate("ConfigStore",
+            "The configurations could not be saved to %1: other programs kept "
+            "changing it.\n\nThe list in this window is kept as it is, and every "
+            "later change tries to save all of it again.")
             .arg(m_store.location()),
         merged };
 }

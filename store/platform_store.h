@@ -2,6 +2,7 @@
 
 #include "store/store_file.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -76,9 +77,13 @@ public:
     // key's line in a file, 0 where the store has no lines.
     virtual QString describeKey(const QString& section, const QString& key, int line) const
     {
-        const QString where
-            = line > 0 ? QStringLiteral("on line %1 of %2").arg(line).arg(location()) : location();
-        return QStringLiteral("the key \"%1\" in section [%2] %3").arg(key, section, where);
+        const QString where = line > 0
+            ? QCoreApplication::translate("PlatformStore", "on line %1 of %2")
+                  .arg(line)
+                  .arg(location())
+            : location();
+        return QCoreApplication::translate("PlatformStore", "the key \"%1\" in section [%2] %3")
+            .arg(key, section, where);
     }
 };
 

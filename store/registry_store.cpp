@@ -3,6 +3,7 @@
 #include "store/config_store.h"
 #include "store/windows_error.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <optional>
@@ -60,10 +61,12 @@ std::optional<QString> textOf(DWORD type, const std::vector<BYTE>& data, DWORD s
     }
     if (type == REG_DWORD && size == sizeof(DWORD))
         return QString::number(qFromLittleEndian<quint32>(data.data()));
-    const QString bytes
-        = size == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(size);
-    why = type == REG_BINARY ? QStringLiteral("binary data (REG_BINARY)")
-                             : QStringLiteral("data of type %1 (%2)").arg(type).arg(bytes);
+    const QString bytes = size == 1
+        ? QCoreApplication::translate("RegistryStore", "1 byte")
+        : QCoreApplication::translate("RegistryStore", "%1 bytes").arg(size);
+    why = type == REG_BINARY
+        ? QCoreApplication::translate("RegistryStore", "binary data (REG_BINARY)")
+        : QCoreApplication::translate("RegistryStore", "data of type %1 (%2)").arg(type).arg(bytes);
     return std::nullopt;
 }
 
@@ -104,8 +107,9 @@ bool RegistryStore::read(StoredSection& section, QString* error)
             nullptr, nullptr, &longestData, nullptr, nullptr)
         : opened;
     if (sized != ERROR_SUCCESS)
-        return fail(QStringLiteral("the registry key %1 cannot be read (%2)")
-                        .arg(location(), windowsErrorText(sized)));
+        return fail(
+            QCoreApplication::translate("RegistryStore", "the registry key %1 cannot be read (%2)")
+                .arg(location(), windowsErrorText(sized)));
 
     StoredSection read;
     std::vector<wchar_t> name(16384); // the longest value name the registry holds, and a null
@@ -125,7 +129,8 @@ bool RegistryStore::read(StoredSection& section, QString* error)
             continue;
         }
         if (got != ERROR_SUCCESS)
-            return fail(QStringLiteral("the registry key %1 cannot be read (%2)")
+            return fail(QCoreApplication::translate(
+                "RegistryStore", "the registry key %1 cannot be read (%2)")
                             .arg(location(), windowsErrorText(got)));
         ++index;
         const QString valueName = QString::fromWCharArray(name.data(), nameLength);
@@ -136,8 +141,9 @@ bool RegistryStore::read(StoredSection& section, QString* error)
         QString why;
         const std::optional<QString> text = textOf(type, data, size, why);
         if (!text)
-            return fail(QStringLiteral("the value \"%1\" in the registry key %2 holds %3, not a "
-                                       "text; make it a string value (REG_SZ)")
+            return fail(QCoreApplication::translate("RegistryStore",
+                "the value \"%1\" in the registry key %2 holds %3, not a "
+                "text; make it a string value (REG_SZ)")
                             .arg(valueName, location(), why));
         if (isCount) {
             read.count = *text;
@@ -170,16 +176,18 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.toStdWString().c_str());
     if (!mutex) {
         const DWORD why = GetLastError();
-        return fail(
-            QStringLiteral("the registry key %1 cannot be locked for writing").arg(location()),
+        return fail(QCoreApplication::translate(
+                        "RegistryStore", "the registry key %1 cannot be locked for writing")
+                        .arg(location()),
             why);
     }
     const auto close = qScopeGuard([&] { CloseHandle(mutex); });
     const DWORD waited = WaitForSingleObject(mutex, 10000);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         if (error)
-            *error = QStringLiteral("another launcher has kept the registry key %1 for more "
-                                    "than 10 seconds")
+            *error = QCoreApplication::translate("RegistryStore",
+                "another launcher has kept the registry key %1 for more "
+                "than 10 seconds")
                          .arg(location());
         return Written::Failed;
     }
@@ -193,14 +201,17 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
         nullptr);
     if (created != ERROR_SUCCESS)
         return fail(
-            QStringLiteral("the registry key %1 cannot be created").arg(location()), created);
+            QCoreApplication::translate("RegistryStore", "the registry key %1 cannot be created")
+                .arg(location()),
+            created);
     auto set = [&](const QString& name, const QString& text) {
         const std::wstring value = text.toStdWString();
         const LSTATUS status = RegSetValueExW(key.handle, name.toStdWString().c_str(), 0, REG_SZ,
             reinterpret_cast<const BYTE*>(value.c_str()),
             DWORD((value.size() + 1) * sizeof(wchar_t)));
         if (status != ERROR_SUCCESS)
-            fail(QStringLiteral("the value \"%1\" in the registry key %2 cannot be written")
+            fail(QCoreApplication::translate(
+                     "RegistryStore", "the value \"%1\" in the registry key %2 cannot be written")
                      .arg(name, location()),
                 status);
         return status == ERROR_SUCCESS;
@@ -215,7 +226,10 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
     // On disk before the save is reported done, as a file save is.
     const LSTATUS flushed = RegFlushKey(key.handle);
     if (flushed != ERROR_SUCCESS)
-        return fail(QStringLiteral("the registry key %1 cannot be saved").arg(location()), flushed);
+        return fail(
+            QCoreApplication::translate("RegistryStore", "the registry key %1 cannot be saved")
+                .arg(location()),
+            flushed);
     m_seen = fingerprint(m_subKey);
     return Written::Yes;
 }
@@ -228,7 +242,8 @@ QString RegistryStore::location() const
 // The key's path ends in the section, and the registry has no lines.
 QString RegistryStore::describeKey(const QString&, const QString& key, int) const
 {
-    return QStringLiteral("the value \"%1\" in the registry key %2").arg(key, location());
+    return QCoreApplication::translate("RegistryStore", "the value \"%1\" in the registry key %2")
+        .arg(key, location());
 }
 
 } // namespace tarvolin

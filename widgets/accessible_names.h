@@ -13,8 +13,9 @@ struct ControlName {
     const char* description;
 };
 
-// Gives each control of the table its accessible name and description; a control the window
-// does not hold is passed over, so that one table can serve a window whose controls vary.
-void nameControls(QWidget& window, std::span<const ControlName> names);
+// Gives each control of the table its accessible name and description, translated in context;
+// a control the window does not hold is passed over, so that one table can serve a window whose
+// controls vary.
+void nameControls(QWidget& window, const char* context, std::span<const ControlName> names);
 
 } // namespace tarvolin

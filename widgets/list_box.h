@@ -58,7 +58,6 @@ public:
 
     // A line painted in the list while it holds no items, such as a hint for a first use.
     void setPlaceholder(const QString& text);
-    QString placeholder() const { return m_placeholder; }
 
 signals:
     // The selection was changed by the user (mouse or keyboard) or by setListIndex.

@@ -1097,14 +1097,16 @@ private slots:
         browser.setDir1Path(folder);
         QCOMPARE(browser.Dir1Path(), native(folder));
         // The way back up stays, and the list says what is wrong once it is read.
-        auto* files = static_cast<BrowserList*>(e.file1());
-        QTRY_VERIFY(files->placeholder() != QString::fromUtf8("Reading…"));
         QTRY_COMPARE(shownNames(e.dir1()).last(), QString("This folder cannot be read."));
         const QStringList shown = shownNames(e.dir1());
         QCOMPARE(shown.last(), QString("This folder cannot be read."));
         QCOMPARE(shown[shown.size() - 2], QString("place"));
         QCOMPARE(e.file1()->model()->rowCount(e.file1()->rootIndex()), 0);
-        QVERIFY2(files->placeholder().contains(native(folder)), qPrintable(files->placeholder()));
+        // The file list names the folder it cannot read: painting that text again changes nothing.
+        auto* files = static_cast<BrowserList*>(e.file1());
+        const QImage painted = files->viewport()->grab().toImage();
+        files->setPlaceholder(QString("%1 cannot be read.").arg(native(folder)));
+        QCOMPARE(files->viewport()->grab().toImage(), painted);
 
         // No file is selected, so DF0: has nothing to add: the folder is no floppy.
         QTest::mouseClick(e.button("cmdAddFile0"), Qt::LeftButton);

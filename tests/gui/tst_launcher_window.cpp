@@ -139,12 +139,14 @@ private slots:
     {
         const QSize listSize = Launcher().list()->size();
         Launcher l { QStringList {} };
-        QCOMPARE(l.list()->placeholder(), QString("No configurations yet: Add makes one."));
         QCOMPARE(l.list()->size(), listSize);
         l.list()->setFocus();
         QTest::keyClick(l.list(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), l.button("cmdAdd"));
         const QImage withHint = l.list()->viewport()->grab().toImage();
+        // The hint is this text: painting it again changes nothing.
+        l.list()->setPlaceholder("No configurations yet: Add makes one.");
+        QCOMPARE(l.list()->viewport()->grab().toImage(), withHint);
         l.list()->setPlaceholder({});
         QVERIFY(l.list()->viewport()->grab().toImage() != withHint);
 

@@ -132,7 +132,7 @@ private slots:
              << QUrl("https://example.org/Ork.adf");
         const QString folder
             = QDir::toNativeSeparators(root.filePath("My Games")) + QDir::separator();
-        const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae", QDir::separator());
+        const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae");
         QCOMPARE(drop.config.name, QString("Ork"));
         QCOMPARE(drop.config.cmdLine,
             QString("uae -0 \"%1Ork (Disk 1 of 6).ADF\" -1 \"%1Ork (Disk 2 of 6).adf\" "
@@ -143,7 +143,7 @@ private slots:
             (QStringList { "readme.txt", "Extras.adf", "https://example.org/Ork.adf" }));
 
         // An fs-uae line takes all six in its swap list, every path whole past 256 characters.
-        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae", QDir::separator());
+        const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae");
         QCOMPARE(fsUae.config.cmdLine,
             QString("fs-uae --floppy_drive_0=\"%1Ork (Disk 1 of 6).ADF\" "
                     "--floppy_image_0=\"%1Ork (Disk 1 of 6).ADF\" "
@@ -158,8 +158,8 @@ private slots:
 
         // Next to Tarvolin a disk keeps its folder too, as the DF buttons write it: the
         // emulator does not start in Tarvolin's folder.
-        const DiskSetDrop near = diskSetFromDrop({ urls[3] }, "uae",
-            QDir::toNativeSeparators(root.filePath("My Games")), QDir::separator());
+        const DiskSetDrop near = diskSetFromDrop(
+            { urls[3] }, "uae", QDir::toNativeSeparators(root.filePath("My Games")));
 #ifdef Q_OS_WIN
         // Windows keeps the classic form: the bare name beside Tarvolin.
         QCOMPARE(near.config.cmdLine, QString("uae -0 \"Ork (Disk 1 of 6).ADF\" "));
@@ -168,7 +168,7 @@ private slots:
 #endif
         QCOMPARE(near.config.name, QString("Ork"));
 
-        const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae", QChar('/'));
+        const DiskSetDrop none = diskSetFromDrop({ urls[2] }, "uae", "/opt/uae");
         QVERIFY(none.isEmpty());
         QCOMPARE(none.refused, QStringList { "readme.txt" });
     }
