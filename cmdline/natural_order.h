@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
 
 namespace tarvolin {
 
@@ -22,6 +23,8 @@ public:
     // Whether a disk comes before another in drive order, given their file names: by their
     // names without the extensions first ("Game" before "Game-2"), then by the whole names.
     bool beforeInDiskOrder(const QString& fileNameA, const QString& fileNameB) const;
+
+    const QCollator& collator() const { return m_collator; }
 
 private:
     QCollator m_collator;
