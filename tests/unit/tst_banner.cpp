@@ -5,6 +5,7 @@
 #include "launcher/banner.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QtMath>
 #include <QtTest>
 
@@ -236,13 +237,29 @@ void TstBanner::textHangsBelowItsPlaceInItalicThirtyPoints()
     QVERIFY(!ink.isEmpty());
 
     // "- Tarvolin" in 30-point italic Arial (or the face that stands in for it), the top of its
-    // line at (140, 12): its ink where that text's own measures put it.
+    // line at (140, 12): its ink where the same text drawn there on its own puts it. Drawn, not
+    // measured: a face without an italic of its own is slanted by the engine, whose measures
+    // then do not follow the slant.
     QFont font(QStringLiteral("Arial"));
     font.setItalic(true);
     font.setPixelSize(screen.textPixels());
     const QFontMetricsF metrics(font);
-    const QRectF text = metrics.tightBoundingRect(QStringLiteral("- Tarvolin"))
-                            .translated(screen.at(140, 12) + QPointF(0, metrics.ascent()));
+    QImage alone(image.size(), QImage::Format_RGB32);
+    alone.setDevicePixelRatio(r);
+    alone.fill(background);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            screen.at(140, 12) + QPointF(0, metrics.ascent()), QStringLiteral("- Tarvolin"));
+    }
+    QRect drawn;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixelColor(x, y) != background)
+                drawn |= QRect(x, y, 1, 1);
+    const QRectF text(drawn.left() / r, drawn.top() / r, drawn.width() / r, drawn.height() / r);
     const auto near
         = [&](double device, double logical) { return qAbs(device - logical * r) <= 1.5 * r; };
     const QString where = QStringLiteral("ink %1,%2 to %3,%4; the text %5,%6 to %7,%8 in %9")
