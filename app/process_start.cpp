@@ -3,6 +3,7 @@
 #include "app/child_process.h"
 #include "cmdline/command_split.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,8 +78,9 @@ StartOutcome NativeProcessStarter::start(const QString& commandLine, int windowS
     m_logFile = logged ? log : QString();
     if (pid == 0) {
         return { false,
-            QStringLiteral("The program \"%1\" could not be started: %2")
-                .arg(command.program, reason) };
+            QCoreApplication::translate(
+                "NativeProcessStarter", "The program \"%1\" could not be started: %2")
+                .arg(QDir::toNativeSeparators(command.program), reason) };
     }
     return { true, {}, pid };
 }

@@ -33,8 +33,10 @@ bool isBatchFile(const QFileInfo& info)
 #endif
 }
 
-QString checkRunnable(const QString& path, const QString& program)
+QString checkRunnable(const QString& path, const QString& written)
 {
+    // Named as written, in the separators its platform's users read.
+    const QString program = QDir::toNativeSeparators(written);
     const QFileInfo info(path);
     if (!info.exists())
         return QCoreApplication::translate("CommandSplit", "The program \"%1\" does not exist.")

@@ -174,7 +174,8 @@ private slots:
             found.isEmpty() ? QString() : QDir::toNativeSeparators(dir.filePath(found)));
         QVERIFY2(command.error.contains(reason), qPrintable(command.error));
         if (!reason.isEmpty())
-            QVERIFY2(command.error.contains('"' + program + '"'), qPrintable(command.error));
+            QVERIFY2(command.error.contains('"' + QDir::toNativeSeparators(program) + '"'),
+                qPrintable(command.error));
     }
 
     // An empty or relative entry of PATH names the current folder, or one below it, and no
