@@ -85,9 +85,7 @@ void nameEditorControls(QWidget& window)
 } // namespace
 
 EditorWindow::EditorWindow(const Config& config, const Services& services, QWidget* parent)
-    : QDialog(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, editorWindowFlags())
     , m_services(services)
 {
     setObjectName(QStringLiteral("frmChange"));
@@ -96,6 +94,7 @@ EditorWindow::EditorWindow(const Config& config, const Services& services, QWidg
     setModal(true);
     createControls();
     keepOffTaskbar(this);
+    holdMinimumSize(this);
     Load(config);
 }
 
