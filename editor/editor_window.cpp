@@ -38,6 +38,9 @@ const QString kClassicNote = QStringLiteral(
 const QString kFsUaeNote = QStringLiteral(
     "Note: This line starts fs-uae: the lists write its --key=value options; greyed entries "
     "have none.");
+const QString kWinUaeNote = QStringLiteral(
+    "Note: This line starts WinUAE: the lists write what today's WinUAE reads; greyed entries "
+    "have none.");
 
 QFont hintFont()
 {
@@ -170,6 +173,7 @@ void EditorWindow::createControls()
             s.pixelsY(hints[i].below) - Label1[i]->y() });
     }
     hintTexts.append({ kFsUaeNote, width() - Label1[1]->x(), hintTexts[1].height });
+    hintTexts.append({ kWinUaeNote, width() - Label1[1]->x(), hintTexts[1].height });
     // A little smaller than other captions may go: a tall face has no line to spare down there.
     const QFont hintsFont = fittingFont(hintFont(), hintTexts, this, 6.5);
     for (QLabel* hint : Label1) {
@@ -325,13 +329,18 @@ void EditorWindow::showForm(EmulatorForm form)
             if (fragment)
                 list->setItemToolTip(row, optionLabel(item) + u": "_s + fragment->chopped(1));
             else if (optionFragment(item))
-                list->setItemToolTip(row, optionLabel(item) + u": fs-uae has no such option"_s);
+                list->setItemToolTip(row,
+                    optionLabel(item)
+                        + (form == EmulatorForm::WinUae ? tr(": today's WinUAE has no such option")
+                                                        : u": fs-uae has no such option"_s));
         }
         list->viewport()->update();
     }
     lstCmd[kCpuSpeedList]->setAccessibleName(
         form == EmulatorForm::FsUae ? u"Amiga model"_s : u"CPU speed"_s);
-    Label1[1]->setText(form == EmulatorForm::FsUae ? kFsUaeNote : kClassicNote);
+    Label1[1]->setText(form == EmulatorForm::FsUae ? kFsUaeNote
+            : form == EmulatorForm::WinUae         ? kWinUaeNote
+                                                   : kClassicNote);
     Label1[1]->adjustSize();
 }
 
