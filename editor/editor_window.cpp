@@ -11,6 +11,7 @@
 #include "widgets/window_hints.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -38,9 +39,12 @@ const QString kClassicNote = QStringLiteral(
 const QString kFsUaeNote = QStringLiteral(
     "Note: This line starts fs-uae: the lists write its --key=value options; greyed entries "
     "have none.");
-const QString kWinUaeNote = QStringLiteral(
-    "Note: This line starts WinUAE: the lists write what today's WinUAE reads; greyed entries "
-    "have none.");
+QString winUaeNote()
+{
+    return QCoreApplication::translate("EditorWindow",
+        "Note: This line starts WinUAE: the lists write what today's WinUAE reads; greyed "
+        "entries have none.");
+}
 
 QFont hintFont()
 {
@@ -173,7 +177,7 @@ void EditorWindow::createControls()
             s.pixelsY(hints[i].below) - Label1[i]->y() });
     }
     hintTexts.append({ kFsUaeNote, width() - Label1[1]->x(), hintTexts[1].height });
-    hintTexts.append({ kWinUaeNote, width() - Label1[1]->x(), hintTexts[1].height });
+    hintTexts.append({ winUaeNote(), width() - Label1[1]->x(), hintTexts[1].height });
     // A little smaller than other captions may go: a tall face has no line to spare down there.
     const QFont hintsFont = fittingFont(hintFont(), hintTexts, this, 6.5);
     for (QLabel* hint : Label1) {
@@ -339,7 +343,7 @@ void EditorWindow::showForm(EmulatorForm form)
     lstCmd[kCpuSpeedList]->setAccessibleName(
         form == EmulatorForm::FsUae ? u"Amiga model"_s : u"CPU speed"_s);
     Label1[1]->setText(form == EmulatorForm::FsUae ? kFsUaeNote
-            : form == EmulatorForm::WinUae         ? kWinUaeNote
+            : form == EmulatorForm::WinUae         ? winUaeNote()
                                                    : kClassicNote);
     Label1[1]->adjustSize();
 }
