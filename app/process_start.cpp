@@ -79,8 +79,8 @@ StartOutcome NativeProcessStarter::start(const QString& commandLine, int windowS
     if (pid == 0) {
         return { false,
             QCoreApplication::translate(
-                "ProcessStart", "The program \"%1\" could not be started: %2")
-                .arg(command.program, reason) };
+                "NativeProcessStarter", "The program \"%1\" could not be started: %2")
+                .arg(QDir::toNativeSeparators(command.program), reason) };
     }
     return { true, {}, pid };
 }

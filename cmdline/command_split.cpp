@@ -20,8 +20,23 @@ bool hasFolder(const QString& program)
 #endif
 }
 
-QString checkRunnable(const QString& path, const QString& program)
+// A batch file is run by cmd.exe alone, and a start here goes through no shell.
+bool isBatchFile(const QFileInfo& info)
 {
+#ifdef Q_OS_WIN
+    const QString suffix = info.suffix();
+    return suffix.compare(u"bat", Qt::CaseInsensitive) == 0
+        || suffix.compare(u"cmd", Qt::CaseInsensitive) == 0;
+#else
+    Q_UNUSED(info);
+    return false;
+#endif
+}
+
+QString checkRunnable(const QString& path, const QString& written)
+{
+    // Named as written, in the separators its platform's users read.
+    const QString program = QDir::toNativeSeparators(written);
     const QFileInfo info(path);
     if (!info.exists())
         return QCoreApplication::translate("CommandSplit", "The program \"%1\" does not exist.")
@@ -29,11 +44,49 @@ QString checkRunnable(const QString& path, const QString& program)
     if (info.isDir())
         return QCoreApplication::translate("CommandSplit", "\"%1\" is a folder, not a program.")
             .arg(program);
+    if (isBatchFile(info))
+        return QCoreApplication::translate("CommandSplit",
+            "\"%1\" is a batch file, which only a command shell (cmd.exe) runs, and Tarvolin "
+            "starts programs without one. Name the program the batch file starts instead.")
+            .arg(program);
     if (!info.isExecutable())
         return QCoreApplication::translate(
             "CommandSplit", "The program \"%1\" may not be run (it is not executable).")
             .arg(program);
     return {};
+}
+
+// The file a program path names, as CreateProcessW finds it on Windows: a file name without
+// an extension is looked for with ".exe", then with ".com", before it is taken as written (where
+// a folder or a file of that very name then says why it cannot run). Elsewhere the path itself.
+QString programFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    if (!QFileInfo(path).fileName().contains(u'.')) {
+        for (const QString& extension : { QStringLiteral(".exe"), QStringLiteral(".com") }) {
+            if (QFileInfo(path + extension).isFile())
+                return path + extension;
+        }
+    }
+#endif
+    return path;
+}
+
+// The first of folders that holds the program as a start finds it. Windows finds a name by
+// the same rule as a path; elsewhere it is the file of that name that may be run.
+QString findProgram(const QString& program, const QStringList& folders)
+{
+#ifdef Q_OS_WIN
+    for (const QString& folder : folders) {
+        const QFileInfo found(programFile(QDir(folder).filePath(program)));
+        if (found.isFile() && found.isExecutable())
+            return found.absoluteFilePath();
+    }
+    return {};
+#else
+    // An empty list of folders would make findExecutable search all of PATH.
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(program, folders);
+#endif
 }
 
 // The folders of PATH that stand by themselves: an empty or relative entry ("", ".", "bin")
@@ -118,9 +171,7 @@ QStringList splitCommandLine(const QString& commandLine, QString* error)
 
 QString findOnSearchPath(const QString& program)
 {
-    // An empty list of folders would make findExecutable search all of PATH.
-    const QStringList searchPath = absoluteSearchPath();
-    return searchPath.isEmpty() ? QString() : QStandardPaths::findExecutable(program, searchPath);
+    return findProgram(program, absoluteSearchPath());
 }
 
 ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder)
@@ -138,16 +189,16 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
     result.arguments = words;
 
     if (hasFolder(result.program)) {
-        result.error = checkRunnable(result.program, result.program);
+        const QString path = programFile(result.program);
+        result.error = checkRunnable(path, result.program);
         if (result.error.isEmpty())
-            result.executable = QFileInfo(result.program).absoluteFilePath();
+            result.executable = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
         return result;
     }
 
-    // An empty list of folders would make findExecutable search all of PATH.
     QString found;
     if (QDir::isAbsolutePath(programFolder))
-        found = QStandardPaths::findExecutable(result.program, { programFolder });
+        found = findProgram(result.program, { programFolder });
     if (found.isEmpty())
         found = findOnSearchPath(result.program);
     if (found.isEmpty()) {
@@ -156,13 +207,15 @@ ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& pr
             result.error = checkRunnable(besideUs, result.program);
         } else {
             result.error = QCoreApplication::translate("CommandSplit",
-                "The program \"%1\" was found neither in %2 nor on the "
-                "search path (PATH).")
+                "The program \"%1\" was found neither in %2 nor on the search path (PATH).")
                                .arg(result.program, QDir::toNativeSeparators(programFolder));
         }
         return result;
     }
-    result.executable = QDir::toNativeSeparators(found);
+    // A batch file found by its name is refused as one named by its path.
+    result.error = checkRunnable(found, result.program);
+    if (result.error.isEmpty())
+        result.executable = QDir::toNativeSeparators(found);
     return result;
 }
 

@@ -21,7 +21,9 @@ QStringList splitCommandLine(const QString& commandLine, QString* error = nullpt
 
 // Splits the line as splitCommandLine does and finds the program: a name without a folder in
 // programFolder first, then in the absolute folders of PATH, never in the current folder
-// (whatever PATH says); a name with a folder as written.
+// (whatever PATH says); a name with a folder as written. On Windows a file name without an
+// extension is found with ".exe", then ".com", as CreateProcessW finds it, and a batch file
+// (.bat, .cmd), which only a shell runs, is refused. executable is in native separators.
 ResolvedCommand resolveCommandLine(const QString& commandLine, const QString& programFolder);
 
 // The program as a start finds a bare name on PATH: in its absolute folders, in their order;

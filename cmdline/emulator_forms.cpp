@@ -6,6 +6,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace tarvolin {
 
@@ -28,64 +29,65 @@ const FormTable& table(EmulatorForm form)
     return form == EmulatorForm::FsUae ? kFsUae : kClassic;
 }
 
-// A palette entry of the FS-UAE form: list and classic option text, and what fs-uae takes for
-// it; nullptr where it has no option of that meaning. Each was measured in fs-uae 3.1.66's log,
-// received and applied. The sound modes name their channels, mono or stereo, as the classic
-// entries mean them. An entry of several options is placed and taken out as one.
-struct FsUaeEntry {
+// A palette entry of another form than the classic: list and classic option text, and what that
+// form's emulator takes for it; nullptr where it has no option of that meaning. The FS-UAE form's
+// were each measured in fs-uae 3.1.66's log, received and applied. The sound modes name their
+// channels, mono or stereo, as the classic entries mean them. An entry of several options is placed
+// and taken out as one.
+struct FormEntry {
     int list;
     const char* classic;
-    const char* fsUae;
+    const char* option; // in the table's form
 };
 
 constexpr std::array kFsUaePalette {
-    FsUaeEntry { 0, "-c 1", "--chip_memory=512" },
-    FsUaeEntry { 0, "-c 2", "--chip_memory=1024" },
-    FsUaeEntry { 0, "-c 4", "--chip_memory=2048" },
-    FsUaeEntry { 0, "-F 1", "--fast_memory=1024" },
-    FsUaeEntry { 0, "-F 2", "--fast_memory=2048" },
-    FsUaeEntry { 0, "-F 4", "--fast_memory=4096" },
-    FsUaeEntry { 0, "-F 8", "--fast_memory=8192" },
-    FsUaeEntry { 0, "-F 16", "--zorro_iii_memory=16384" },
-    FsUaeEntry { 0, "-s 1", nullptr },
-    FsUaeEntry { 0, "-s 2", "--slow_memory=512" },
-    FsUaeEntry { 0, "-s 4", "--slow_memory=1024" },
-    FsUaeEntry { 1, "-I COM1", "--serial_port=/dev/ttyS0" },
-    FsUaeEntry { 1, "-I COM2", "--serial_port=/dev/ttyS1" },
-    FsUaeEntry { 1, "-I COM3", "--serial_port=/dev/ttyS2" },
-    FsUaeEntry { 1, "-I COM4", "--serial_port=/dev/ttyS3" },
-    FsUaeEntry { 1, "-p LPT1", "--parallel_port=/dev/lp0" },
-    FsUaeEntry { 1, "-p LPT2", "--parallel_port=/dev/lp1" },
-    FsUaeEntry { 2, "-s 0", "--uae_sound_output=none" },
-    FsUaeEntry { 2, "-s 1", "--uae_sound_output=interrupts --uae_sound_channels=mono" },
-    FsUaeEntry { 2, "-s 2", "--uae_sound_output=normal --uae_sound_channels=mono" },
-    FsUaeEntry { 2, "-s 3", "--uae_sound_output=exact --uae_sound_channels=mono" },
-    FsUaeEntry { 2, "-s 1:s", "--uae_sound_output=interrupts --uae_sound_channels=stereo" },
-    FsUaeEntry { 2, "-s 2:s", "--uae_sound_output=normal --uae_sound_channels=stereo" },
-    FsUaeEntry { 2, "-s 3:s", "--uae_sound_output=exact --uae_sound_channels=stereo" },
-    FsUaeEntry { 2, "-b 16", nullptr },
-    FsUaeEntry { 2, "-R 44100", "--audio_frequency=44100" },
-    FsUaeEntry { 3, "-n i", "--uae_immediate_blits=true" },
-    FsUaeEntry { 4, "-f 1", "--uae_gfx_framerate=1" },
-    FsUaeEntry { 4, "-f 2", "--uae_gfx_framerate=2" },
-    FsUaeEntry { 4, "-f 3", "--uae_gfx_framerate=3" },
-    FsUaeEntry { 4, "-f 4", "--uae_gfx_framerate=4" },
-    FsUaeEntry { 4, "-f 5", "--uae_gfx_framerate=5" },
-    FsUaeEntry { 4, "-f 6", "--uae_gfx_framerate=6" },
-    FsUaeEntry { 4, "-W", "--fullscreen=0" },
-    FsUaeEntry { 6, "-J M0", "--joystick_port_0=mouse --joystick_port_1=joystick" },
+    FormEntry { 0, "-c 1", "--chip_memory=512" },
+    FormEntry { 0, "-c 2", "--chip_memory=1024" },
+    FormEntry { 0, "-c 4", "--chip_memory=2048" },
+    FormEntry { 0, "-F 1", "--fast_memory=1024" },
+    FormEntry { 0, "-F 2", "--fast_memory=2048" },
+    FormEntry { 0, "-F 4", "--fast_memory=4096" },
+    FormEntry { 0, "-F 8", "--fast_memory=8192" },
+    FormEntry { 0, "-F 16", "--zorro_iii_memory=16384" },
+    FormEntry { 0, "-s 1", nullptr },
+    FormEntry { 0, "-s 2", "--slow_memory=512" },
+    FormEntry { 0, "-s 4", "--slow_memory=1024" },
+    FormEntry { 1, "-I COM1", "--serial_port=/dev/ttyS0" },
+    FormEntry { 1, "-I COM2", "--serial_port=/dev/ttyS1" },
+    FormEntry { 1, "-I COM3", "--serial_port=/dev/ttyS2" },
+    FormEntry { 1, "-I COM4", "--serial_port=/dev/ttyS3" },
+    FormEntry { 1, "-p LPT1", "--parallel_port=/dev/lp0" },
+    FormEntry { 1, "-p LPT2", "--parallel_port=/dev/lp1" },
+    FormEntry { 2, "-s 0", "--uae_sound_output=none" },
+    FormEntry { 2, "-s 1", "--uae_sound_output=interrupts --uae_sound_channels=mono" },
+    FormEntry { 2, "-s 2", "--uae_sound_output=normal --uae_sound_channels=mono" },
+    FormEntry { 2, "-s 3", "--uae_sound_output=exact --uae_sound_channels=mono" },
+    FormEntry { 2, "-s 1:s", "--uae_sound_output=interrupts --uae_sound_channels=stereo" },
+    FormEntry { 2, "-s 2:s", "--uae_sound_output=normal --uae_sound_channels=stereo" },
+    FormEntry { 2, "-s 3:s", "--uae_sound_output=exact --uae_sound_channels=stereo" },
+    FormEntry { 2, "-b 16", nullptr },
+    FormEntry { 2, "-R 44100", "--audio_frequency=44100" },
+    FormEntry { 3, "-n i", "--uae_immediate_blits=true" },
+    FormEntry { 4, "-f 1", "--uae_gfx_framerate=1" },
+    FormEntry { 4, "-f 2", "--uae_gfx_framerate=2" },
+    FormEntry { 4, "-f 3", "--uae_gfx_framerate=3" },
+    FormEntry { 4, "-f 4", "--uae_gfx_framerate=4" },
+    FormEntry { 4, "-f 5", "--uae_gfx_framerate=5" },
+    FormEntry { 4, "-f 6", "--uae_gfx_framerate=6" },
+    FormEntry { 4, "-W", "--fullscreen=0" },
+    FormEntry { 6, "-J M0", "--joystick_port_0=mouse --joystick_port_1=joystick" },
     // The keypad as joystick 1, as the classic "a" layout is.
-    FsUaeEntry { 6, "-J Ma",
+    FormEntry { 6, "-J Ma",
         "--joystick_port_0=mouse --joystick_port_1=nothing --joystick_port_1_mode=joystick "
         "--keyboard_key_kp8=action_joy_1_up --keyboard_key_kp2=action_joy_1_down "
         "--keyboard_key_kp4=action_joy_1_left --keyboard_key_kp6=action_joy_1_right "
         "--keyboard_key_kp0=action_joy_1_fire_button" },
-    FsUaeEntry { 6, "-J Mb", "--joystick_port_0=mouse --joystick_port_1=keyboard" },
-    FsUaeEntry { 6, "-J 01", "--joystick_port_0=joystick --joystick_port_1=\"joystick #2\"" },
-    FsUaeEntry { 6, "-J 0b", "--joystick_port_0=joystick --joystick_port_1=keyboard" },
+    FormEntry { 6, "-J Mb", "--joystick_port_0=mouse --joystick_port_1=keyboard" },
+    FormEntry { 6, "-J 01", "--joystick_port_0=joystick --joystick_port_1=\"joystick #2\"" },
+    FormEntry { 6, "-J 0b", "--joystick_port_0=joystick --joystick_port_1=keyboard" },
     // The keypad as joystick 0 and T, B, F, H with left Alt as joystick 1; left Alt is
     // fs-uae's own modifier key unless another is named.
-    FsUaeEntry { 6, "-J ac",
+    FormEntry { 6, "-J ac",
         "--joystick_port_0=nothing --joystick_port_0_mode=joystick --joystick_port_1=nothing "
         "--joystick_port_1_mode=joystick "
         "--keyboard_key_kp8=action_joy_0_up --keyboard_key_kp2=action_joy_0_down "
@@ -96,22 +98,69 @@ constexpr std::array kFsUaePalette {
         "--keyboard_key_lalt=action_joy_1_fire_button "
         "--modifier_key=key_rsuper" },
     // The "l" modes are low resolution without doubled lines; the "d" modes double them.
-    FsUaeEntry { 7, "-O 320:240:xyl",
+    FormEntry { 7, "-O 320:240:xyl",
         "--window_width=320 --window_height=240 --low_resolution=1 --line_doubling=0" },
-    FsUaeEntry { 7, "-O 320:256:xyl",
+    FormEntry { 7, "-O 320:256:xyl",
         "--window_width=320 --window_height=256 --low_resolution=1 --line_doubling=0" },
-    FsUaeEntry { 7, "-O 640:240:xy", "--window_width=640 --window_height=240 --line_doubling=0" },
-    FsUaeEntry { 7, "-O 640:256:xy", "--window_width=640 --window_height=256 --line_doubling=0" },
-    FsUaeEntry { 7, "-O 640:400:xyd", "--window_width=640 --window_height=400 --line_doubling=1" },
-    FsUaeEntry { 7, "-O 640:440:xyd", "--window_width=640 --window_height=440 --line_doubling=1" },
-    FsUaeEntry { 7, "-O 640:480:xyd", "--window_width=640 --window_height=480 --line_doubling=1" },
-    FsUaeEntry { 7, "-O 640:512:xyd", "--window_width=640 --window_height=512 --line_doubling=1" },
-    FsUaeEntry { 7, "-O 712:536:xyd", "--window_width=712 --window_height=536 --line_doubling=1" },
-    FsUaeEntry { 7, "-O 768:576:xyd", "--window_width=768 --window_height=576 --line_doubling=1" },
-    FsUaeEntry { 7, "-O 800:600:d", "--window_width=800 --window_height=600 --line_doubling=1" },
+    FormEntry { 7, "-O 640:240:xy", "--window_width=640 --window_height=240 --line_doubling=0" },
+    FormEntry { 7, "-O 640:256:xy", "--window_width=640 --window_height=256 --line_doubling=0" },
+    FormEntry { 7, "-O 640:400:xyd", "--window_width=640 --window_height=400 --line_doubling=1" },
+    FormEntry { 7, "-O 640:440:xyd", "--window_width=640 --window_height=440 --line_doubling=1" },
+    FormEntry { 7, "-O 640:480:xyd", "--window_width=640 --window_height=480 --line_doubling=1" },
+    FormEntry { 7, "-O 640:512:xyd", "--window_width=640 --window_height=512 --line_doubling=1" },
+    FormEntry { 7, "-O 712:536:xyd", "--window_width=712 --window_height=536 --line_doubling=1" },
+    FormEntry { 7, "-O 768:576:xyd", "--window_width=768 --window_height=576 --line_doubling=1" },
+    FormEntry { 7, "-O 800:600:d", "--window_width=800 --window_height=600 --line_doubling=1" },
 };
 // Every entry not in the table (the other special settings, "-g", the CPU speeds) has no
 // fs-uae option; the CPU speed list gives its place to the Amiga model on fs-uae lines.
+
+// The entries that today's WinUAE reads otherwise than the classic form means them (WinUAE's
+// main.cpp parse_cmdline and cfgfile.cpp parse_cmdline_option), with what it reads for them:
+// "-s key=value" configuration lines of the option names in its cfgfile.cpp, or nullptr where
+// it has none of that meaning. Every other entry it reads as the classic form writes it. The
+// sound modes name their channels, as on fs-uae lines, so that no entry's text stands inside
+// another's.
+constexpr std::array kWinUaePalette {
+    // -F N is N MB of Zorro II memory, which fixup_prefs refuses above 8 MB.
+    FormEntry { 0, "-F 16", nullptr },
+    // -b is slow memory in 256 KB steps; bogomem_size counts them, and 256 KB alone is refused.
+    FormEntry { 0, "-s 1", nullptr },
+    FormEntry { 0, "-s 2", "-s bogomem_size=2" },
+    FormEntry { 0, "-s 4", "-s bogomem_size=4" },
+    // -I is read and ignored (its case is commented out of parse_cmdline_option).
+    FormEntry { 1, "-I COM1", "-s serial_port=COM1" },
+    FormEntry { 1, "-I COM2", "-s serial_port=COM2" },
+    FormEntry { 1, "-I COM3", "-s serial_port=COM3" },
+    FormEntry { 1, "-I COM4", "-s serial_port=COM4" },
+    FormEntry { 2, "-s 0", "-s sound_output=none" },
+    FormEntry { 2, "-s 1", "-s sound_output=interrupts -s sound_channels=mono" },
+    FormEntry { 2, "-s 2", "-s sound_output=normal -s sound_channels=mono" },
+    FormEntry { 2, "-s 3", "-s sound_output=exact -s sound_channels=mono" },
+    FormEntry { 2, "-s 1:s", "-s sound_output=interrupts -s sound_channels=stereo" },
+    FormEntry { 2, "-s 2:s", "-s sound_output=normal -s sound_channels=stereo" },
+    FormEntry { 2, "-s 3:s", "-s sound_output=exact -s sound_channels=stereo" },
+    // -b 16 asks for 4 MB of slow memory; sound_bits is in cfgfile.cpp's list of obsolete
+    // options, read and ignored: WinUAE's sound is 16-bit whatever is asked.
+    FormEntry { 2, "-b 16", nullptr },
+    FormEntry { 2, "-R 44100", "-s sound_frequency=44100" },
+    // Not in parse_cmdline_option's switch: read and ignored. -Q takes no argument there, so
+    // the "-1" after it would load the next word as the disk in DF1:.
+    FormEntry { 3, "-a", nullptr },
+    FormEntry { 3, "-X", nullptr },
+    FormEntry { 3, "-Q -1", nullptr },
+    // -n sets immediate blits where its argument holds an "i"; 32-bit blits are obsolete.
+    FormEntry { 3, "-n 3", nullptr },
+    FormEntry { 4, "-f 1", "-s gfx_framerate=1" },
+    FormEntry { 4, "-f 2", "-s gfx_framerate=2" },
+    FormEntry { 4, "-f 3", "-s gfx_framerate=3" },
+    FormEntry { 4, "-f 4", "-s gfx_framerate=4" },
+    FormEntry { 4, "-f 5", "-s gfx_framerate=5" },
+    FormEntry { 4, "-f 6", "-s gfx_framerate=6" },
+    FormEntry { 4, "-W", "-s gfx_fullscreen_amiga=false" },
+    // Its case is commented out of parse_cmdline_option, as gfxlib_replacement is obsolete.
+    FormEntry { 4, "-g", nullptr },
+};
 
 // The characters on which a start's split parts words or which it takes away. On Unix a "#"
 // at a word's start begins a comment; anywhere it is quoted, which costs nothing.
@@ -178,7 +227,12 @@ EmulatorForm emulatorForm(const QString& cmdline)
 
 EmulatorForm programForm(const QString& program)
 {
-    return normalizedProgram(program) == u"fs-uae"_s ? EmulatorForm::FsUae : EmulatorForm::Classic;
+    const QString name = normalizedProgram(program);
+    if (name == u"fs-uae"_s)
+        return EmulatorForm::FsUae;
+    if (name == u"winuae"_s || name == u"winuae64"_s)
+        return EmulatorForm::WinUae;
+    return EmulatorForm::Classic;
 }
 
 EmulatorForm installedEmulatorForm()
@@ -199,11 +253,21 @@ std::optional<QString> formOption(EmulatorForm form, int list, const QString& cl
     // The entries of the fs-uae form's own lists (the Amiga model) carry its option already.
     if (form == EmulatorForm::Classic || classicOption.startsWith(u"--"_s))
         return classicOption;
-    for (const FsUaeEntry& entry : kFsUaePalette) {
+    if (form == EmulatorForm::WinUae) {
+        for (const FormEntry& entry : kWinUaePalette) {
+            if (entry.list == list && classicOption == QLatin1String(entry.classic)) {
+                if (!entry.option)
+                    return std::nullopt;
+                return QLatin1String(entry.option);
+            }
+        }
+        return classicOption;
+    }
+    for (const FormEntry& entry : kFsUaePalette) {
         if (entry.list == list && classicOption == QLatin1String(entry.classic)) {
-            if (!entry.fsUae)
+            if (!entry.option)
                 return std::nullopt;
-            return QLatin1String(entry.fsUae);
+            return QLatin1String(entry.option);
         }
     }
     return std::nullopt;
@@ -222,13 +286,15 @@ std::optional<QString> formFragment(EmulatorForm form, int list, const QString& 
     return *option + u' ';
 }
 
-QList<FormCounterpart> formCounterparts()
+QList<FormCounterpart> formCounterparts(EmulatorForm form)
 {
     QList<FormCounterpart> counterparts;
-    for (const FsUaeEntry& entry : kFsUaePalette) {
-        if (entry.fsUae)
+    for (const FormEntry& entry : form == EmulatorForm::WinUae
+            ? std::span<const FormEntry>(kWinUaePalette)
+            : std::span<const FormEntry>(kFsUaePalette)) {
+        if (entry.option)
             counterparts.append(
-                { entry.list, QLatin1String(entry.classic), QLatin1String(entry.fsUae) });
+                { entry.list, QLatin1String(entry.classic), QLatin1String(entry.option) });
     }
     return counterparts;
 }
@@ -305,7 +371,7 @@ QString diskSetArguments(const QStringList& diskPaths, EmulatorForm form)
     const QStringList disks = diskPaths.mid(0, diskSetCapacity(form));
     if (disks.isEmpty())
         return {};
-    if (form == EmulatorForm::Classic || disks.size() == 1) {
+    if (form != EmulatorForm::FsUae || disks.size() == 1) {
         QString text;
         for (int drive = 0; drive < disks.size(); ++drive)
             text += floppyFragment(form, drive, disks.at(drive));

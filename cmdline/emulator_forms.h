@@ -12,11 +12,14 @@ namespace tarvolin {
 // The way the editor's tools write options and files for the program a command line starts.
 // Classic: UAE's own short options ("-c 1", "-0 disk.adf", "-m WORK:folder"), which WinUAE and
 // the other UAE builds take. FS-UAE: "--key=value" options only; fs-uae ignores every other
-// argument without a word, so classic options would vanish on its lines.
-enum class EmulatorForm { Classic, FsUae };
+// argument without a word, so classic options would vanish on its lines. WinUAE: today's
+// WinUAE, which still reads most classic options but takes "-f" for a configuration file, "-s"
+// for one "key=value" configuration line, "-R" for the frame rate, "-W" for a hard file and
+// "-b" for slow memory; those entries write "-s key=value" lines there.
+enum class EmulatorForm { Classic, FsUae, WinUae };
 
-// The form that the tools write on this line: FS-UAE when its program is fs-uae, classic for
-// every other program and for an empty line.
+// The form that the tools write on this line: FS-UAE when its program is fs-uae, WinUAE when it
+// is winuae or winuae64, classic for every other program and for an empty line.
 EmulatorForm emulatorForm(const QString& cmdline);
 
 // The same for a program already split off its line, as the start resolves it.
@@ -47,14 +50,15 @@ QString optionKey(const QString& argument);
 // space; none for a comment item or an entry the form has no option for.
 std::optional<QString> formFragment(EmulatorForm form, int list, const QString& item);
 
-// A palette entry that has an option in both forms: the classic option text and the fs-uae
-// options (one or more, parted by a blank) that mean the same.
+// A palette entry that has an option in both forms: the classic option text and the options of
+// the other form (one or more, parted by a blank) that mean the same.
 struct FormCounterpart {
     int list;
     QString classic;
-    QString fsUae;
+    QString fsUae; // in the form asked for: fs-uae's options, or WinUAE's "-s key=value" lines
 };
-QList<FormCounterpart> formCounterparts();
+// Those of the FS-UAE form, or of the form given (FS-UAE or WinUAE) where one is.
+QList<FormCounterpart> formCounterparts(EmulatorForm form = EmulatorForm::FsUae);
 
 // Whether a file is a floppy disk image by its name (.adf .adz .dms .ipf .fdi, any case): the
 // one list the drops, the disk sets and the preview go by.

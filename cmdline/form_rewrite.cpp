@@ -234,6 +234,40 @@ QList<WordEdit> toClassic(const QList<LineWord>& words)
     return edits;
 }
 
+// The palette's fragments of the classic form rewritten as WinUAE reads them (toWinUae), or
+// back (to the classic form): each whole run of words that is one side of a counterpart. Classic
+// texts that stand in two lists are left as they are, as on the way to fs-uae.
+QList<WordEdit> swappedWinUae(const QList<LineWord>& words, bool toWinUae)
+{
+    QList<WordEdit> edits;
+    QList<FormCounterpart> counterparts = formCounterparts(EmulatorForm::WinUae);
+    // The entry of most words first: a sound mode's first line is no entry of its own.
+    std::stable_sort(counterparts.begin(), counterparts.end(),
+        [toWinUae](const FormCounterpart& a, const FormCounterpart& b) {
+            return (toWinUae ? a.classic : a.fsUae).count(u' ')
+                > (toWinUae ? b.classic : b.fsUae).count(u' ');
+        });
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        for (const FormCounterpart& counterpart : counterparts) {
+            const QStringList from
+                = (toWinUae ? counterpart.classic : counterpart.fsUae).split(u' ');
+            if (i + from.size() > words.size()
+                || (toWinUae && isAmbiguousClassic(counterpart.classic)))
+                continue;
+            bool same = true;
+            for (qsizetype k = 0; k < from.size() && same; ++k)
+                same = words.at(i + k).value == from.at(k);
+            if (!same)
+                continue;
+            edits.append(
+                { i, i + from.size() - 1, toWinUae ? counterpart.fsUae : counterpart.classic });
+            i += from.size() - 1;
+            break;
+        }
+    }
+    return edits;
+}
+
 } // namespace
 
 QString withProgram(const QString& cmdline, const QString& program)
@@ -308,8 +342,20 @@ bool holdsOptions(const QString& cmdline, const QString& fragment)
 
 QString inForm(const QString& cmdline, EmulatorForm form)
 {
-    const QList<LineWord> words = lineWords(cmdline);
-    return applied(cmdline, words, form == EmulatorForm::FsUae ? toFsUae(words) : toClassic(words));
+    // By way of the classic form: the fragments of the other two forms back to it first.
+    QList<LineWord> words = lineWords(cmdline);
+    QString text = applied(cmdline, words,
+        form == EmulatorForm::WinUae ? toClassic(words) : swappedWinUae(words, false));
+    words = lineWords(text);
+    switch (form) {
+    case EmulatorForm::FsUae:
+        return applied(text, words, toFsUae(words));
+    case EmulatorForm::WinUae:
+        return applied(text, words, swappedWinUae(words, true));
+    case EmulatorForm::Classic:
+        break;
+    }
+    return applied(text, words, toClassic(words));
 }
 
 } // namespace tarvolin

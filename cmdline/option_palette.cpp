@@ -193,7 +193,8 @@ std::optional<CmdlineEdit> toggleItem(const QString& cmdline, int list, const QS
     const std::optional<QString> fragment = formFragment(form, list, item);
     if (!fragment)
         return std::nullopt;
-    if (form == EmulatorForm::Classic)
+    // A WinUAE line is classic but for some entries' texts, and toggles as one.
+    if (form != EmulatorForm::FsUae)
         return toggleOption(cmdline, *fragment);
     const QString text = holdsOptions(cmdline, *fragment)
         ? withoutOptions(cmdline, *fragment)
@@ -207,7 +208,7 @@ bool itemOnLine(const QString& cmdline, int list, const QString& item)
     const std::optional<QString> fragment = formFragment(form, list, item);
     if (!fragment)
         return false;
-    if (form == EmulatorForm::Classic)
+    if (form != EmulatorForm::FsUae)
         return cmdline.contains(*fragment);
     return holdsOptions(cmdline, *fragment);
 }

@@ -65,9 +65,9 @@ struct CmdlineEdit {
 CmdlineEdit toggleOption(const QString& cmdline, const QString& fragment);
 
 // A double-click on item of lstCmd(list) in the form of the line's program (emulatorForm); none
-// for a comment item or an entry that form has no option for. Classic: the toggle of the item's
-// fragment. FS-UAE, one value a key: an entry whose options are all on the line is taken out;
-// otherwise its options replace those of the same key in place (an entry of the same list that
+// for a comment item or an entry that form has no option for. Classic and WinUAE: the toggle of
+// the item's fragment. FS-UAE, one value a key: an entry whose options are all on the line is taken
+// out; otherwise its options replace those of the same key in place (an entry of the same list that
 // shares a key goes whole: a screen mode's other keys with it), and the others are added.
 // Either way a Replace.
 std::optional<CmdlineEdit> toggleItem(const QString& cmdline, int list, const QString& item);

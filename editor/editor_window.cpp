@@ -12,6 +12,7 @@
 #include "widgets/window_hints.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -44,6 +45,12 @@ const char* const kClassicNote = QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
 const char* const kFsUaeNote = QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
     "Note: This line starts fs-uae: the lists write its --key=value options; greyed entries "
     "have none.");
+QString winUaeNote()
+{
+    return QCoreApplication::translate("EditorWindow",
+        "Note: This line starts WinUAE: the lists write what today's WinUAE reads; greyed "
+        "entries have none.");
+}
 
 QFont hintFont()
 {
@@ -113,9 +120,7 @@ void nameEditorControls(QWidget& window)
 } // namespace
 
 EditorWindow::EditorWindow(const Config& config, const Services& services, QWidget* parent)
-    : QDialog(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, editorWindowFlags())
     , m_services(services)
 {
     setObjectName(QStringLiteral("frmChange"));
@@ -124,6 +129,7 @@ EditorWindow::EditorWindow(const Config& config, const Services& services, QWidg
     setModal(true);
     createControls();
     keepOffTaskbar(this);
+    holdMinimumSize(this);
     Load(config);
     findInstalledEmulator();
 }
@@ -219,6 +225,7 @@ void EditorWindow::createControls()
             s.pixelsY(hints[i].below) - Label1[i]->y() });
     }
     hintTexts.append({ tr(kFsUaeNote), width() - Label1[1]->x(), hintTexts[1].height });
+    hintTexts.append({ winUaeNote(), width() - Label1[1]->x(), hintTexts[1].height });
     // A little smaller than other captions may go: a tall face has no line to spare down there.
     const QFont hintsFont = fittingFont(hintFont(), hintTexts, this, 6.5);
     for (QLabel* hint : Label1) {
@@ -373,13 +380,18 @@ void EditorWindow::showForm(EmulatorForm form)
             if (fragment)
                 list->setItemToolTip(row, optionLabel(item) + u": "_s + fragment->chopped(1));
             else if (optionFragment(item))
-                list->setItemToolTip(row, optionLabel(item) + tr(": fs-uae has no such option"));
+                list->setItemToolTip(row,
+                    optionLabel(item)
+                        + (form == EmulatorForm::WinUae ? tr(": today's WinUAE has no such option")
+                                                        : tr(": fs-uae has no such option")));
         }
         list->viewport()->update();
     }
     lstCmd[kCpuSpeedList]->setAccessibleName(
         form == EmulatorForm::FsUae ? tr("Amiga model") : tr("CPU speed"));
-    Label1[1]->setText(tr(form == EmulatorForm::FsUae ? kFsUaeNote : kClassicNote));
+    Label1[1]->setText(form == EmulatorForm::FsUae ? tr(kFsUaeNote)
+            : form == EmulatorForm::WinUae         ? winUaeNote()
+                                                   : tr(kClassicNote));
     Label1[1]->adjustSize();
 }
 

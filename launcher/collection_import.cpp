@@ -9,6 +9,7 @@
 #include "store/config_store.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -74,7 +75,9 @@ CollectionWalk::CollectionWalk(const QList<QUrl>& urls)
             continue;
         }
         const QFileInfo info(QDir::cleanPath(*path));
-        const QString shownAs = info.fileName().isEmpty() ? info.filePath() : info.fileName();
+        const QString shownAs = info.fileName().isEmpty()
+            ? QDir::toNativeSeparators(info.filePath())
+            : info.fileName();
         if (!info.exists()) {
             m_finds.leftOut.append(
                 shownAs + QCoreApplication::translate("CollectionImport", ": not found"));
@@ -90,13 +93,13 @@ void CollectionWalk::take(
 {
     if (isDir) {
         if (isLink)
-            m_finds.leftOut.append(shownAs
-                + QCoreApplication::translate(
-                    "CollectionImport", "/: a link to a folder, not followed"));
+            m_finds.leftOut.append(QCoreApplication::translate(
+                "CollectionWalk", "%1%2: a link to a folder, not followed")
+                                       .arg(shownAs, QString(QDir::separator())));
         else if (depth > kCollectionDepth)
-            m_finds.leftOut.append(shownAs
-                + QCoreApplication::translate("CollectionImport", "/: more than %1 folders deep")
-                      .arg(kCollectionDepth));
+            m_finds.leftOut.append(
+                QCoreApplication::translate("CollectionWalk", "%1%2: more than %3 folders deep")
+                    .arg(shownAs, QString(QDir::separator()), QString::number(kCollectionDepth)));
         else
             m_folders.append({ path, shownAs, depth });
         return;
@@ -121,15 +124,17 @@ bool CollectionWalk::step(int budgetMs)
         ++m_foldersSeen;
         const QDir dir(folder.path);
         if (!dir.isReadable()) {
-            m_finds.leftOut.append(folder.shownAs
-                + QCoreApplication::translate("CollectionImport", "/: could not be read"));
+            m_finds.leftOut.append(
+                QCoreApplication::translate("CollectionWalk", "%1%2: could not be read")
+                    .arg(folder.shownAs, QString(QDir::separator())));
         } else {
             // Hidden files are a file manager's or a system's, not the collection's.
             const QFileInfoList entries
                 = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
             for (const QFileInfo& entry : entries) {
-                take(entry.filePath(), folder.shownAs + u'/' + entry.fileName(), entry.isDir(),
-                    entry.isSymLink(), folder.depth + 1);
+                // Shown in the platform's separators, as the user's file manager shows them.
+                take(entry.filePath(), folder.shownAs + QDir::separator() + entry.fileName(),
+                    entry.isDir(), entry.isSymLink(), folder.depth + 1);
             }
         }
         if (clock.elapsed() >= budgetMs)

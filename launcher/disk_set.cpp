@@ -98,8 +98,9 @@ DiskSetDrop diskSetFromDrop(
         if (!info.isDir() && isFloppyImage(info.fileName()))
             disks.append(QDir::toNativeSeparators(info.absoluteFilePath()));
         else
-            drop.refused.append(
-                info.fileName().isEmpty() ? info.absoluteFilePath() : info.fileName());
+            drop.refused.append(info.fileName().isEmpty()
+                    ? QDir::toNativeSeparators(info.absoluteFilePath())
+                    : info.fileName());
     }
     if (disks.isEmpty())
         return drop;

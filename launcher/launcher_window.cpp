@@ -10,6 +10,7 @@
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
 #include "store/config_store.h"
+#include "widgets/window_hints.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -54,6 +55,7 @@ void LauncherWindow::createControls()
     m_openingSize = s.size(7305, 4215);
     resize(m_openingSize);
     setMinimumSize(m_openingSize);
+    holdMinimumSize(this);
     move(s.pixelsX(1035), s.pixelsY(1140));
 
     lstConfigs->setObjectName(QStringLiteral("lstConfigs"));

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QtEndian>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 #include <windows.h>
@@ -46,6 +48,17 @@ QByteArray fingerprint(const QString& subKey)
         + QByteArray::number(longestData);
 }
 
+// The registry's name of a value's type, as regedit shows it.
+QString typeName(DWORD type)
+{
+    static constexpr const char* kNames[] = { "REG_NONE", "REG_SZ", "REG_EXPAND_SZ", "REG_BINARY",
+        "REG_DWORD", "REG_DWORD_BIG_ENDIAN", "REG_LINK", "REG_MULTI_SZ", "REG_RESOURCE_LIST",
+        "REG_FULL_RESOURCE_DESCRIPTOR", "REG_RESOURCE_REQUIREMENTS_LIST", "REG_QWORD" };
+    if (type < std::size(kNames))
+        return QString::fromLatin1(kNames[type]);
+    return QCoreApplication::translate("RegistryStore", "type %1").arg(type);
+}
+
 // A value's data as the text it holds; nothing, and in why what it holds, for any other type
 // than the strings a program stores and a number a user typed in as a DWORD.
 std::optional<QString> textOf(DWORD type, const std::vector<BYTE>& data, DWORD size, QString& why)
@@ -61,12 +74,11 @@ std::optional<QString> textOf(DWORD type, const std::vector<BYTE>& data, DWORD s
     }
     if (type == REG_DWORD && size == sizeof(DWORD))
         return QString::number(qFromLittleEndian<quint32>(data.data()));
-    const QString bytes = size == 1
-        ? QCoreApplication::translate("RegistryStore", "1 byte")
-        : QCoreApplication::translate("RegistryStore", "%1 bytes").arg(size);
-    why = type == REG_BINARY
-        ? QCoreApplication::translate("RegistryStore", "binary data (REG_BINARY)")
-        : QCoreApplication::translate("RegistryStore", "data of type %1 (%2)").arg(type).arg(bytes);
+    why = size == 1
+        ? QCoreApplication::translate("RegistryStore", "%1 data (1 byte)").arg(typeName(type))
+        : QCoreApplication::translate("RegistryStore", "%1 data (%2 bytes)")
+              .arg(typeName(type))
+              .arg(size);
     return std::nullopt;
 }
 
@@ -112,6 +124,15 @@ bool RegistryStore::read(StoredSection& section, QString* error)
                 .arg(location(), windowsErrorText(sized)));
 
     StoredSection read;
+    QHash<QString, QString> kept;
+    // A value that holds no text matters only where it is read: the count always, a
+    // configuration's below the count. Which those are is known once the count is.
+    struct Unreadable {
+        QString name;
+        int index = -1; // the count's: -1
+        QString why;
+    };
+    std::vector<Unreadable> unreadable;
     std::vector<wchar_t> name(16384); // the longest value name the registry holds, and a null
     // Never empty: given no buffer, the API tells the size alone.
     std::vector<BYTE> data(longestData + 1);
@@ -140,18 +161,46 @@ bool RegistryStore::read(StoredSection& section, QString* error)
             continue; // another program's value: none of ours
         QString why;
         const std::optional<QString> text = textOf(type, data, size, why);
-        if (!text)
-            return fail(QCoreApplication::translate("RegistryStore",
-                "the value \"%1\" in the registry key %2 holds %3, not a "
-                "text; make it a string value (REG_SZ)")
-                            .arg(valueName, location(), why));
+        if (!text) {
+            unreadable.push_back({ valueName, isCount ? -1 : at->first, why });
+            continue;
+        }
+        if (type != REG_SZ)
+            kept.insert(valueName, *text);
         if (isCount) {
             read.count = *text;
             continue;
         }
         read.put(at->first, at->second, *text);
     }
+    // The configurations read are those below the count; a count that is no number is refused
+    // by itself, and without one they are those from index 0 on to the first gap.
+    int readBelow = 0;
+    if (read.count) {
+        const std::optional<qint16> count = keys::countValue(*read.count);
+        readBelow = count && *count >= 0 ? *count : 0;
+    } else {
+        auto stored = [&](int index) {
+            if (index < read.configs.size()
+                && !(read.configs.at(index).name.isNull()
+                    && read.configs.at(index).cmdLine.isNull()))
+                return true;
+            return std::any_of(unreadable.cbegin(), unreadable.cend(),
+                [index](const Unreadable& value) { return value.index == index; });
+        };
+        while (readBelow < kMaxConfigs && stored(readBelow))
+            ++readBelow;
+    }
+    for (const Unreadable& value : unreadable) {
+        if (value.index >= readBelow)
+            continue;
+        return fail(QCoreApplication::translate("RegistryStore",
+            "the value \"%1\" in the registry key %2 holds %3, not a text; make it a string "
+            "value (REG_SZ)")
+                        .arg(value.name, location(), value.why));
+    }
     section = std::move(read);
+    m_kept = std::move(kept);
     m_seen = seen;
     return true;
 }
@@ -205,6 +254,10 @@ PlatformStore::Written RegistryStore::write(const StoredSection& section, QStrin
                 .arg(location()),
             created);
     auto set = [&](const QString& name, const QString& text) {
+        // A number or an expandable string that a save leaves as it was keeps its type.
+        if (const auto kept = m_kept.constFind(name); kept != m_kept.cend() && *kept == text)
+            return true;
+        m_kept.remove(name);
         const std::wstring value = text.toStdWString();
         const LSTATUS status = RegSetValueExW(key.handle, name.toStdWString().c_str(), 0, REG_SZ,
             reinterpret_cast<const BYTE*>(value.c_str()),

@@ -2,6 +2,7 @@
 
 #include "store/platform_store.h"
 
+#include <QHash>
 #include <QString>
 
 namespace tarvolin {
@@ -10,7 +11,8 @@ namespace tarvolin {
 // Windows desktop programs keep their values, so that configurations stored by earlier
 // launchers of this kind carry over. Every value is a plain REG_SZ string, read and written
 // through the Win32 registry API exactly as it stands: QSettings would read "@Rect(…)" or
-// "@ByteArray(…)" as other types and write "@home" as "@@home".
+// "@ByteArray(…)" as other types and write "@home" as "@@home". A DWORD or an expandable string
+// typed in by hand reads as its text, and keeps its type while a save leaves that text as it is.
 class RegistryStore final : public PlatformStore {
 public:
     // subKey is below HKEY_CURRENT_USER, the section's own key included.
@@ -28,6 +30,9 @@ public:
 private:
     QString m_subKey;
     QByteArray m_seen; // what changed() compares: the key as it was after the last read or write
+    // The values of ours last read as a text of another type than REG_SZ (a DWORD, an
+    // expandable string), with that text.
+    QHash<QString, QString> m_kept;
 };
 
 } // namespace tarvolin

@@ -80,7 +80,10 @@ std::string showState()
 // Written whole under another name first: a test polling for it never reads half of it.
 void writeFile(const fs::path& path, const std::string& text)
 {
-    const fs::path part = path.string() + ".part";
+    // Appended to the path itself: its string() on Windows is in the code page, which a folder
+    // name beyond Latin does not fit.
+    fs::path part = path;
+    part += ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out << text;

@@ -274,7 +274,11 @@ private slots:
                         QCOMPARE(tip, optionLabel(item) + ": " + fragment->chopped(1));
                     } else if (optionFragment(item)) {
                         QCOMPARE(enabled, form == EmulatorForm::Classic);
-                        QCOMPARE(tip, optionLabel(item) + ": fs-uae has no such option");
+                        QCOMPARE(tip,
+                            optionLabel(item)
+                                + (form == EmulatorForm::WinUae
+                                        ? ": today's WinUAE has no such option"
+                                        : ": fs-uae has no such option"));
                     } else {
                         QCOMPARE(enabled, form == EmulatorForm::Classic); // the comment
                         QCOMPARE(tip, QString());
@@ -309,6 +313,21 @@ private slots:
                     "change in newer versions!"));
         QTest::keyClicks(e.cmdline(), "fs-");
         check(EmulatorForm::FsUae);
+
+        // A line of today's WinUAE: what it reads otherwise is rewritten, what it has no
+        // counterpart for is greyed, and the note says so.
+        e.cmdline()->selectAll();
+        QTest::keyClicks(e.cmdline(), "uae -f 2 -W -c 1 ");
+        check(EmulatorForm::Classic);
+        e.cmdline()->setCursorPosition(0);
+        QTest::keyClicks(e.cmdline(), "win");
+        QCOMPARE(e.cmdline()->text(),
+            QString("winuae -s gfx_framerate=2 -s gfx_fullscreen_amiga=false -c 1 "));
+        check(EmulatorForm::WinUae);
+        QCOMPARE(note->text(),
+            QString("Note: This line starts WinUAE: the lists write what today's WinUAE reads; "
+                    "greyed entries have none."));
+        QCOMPARE(e.list(5)->accessibleName(), QString("CPU speed"));
     }
 
     void singleClickOnlySelects()

@@ -719,7 +719,8 @@ private slots:
         QCOMPARE(l.list()->listIndex(), 1);
         QCOMPARE(l.dialogs.errors.size(), 1);
         const QString message = l.dialogs.errors.front().second;
-        QVERIFY2(message.contains("Games/Xenon 2/readme.txt")
+        // In the separators the platform's users read.
+        QVERIFY2(message.contains(QDir::toNativeSeparators("Games/Xenon 2/readme.txt"))
                 && message.contains("Tarvolin added one configuration.")
                 && message.contains("Already in the list, and not added again: 1 of the games"),
             qPrintable(message));

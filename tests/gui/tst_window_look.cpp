@@ -27,6 +27,9 @@
 #include <QtMath>
 #include <algorithm>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
@@ -94,6 +97,7 @@ private slots:
     void editorLabelsShowTheirWholeCaption();
     void windowsFollowTheScreenScale();
     void framesGrowButNeverShrink();
+    void nativeFramesKeepTheirMinimum();
     void grownWindowsKeepTheirControlsApart_data();
     void grownWindowsKeepTheirControlsApart();
     void iconIsTheInstalledBitmaps();
@@ -312,15 +316,72 @@ void TstWindowLook::framesGrowButNeverShrink()
     EditorWindow editor({ "A", "uae" },
         Services { l.starter, l.dialogs, ScreenMetrics::primary(), "/" }, l.window.get());
     const Qt::WindowFlags flags = editor.windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+#ifdef Q_OS_WIN
+    // A normal window there, whose caption a user maximizes and minimizes it with.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+#else
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+#endif
     const QSize editorOpening = ScreenMetrics::primary().size(8715, 5070);
     QCOMPARE(editor.size(), editorOpening);
     QCOMPARE(editor.minimumSize(), editorOpening);
     QCOMPARE(editor.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(editor.windowIcon().availableSizes(), sizes);
+}
+
+// On Qt's windows platform (Windows, and Wine, which draws it in X): the frames' caption
+// buttons as Windows reads them, the minimum Windows itself keeps a drag to, and a window made
+// smaller than its minimum from outside, as Wine does for its X window manager's drags, back at
+// its minimum size.
+void TstWindowLook::nativeFramesKeepTheirMinimum()
+{
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        QSKIP("no native windows on this platform");
+    ShownLauncher l(ScreenMetrics::primary());
+    EditorWindow editor({ "A", "uae" },
+        Services { l.starter, l.dialogs, ScreenMetrics::primary(), "/" }, l.window.get());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QSize launcherOpening = ScreenMetrics::primary().size(7305, 4215);
+    const QSize editorOpening = ScreenMetrics::primary().size(8715, 5070);
+    QCOMPARE(editor.size(), editorOpening);
+
+    const std::pair<QWidget*, QSize> frames[]
+        = { { l.window.get(), launcherOpening }, { &editor, editorOpening } };
+    for (const auto& [window, opening] : frames) {
+        const auto hwnd = reinterpret_cast<HWND>(window->winId());
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+        QVERIFY(style & WS_MINIMIZEBOX);
+        QVERIFY(style & WS_MAXIMIZEBOX);
+        QVERIFY(style & WS_THICKFRAME);
+        QVERIFY(style & WS_SYSMENU);
+        QVERIFY(!(exStyle & WS_EX_TOOLWINDOW));
+
+        // At its opening size the frame is as small as Windows lets a drag make it.
+        RECT frame {};
+        QVERIFY(GetWindowRect(hwnd, &frame));
+        MINMAXINFO limits {};
+        SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        QCOMPARE(QSize(limits.ptMinTrackSize.x, limits.ptMinTrackSize.y),
+            QSize(frame.right - frame.left, frame.bottom - frame.top));
+
+        QVERIFY(SetWindowPos(
+            hwnd, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+        QTRY_COMPARE(window->size(), opening);
+        RECT client {};
+        QTRY_VERIFY(GetClientRect(hwnd, &client)
+            && QSize(client.right - client.left, client.bottom - client.top)
+                == opening * window->devicePixelRatio());
+    }
+#else
+    QSKIP("Windows' own frames");
+#endif
 }
 
 namespace {

@@ -179,8 +179,11 @@ private slots:
         QCOMPARE(finds.fsUaeFiles, QStringList { games + "/Sports/Kick Off 2.fs-uae" });
         QStringList leftOut = finds.leftOut;
         leftOut.sort();
-        QStringList expected { "Games/1/2/3/4/5/6/7/8/9/: more than 8 folders deep",
-            "Games/Action/Turrican II.nfo: no disk image or FS-UAE configuration" };
+        // In the separators a user of the platform reads.
+        QStringList expected { QDir::toNativeSeparators("Games/1/2/3/4/5/6/7/8/9/")
+                + ": more than 8 folders deep",
+            QDir::toNativeSeparators("Games/Action/Turrican II.nfo")
+                + ": no disk image or FS-UAE configuration" };
 #ifndef Q_OS_WIN
         expected << "Games/Link/: a link to a folder, not followed";
 #endif

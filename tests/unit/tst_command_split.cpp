@@ -80,6 +80,104 @@ private slots:
         QVERIFY(command.error.contains("\"onlyhere\""));
     }
 
+    // A program is found as the platform's own start finds it: on Windows a file name without
+    // an extension with ".exe", then ".com" (as CreateProcessW does), by its path and by its name
+    // alike; a batch file needs a shell, and none runs here.
+    void findsTheProgramAsThePlatformDoes_data()
+    {
+        QTest::addColumn<QStringList>("files"); // a name ending in "/" is a folder
+        QTest::addColumn<QString>("program"); // %dir% the folder of the files
+        QTest::addColumn<QString>("found"); // the file found there; empty: nothing starts
+        QTest::addColumn<QString>("reason"); // what the message says then
+        QTest::newRow("a path with its extension")
+            << QStringList { "record.exe" } << "%dir%/record.exe"
+            << "record.exe"
+            << "";
+        QTest::newRow("a folder of the program's name")
+            << QStringList { "record/" } << "%dir%/record"
+            << ""
+            << "is a folder, not a program";
+        QTest::newRow("nothing of that name") << QStringList {} << "%dir%/record"
+                                              << ""
+                                              << "does not exist";
+#ifdef Q_OS_WIN
+        QTest::newRow("a path without its extension")
+            << QStringList { "record.exe" } << "%dir%\\record"
+            << "record.exe"
+            << "";
+        QTest::newRow("a path in any case") << QStringList { "record.exe" } << "%dir%\\RECORD"
+                                            << "RECORD.exe"
+                                            << "";
+        QTest::newRow(".com where no .exe is") << QStringList { "record.com" } << "%dir%\\record"
+                                               << "record.com"
+                                               << "";
+        QTest::newRow(".exe before .com")
+            << QStringList { "record.com", "record.exe" } << "%dir%\\record"
+            << "record.exe"
+            << "";
+        QTest::newRow("a folder of that name beside the program")
+            << QStringList { "record/", "record.exe" } << "%dir%\\record"
+            << "record.exe"
+            << "";
+        QTest::newRow("a name without its extension") << QStringList { "record.exe" } << "record"
+                                                      << "record.exe"
+                                                      << "";
+        QTest::newRow("a name, .com") << QStringList { "record.com" } << "record"
+                                      << "record.com"
+                                      << "";
+        QTest::newRow("a batch file") << QStringList { "run.bat" } << "%dir%\\run.bat"
+                                      << ""
+                                      << "is a batch file";
+        QTest::newRow("a command script") << QStringList { "run.cmd" } << "%dir%\\run.cmd"
+                                          << ""
+                                          << "is a batch file";
+        QTest::newRow("a batch file by its name") << QStringList { "run.bat" } << "run.bat"
+                                                  << ""
+                                                  << "is a batch file";
+        QTest::newRow("a batch file is no program without its extension")
+            << QStringList { "run.bat" } << "%dir%\\run"
+            << ""
+            << "does not exist";
+        QTest::newRow("a batch file's name without its extension")
+            << QStringList { "run.bat" } << "run"
+            << ""
+            << "was found neither in";
+#else
+        QTest::newRow("a name as written") << QStringList { "record" } << "record"
+                                           << "record"
+                                           << "";
+        QTest::newRow("no extension added") << QStringList { "record.exe" } << "%dir%/record"
+                                            << ""
+                                            << "does not exist";
+#endif
+    }
+    void findsTheProgramAsThePlatformDoes()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, program);
+        QFETCH(QString, found);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        for (const QString& file : files) {
+            if (file.endsWith(u'/'))
+                QVERIFY(QDir(dir.path()).mkdir(file.chopped(1)));
+            else if (file.endsWith(".exe"))
+                writeRecorder(dir, file);
+            else
+                QVERIFY(QFile::copy(TARVOLIN_RECORDER, dir.filePath(file)));
+        }
+        program.replace("%dir%", QDir::toNativeSeparators(dir.path()));
+        const ResolvedCommand command = resolveCommandLine('"' + program + "\" -f 2", dir.path());
+        QCOMPARE(command.program, program);
+        QCOMPARE(command.arguments, (QStringList { "-f", "2" }));
+        QCOMPARE(command.executable,
+            found.isEmpty() ? QString() : QDir::toNativeSeparators(dir.filePath(found)));
+        QVERIFY2(command.error.contains(reason), qPrintable(command.error));
+        if (!reason.isEmpty())
+            QVERIFY2(command.error.contains('"' + QDir::toNativeSeparators(program) + '"'),
+                qPrintable(command.error));
+    }
+
     // An empty or relative entry of PATH names the current folder, or one below it, and no
     // program is looked for there; the absolute entries around them still count.
     void pathEntriesThatNameTheCurrentFolderAreSkipped_data()

@@ -103,6 +103,7 @@ private slots:
 
         const auto fs = EmulatorForm::FsUae;
         const auto classic = EmulatorForm::Classic;
+        const auto winUae = EmulatorForm::WinUae;
         QTest::newRow("fs-uae") << u"fs-uae --chip_memory=512"_s << fs;
         QTest::newRow("bare fs-uae") << u"fs-uae"_s << fs;
         QTest::newRow("folder and upper case") << u"/usr/bin/FS-UAE "_s << fs;
@@ -115,7 +116,12 @@ private slots:
         QTest::newRow("a quote still open after the program, as while typing")
             << u"fs-uae --floppy_drive_0=\"/home/me/My Ga"_s << fs;
         QTest::newRow("uae") << u"uae -c 1"_s << classic;
-        QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << classic;
+        QTest::newRow("winuae.exe") << u"winuae.exe -0 a.adf"_s << winUae;
+        QTest::newRow("winuae64.exe in a folder, upper case")
+            << u"\"C:\\Program Files\\WinUAE\\WINUAE64.EXE\" -f 1"_s << winUae;
+        QTest::newRow("winuae without .exe") << u"/opt/winuae "_s << winUae;
+        QTest::newRow("uae.exe") << u"uae.exe -s 2"_s << classic;
+        QTest::newRow("another WinUAE-named program") << u"winuae-launcher.exe "_s << classic;
         QTest::newRow("empty") << QString() << classic;
         QTest::newRow("only spaces") << u"   "_s << classic;
         QTest::newRow("quoted path with spaces, other program")
@@ -202,6 +208,105 @@ private slots:
         const std::optional<QString> got
             = formFragment(EmulatorForm::FsUae, list, itemLabelled(list, label));
         QCOMPARE(got.value_or(QString()), fragment);
+    }
+
+    // What today's WinUAE reads for each entry, as its source says (tonioni/WinUAE: main.cpp
+    // parse_cmdline, cfgfile.cpp parse_cmdline_option, the option names and value tables of
+    // cfgfile.cpp). Empty: greyed, WinUAE has nothing of that meaning.
+    void winUaeFragmentsOfThePalette_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("fragment");
+        // parse_cmdline_option: case 'c': chipmem.size = _tstoi(arg) * 0x80000.
+        QTest::newRow("512k chip") << 0 << u"512k ChipRAM"_s << u"-c 1 "_s;
+        QTest::newRow("2 MB chip") << 0 << u"2 MB ChipRAM"_s << u"-c 4 "_s;
+        // case 'F': fastmem[0].size = _tstoi(arg) * 0x100000; fixup_prefs: "Unsupported fastmem
+        // size" above 0x800000.
+        QTest::newRow("8 MB fast") << 0 << u"8 MB FastRAM"_s << u"-F 8 "_s;
+        QTest::newRow("16 MB fast") << 0 << u"16 MB FastRAM"_s << QString();
+        // parse_cmdline: "-s": cfgfile_parse_line(&currprefs, argv[++i], 0), one key=value line;
+        // cfgfile_intval(..., "bogomem_size", ..., 0x40000): 256 KB steps; fixup_prefs: bogomem
+        // of 0x80000, 0x100000, 0x180000 or 0x1c0000 only.
+        QTest::newRow("256k slow") << 0 << u"256k SlowRAM"_s << QString();
+        QTest::newRow("512k slow") << 0 << u"512k SlowRAM"_s << u"-s bogomem_size=2 "_s;
+        QTest::newRow("1 MB slow") << 0 << u"1 MB SlowRAM"_s << u"-s bogomem_size=4 "_s;
+        // "case 'I'" is commented out of parse_cmdline_option: -I COM1 is an unknown option.
+        QTest::newRow("COM1") << 1 << u"Serial COM1"_s << u"-s serial_port=COM1 "_s;
+        QTest::newRow("COM4") << 1 << u"Serial COM4"_s << u"-s serial_port=COM4 "_s;
+        // case 'p': _tcsncpy(p->prtname, arg, 255).
+        QTest::newRow("LPT1") << 1 << u"Parallel LPT1"_s << u"-p LPT1 "_s;
+        // soundmode1[] = { "none", "interrupts", "normal", "exact" }; stereomode[] = { "mono",
+        // "stereo", ... } for "sound_channels".
+        QTest::newRow("no sound") << 2 << u"No Sound"_s << u"-s sound_output=none "_s;
+        QTest::newRow("sound 1") << 2 << u"Sound acc. 1"_s
+                                 << u"-s sound_output=interrupts -s sound_channels=mono "_s;
+        QTest::newRow("sound 3") << 2 << u"Sound acc. 3"_s
+                                 << u"-s sound_output=exact -s sound_channels=mono "_s;
+        QTest::newRow("sound 2 stereo") << 2 << u"Sound acc. 2 stereo"_s
+                                        << u"-s sound_output=normal -s sound_channels=stereo "_s;
+        // case 'b': bogomem.size = _tstoi(arg) * 0x40000 (4 MB, refused); "sound_bits" is in
+        // obsolete[].
+        QTest::newRow("16 bit") << 2 << u"Use 16bit Sound"_s << QString();
+        // case 'R': p->gfx_framerate = _tstoi(arg); cfgfile_parse_host: cfgfile_intval(...,
+        // "sound_frequency", &p->sound_freq, 1).
+        QTest::newRow("44 kHz") << 2 << u"Use 44khz Sound"_s << u"-s sound_frequency=44100 "_s;
+        // 'a', 'X', 'Q' are in no case of parse_cmdline_option; 'Q' takes no argument, so "-1"
+        // would be read as DF1:.
+        QTest::newRow("no HD fastmem") << 3 << u"No HD&Fastmem"_s << QString();
+        QTest::newRow("C1081") << 3 << u"Emulate C1081"_s << QString();
+        QTest::newRow("no Pentium") << 3 << u"No Pentium-CPU"_s << QString();
+        // case 'n': if (_tcschr(arg, 'i') != 0) p->immediate_blits = 1; "32bit_blits" obsolete.
+        QTest::newRow("immediate blits") << 3 << u"Immediate Blits"_s << u"-n i "_s;
+        QTest::newRow("32 bit blits") << 3 << u"32bit Blits"_s << QString();
+        QTest::newRow("imm. 32 bit blits") << 3 << u"Imm. 32bit Blits"_s << u"-n 3i "_s;
+        // parse_cmdline: "-f": target_cfgfile_load(&currprefs, txt, ...), a configuration
+        // file; cfgfile_intval(..., "gfx_framerate", &p->gfx_framerate, 1).
+        QTest::newRow("framerate 1") << 4 << u"Framerate 1"_s << u"-s gfx_framerate=1 "_s;
+        QTest::newRow("framerate 6") << 4 << u"Framerate 6"_s << u"-s gfx_framerate=6 "_s;
+        // case 'W': parse_hardfile_spec(p, arg); fullmodes[] = { "false", "true", "fullwindow" }
+        // for "gfx_fullscreen_amiga".
+        QTest::newRow("window") << 4 << u"Use window, no Screen"_s
+                                << u"-s gfx_fullscreen_amiga=false "_s;
+        // "case 'g'" is commented out; "gfxlib_replacement" is obsolete.
+        QTest::newRow("gfx replacement") << 4 << u"Use GFX-Replacement"_s << QString();
+        // case 'w': p->m68k_speed = _tstoi(arg).
+        QTest::newRow("CPU speed") << 5 << u"CPU speed 4"_s << u"-w 4 "_s;
+        QTest::newRow("comment") << 5 << u"(default=4)"_s << QString();
+        // case 'J': parse_joy_spec(p, arg); case 'O': parse_gfx_specs(p, arg).
+        QTest::newRow("joysticks") << 6 << u"Joy0+Joy1"_s << u"-J 01 "_s;
+        QTest::newRow("screen mode") << 7 << u"640:256:xy"_s << u"-O 640:256:xy "_s;
+    }
+    void winUaeFragmentsOfThePalette()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, label);
+        QFETCH(QString, fragment);
+        const QString item = itemLabelled(list, label);
+        QCOMPARE(formFragment(EmulatorForm::WinUae, list, item).value_or(QString()), fragment);
+        // A double-click writes it, or nothing where it is greyed.
+        const std::optional<CmdlineEdit> edit = toggleItem(u"winuae.exe "_s, list, item);
+        QCOMPARE(edit ? applyEdit(u"winuae.exe "_s, *edit) : QString(),
+            fragment.isEmpty() ? QString() : u"winuae.exe "_s + fragment);
+        if (!fragment.isEmpty())
+            QVERIFY(itemOnLine(u"winuae.exe "_s + fragment, list, item));
+    }
+
+    // Toggled by their text, as on classic lines: no entry's text stands inside another's.
+    void noWinUaeFragmentStandsInsideAnother()
+    {
+        QSet<QString> fragments;
+        for (int list = 0; list < kOptionListCount; ++list) {
+            for (const QString& item : optionLists()[list].items) {
+                if (const auto fragment = formFragment(EmulatorForm::WinUae, list, item);
+                    fragment && fragment->startsWith(u"-s "_s))
+                    fragments.insert(*fragment);
+            }
+        }
+        for (const QString& a : fragments) {
+            for (const QString& b : fragments)
+                QVERIFY2(a == b || !b.contains(a), qPrintable(a + u"in "_s + b));
+        }
     }
 
     void classicFormWritesEachItemsOwnText()
@@ -536,6 +641,46 @@ private slots:
         const QString program = fsUae.section(u' ', 0, 0) + u' ';
         QCOMPARE(inForm(withProgram(classic, program), EmulatorForm::FsUae), fsUae);
         QCOMPARE(inForm(withProgram(fsUae, u"uae "_s), EmulatorForm::Classic), classic);
+    }
+
+    // A line whose program becomes winuae.exe or winuae64.exe, or leaves it, as between the
+    // classic form and FS-UAE's; what WinUAE reads as the classic form stays.
+    void lineFollowsWinUae_data()
+    {
+        QTest::addColumn<QString>("classic");
+        QTest::addColumn<QString>("winUae");
+        QTest::newRow("framerate, sound, window, 44 kHz, serial")
+            << u"uae -f 2 -s 3:s -W -R 44100 -I COM2 "_s
+            << u"winuae.exe -s gfx_framerate=2 -s sound_output=exact -s sound_channels=stereo "
+               "-s gfx_fullscreen_amiga=false -s sound_frequency=44100 -s serial_port=COM2 "_s;
+        QTest::newRow("what WinUAE reads stays")
+            << u"uae -c 2 -F 4 -0 a.adf -r kick.rom -m WORK:C:\\hd -w 8 -n i -J M0 -s 4 "_s
+            << u"winuae64.exe -c 2 -F 4 -0 a.adf -r kick.rom -m WORK:C:\\hd -w 8 -n i -J M0 "
+               "-s bogomem_size=4 "_s;
+        QTest::newRow("what has none stays as it stands")
+            << u"uae -a -g -b 16 -n 3 "_s << u"winuae.exe -a -g -b 16 -n 3 "_s;
+    }
+    void lineFollowsWinUae()
+    {
+        QFETCH(QString, classic);
+        QFETCH(QString, winUae);
+        const QString program = winUae.section(u' ', 0, 0) + u' ';
+        QCOMPARE(inForm(withProgram(classic, program), EmulatorForm::WinUae), winUae);
+        QCOMPARE(inForm(withProgram(winUae, u"uae "_s), EmulatorForm::Classic), classic);
+    }
+
+    // Between WinUAE and fs-uae by way of the classic form, where "-s 2" means slow memory or
+    // sound, and so stays as it is.
+    void winUaeAndFsUaeLinesRewriteEachOther()
+    {
+        QCOMPARE(inForm(u"fs-uae --uae_gfx_framerate=3 --fullscreen=0 --slow_memory=512"_s,
+                     EmulatorForm::WinUae),
+            u"fs-uae -s gfx_framerate=3 -s gfx_fullscreen_amiga=false -s 2"_s);
+        QCOMPARE(
+            inForm(u"winuae.exe -s gfx_framerate=3 -s sound_output=none"_s, EmulatorForm::FsUae),
+            u"winuae.exe --uae_gfx_framerate=3 --uae_sound_output=none"_s);
+        QCOMPARE(
+            inForm(u"uae -s 2 -f 1"_s, EmulatorForm::WinUae), u"uae -s 2 -s gfx_framerate=1"_s);
     }
 
     // "-s 1" and "-s 2" are both slow memory and a sound mode: which one is meant is unknown.

@@ -122,6 +122,9 @@ private slots:
         QTest::newRow("not Latin")
             << QString::fromUtf8("record \xc3\xa4\xe2\x86\x92\xe6\xb8\xb8")
             << QStringList { QString::fromUtf8("\xc3\xa4\xe2\x86\x92\xe6\xb8\xb8") };
+        // As CreateProcessW, cmd.exe and the Run box find it.
+        QTest::newRow("a path without .exe")
+            << "\"%dir%\\record\" -f 2" << QStringList { "-f", "2" };
 #endif
     }
     void startedProgramReceivesEachArgumentAsWritten()
@@ -130,6 +133,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QTemporaryDir dir;
         writeRecorder(dir, "record");
+        commandLine.replace("%dir%", QDir::toNativeSeparators(dir.path()));
         NativeProcessStarter starter(dir.path());
         const StartOutcome outcome = starter.start(commandLine, kMinimizedFocus);
         QVERIFY2(outcome.started, qPrintable(outcome.error));

@@ -178,15 +178,22 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("reason");
         QTest::newRow("binary name")
-            << " 0n" << int(REG_BINARY) << QByteArray("\x01\x02", 2) << "binary data (REG_BINARY)";
+            << " 0n" << int(REG_BINARY) << QByteArray("\x01\x02", 2) << "REG_BINARY data (2 bytes)";
         QTest::newRow("short number")
-            << " 0c" << int(REG_DWORD) << QByteArray("\x01", 1) << "data of type 4 (1 byte)";
+            << " 0c" << int(REG_DWORD) << QByteArray("\x01", 1) << "REG_DWORD data (1 byte)";
         // Types that regedit makes only as a new value, never from a string.
         QTest::newRow("64-bit number")
             << "Anzahl" << int(REG_QWORD) << QByteArray("\x01\0\0\0\0\0\0\0", 8)
-            << "data of type 11 (8 bytes)";
+            << "REG_QWORD data (8 bytes)";
         QTest::newRow("multi-string") << " 0n" << int(REG_MULTI_SZ) << QByteArray("A\0\0\0\0\0", 6)
-                                      << "data of type 7 (6 bytes)";
+                                      << "REG_MULTI_SZ data (6 bytes)";
+        QTest::newRow("big-endian number")
+            << "Anzahl" << int(REG_DWORD_BIG_ENDIAN) << QByteArray("\0\0\0\x01", 4)
+            << "REG_DWORD_BIG_ENDIAN data (4 bytes)";
+        QTest::newRow("no type") << " 0c" << int(REG_NONE) << QByteArray()
+                                 << "REG_NONE data (0 bytes)";
+        QTest::newRow("a type of no name")
+            << " 0c" << 0x4321 << QByteArray("x", 1) << "type 17185 data (1 byte)";
     }
     void valueWithoutTextIsRefused()
     {
@@ -209,6 +216,105 @@ private slots:
             qPrintable(result.message));
         QCOMPARE(configs.size(), 0);
         QCOMPARE(key.get(name).type, DWORD(type));
+    }
+
+    // Only what is read must be a text: the count, and the configurations below it (without a
+    // count, those from index 0 on to the first gap). Any other value of the key stays as it is
+    // through a save, its type and data too.
+    void valueNeverReadIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("count"); // empty: no count stored
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("above the count") << "4"
+                                         << " 7n" << false << 4;
+        QTest::newRow("at the count") << "1"
+                                      << " 1c" << false << 1;
+        QTest::newRow("below the count") << "2"
+                                         << " 1c" << true << 0;
+        QTest::newRow("no count, after a gap") << ""
+                                               << " 2n" << false << 1;
+        QTest::newRow("no count, next in line") << ""
+                                                << " 1n" << true << 0;
+        // The count's own message then says what to mend.
+        QTest::newRow("a count that is no number") << "vier"
+                                                   << " 7n" << true << 0;
+    }
+    void valueNeverReadIsLeftAlone()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        QFETCH(int, loaded);
+        TestKey key;
+        if (!count.isEmpty())
+            key.setText("Anzahl", count);
+        key.setText(" 0n", "A");
+        key.setText(" 0c", "uae.exe");
+        const QByteArray multi("A\0\0\0B\0\0\0\0\0", 10);
+        key.set(name, REG_MULTI_SZ, multi);
+        RegistryStore platform(key.subKey());
+        ConfigStore store(platform);
+        QList<Config> configs;
+        const StoreResult result = store.LoadConfigs(configs);
+        QCOMPARE(!result, refused);
+        QCOMPARE(configs.size(), loaded);
+        if (refused) {
+            const QString about = count == "vier" ? "\"Anzahl\"" : "\"" + name + "\"";
+            QVERIFY2(result.message.contains(about), qPrintable(result.message));
+        } else {
+            QCOMPARE(configs.front(), (Config { "A", "uae.exe" }));
+            configs.front().name = "B";
+            QVERIFY(store.SaveConfigs(configs));
+            QCOMPARE(key.get(" 0n").text, QString("B"));
+        }
+        QCOMPARE(key.get(name).type, DWORD(REG_MULTI_SZ));
+        QCOMPARE(key.get(name).text, QString::fromUtf16(u"A\0B\0", 4));
+    }
+
+    // A number or an expandable string typed in by hand reads as its text; a save that leaves
+    // the text as it was leaves the value as it was, one that changes it writes a string.
+    void unchangedTextKeepsItsType()
+    {
+        TestKey key;
+        key.set("Anzahl", REG_DWORD, QByteArray("\x02\x00\x00\x00", 4));
+        const QString expandable = "%UAEHOME%\\winuae.exe -f 1";
+        for (const char* name : { " 0c", " 1c" }) {
+            const std::wstring wide = expandable.toStdWString();
+            key.set(name, REG_EXPAND_SZ,
+                QByteArray(reinterpret_cast<const char*>(wide.c_str()),
+                    qsizetype((wide.size() + 1) * sizeof(wchar_t))));
+        }
+        RegistryStore platform(key.subKey());
+        ConfigStore store(platform);
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(configs,
+            (QList<Config> { Config { "unnamed", expandable }, Config { "unnamed", expandable } }));
+
+        configs[1].cmdLine = "uae.exe";
+        QVERIFY(store.SaveConfigs(configs));
+        QCOMPARE(key.get("Anzahl").type, DWORD(REG_DWORD));
+        QCOMPARE(key.get(" 0c").type, DWORD(REG_EXPAND_SZ));
+        QCOMPARE(key.get(" 0c").text, expandable);
+        QCOMPARE(key.get(" 1c").type, DWORD(REG_SZ));
+        QCOMPARE(key.get(" 1c").text, QString("uae.exe"));
+        QCOMPARE(key.get(" 0n").type, DWORD(REG_SZ));
+
+        // A third configuration changes the count, which then is written as a string.
+        configs.append(Config { "C", "uae.exe" });
+        QVERIFY(store.SaveConfigs(configs));
+        QCOMPARE(key.get("Anzahl").type, DWORD(REG_SZ));
+        QCOMPARE(key.get("Anzahl").text, QString("3"));
+        QCOMPARE(key.get(" 0c").type, DWORD(REG_EXPAND_SZ));
+
+        // As it does for what the next launcher reads.
+        RegistryStore again(key.subKey());
+        ConfigStore next(again);
+        QVERIFY(next.LoadConfigs(configs));
+        QVERIFY(next.SaveConfigs(configs));
+        QCOMPARE(key.get(" 0c").type, DWORD(REG_EXPAND_SZ));
     }
 
     // While another launcher holds the key for its save, a save waits for it, then writes.

@@ -18,18 +18,24 @@ class TestStartMessages : public QObject {
 private slots:
     void previewShowsProgramAndEachArgument_data()
     {
-        QTest::addColumn<QString>("commandLine"); // $DIR is the program folder
+        // $DIR is the program folder; in the preview a path in it is in native separators, and
+        // a program's extension is %exe% (".exe" on Windows).
+        QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("preview");
 
         QTest::newRow("unquoted, beside the launcher")
             << "uae -f 1 -0 disk.adf"
-            << "Program: $DIR/uae\nArgument 1: -f\nArgument 2: 1\nArgument 3: -0\n"
+            << "Program: $DIR/uae%exe%\nArgument 1: -f\nArgument 2: 1\nArgument 3: -0\n"
                "Argument 4: disk.adf";
 #ifdef Q_OS_WIN
+        // The program in backslashes, however it was written; the arguments as they arrive.
         QTest::newRow("quoted program and arguments")
             << "\"$DIR/my uae\" -0 \"My Disks/a  b.adf\" \"\" x\"\"\"y"
-            << "Program: $DIR/my uae\nArgument 1: -0\nArgument 2: My Disks/a  b.adf\n"
+            << "Program: $DIR/my uae%exe%\nArgument 1: -0\nArgument 2: My Disks/a  b.adf\n"
                "Argument 3: x\"y"; // an empty "" is no argument at all
+        QTest::newRow("a path in backslashes") << "$NATIVE\\uae.exe -0 C:/a.adf"
+                                               << "Program: $DIR/uae%exe%\nArgument 1: -0\n"
+                                                  "Argument 2: C:/a.adf";
 #else
         QTest::newRow("quoted program and arguments")
             << "\"$DIR/my uae\" -0 \"My Disks/a  b.adf\" \"\" x\\\"y 'it'\\''s'"
@@ -43,10 +49,10 @@ private slots:
 #endif
         QTest::newRow("shell characters reach the program")
             << "uae ; rm $HOME *"
-            << "Program: $DIR/uae\nArgument 1: ;\nArgument 2: rm\nArgument 3: $HOME\n"
+            << "Program: $DIR/uae%exe%\nArgument 1: ;\nArgument 2: rm\nArgument 3: $HOME\n"
                "Argument 4: *";
         QTest::newRow("no arguments") << "\"$DIR/uae\""
-                                      << "Program: $DIR/uae\nNo arguments";
+                                      << "Program: $DIR/uae%exe%\nNo arguments";
         QTest::newRow("missing program")
             << "nosuchuae -f 1"
             << "Program: not found\nThe program \"nosuchuae\" was found neither in $DIR nor on "
@@ -59,17 +65,22 @@ private slots:
     }
     void previewShowsProgramAndEachArgument()
     {
-#ifdef Q_OS_WIN
-        QSKIP("written for Unix programs and paths; not yet made for Windows");
-#endif
         QFETCH(QString, commandLine);
         QFETCH(QString, preview);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+#ifdef Q_OS_WIN
+        writeRecorder(dir, "uae");
+        writeRecorder(dir, "my uae");
+        preview.replace("%exe%", ".exe");
+#else
         writeScript(dir, "uae");
         writeScript(dir, "my uae");
-        commandLine.replace("$DIR", dir.path());
-        preview.replace("$DIR", dir.path());
+        preview.replace("%exe%", "");
+#endif
+        const QString native = QDir::toNativeSeparators(dir.path());
+        commandLine.replace("$DIR", dir.path()).replace("$NATIVE", native);
+        preview.replace("$DIR/", native + QDir::separator()).replace("$DIR", native);
         QCOMPARE(startPreview(resolveCommandLine(commandLine, dir.path())), preview);
     }
 
