@@ -18,6 +18,9 @@ public:
     const QList<Config>& configs() const { return m_configs; }
     const Config& at(int row) const { return m_configs.at(row); }
     int count() const { return int(m_configs.size()); }
+    // The name at row as the filter compares it (filterFolded), made when first asked for and
+    // again only when the name changes, so that a key typed in the filter folds no name.
+    const QString& filterKey(int row) const;
 
     // Makes edit on the list. Gives false, changing nothing, where it does not fit.
     bool apply(const ListEdit& edit);
@@ -30,6 +33,9 @@ private:
     void replaceRows(int first, int count, const QList<Config>& rows);
 
     QList<Config> m_configs;
+    // Each row's filterKey, a null text where not made yet; empty until the filter is first used,
+    // so that a start-up folds nothing.
+    mutable QStringList m_filterKeys;
 };
 
 } // namespace tarvolin

@@ -35,8 +35,9 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
             | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
             | Qt::WindowCloseButtonHint)
     , m_session(store)
+    , m_filter(m_session.model())
     , m_services(services)
-    , lstConfigs(new ListBox(&m_session.model(), this))
+    , lstConfigs(new ListBox(&m_filter, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
@@ -89,7 +90,7 @@ void LauncherWindow::createControls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     lstConfigs->setFocus();
-    lstConfigs->setPlaceholder(QStringLiteral("No configurations yet: Add makes one."));
+    lstConfigs->setPlaceholder(kEmptyListHint);
 
     connect(lstConfigs, &ListBox::click, this, &LauncherWindow::lstConfigs_Click);
     connect(lstConfigs, &ListBox::dblClick, this, &LauncherWindow::cmdRun_Click);
@@ -121,6 +122,7 @@ void LauncherWindow::createControls()
     lstConfigs->viewport()->installEventFilter(this);
     setAcceptDrops(true);
 
+    createFilterBar();
     nameLauncherControls(*this);
     installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
     setLauncherKeyTooltips(this);
@@ -177,7 +179,7 @@ void LauncherWindow::cmdRun_Click()
             nullptr, kFailedStartTitle, failedStartMessage(config.name, config.cmdLine, end));
         self->show();
         self->activateWindow();
-        self->lstConfigs->setListIndex(index);
+        self->lstConfigs->setListIndex(self->shownRow(index));
         self->lstConfigs->setFocus();
     });
 }
@@ -204,8 +206,9 @@ void LauncherWindow::tellListFull(const QString& what)
 
 void LauncherWindow::cmdAdd_Click()
 {
+    showWholeList();
     upToDate();
-    const int before = lstConfigs->listIndex();
+    const int before = selectedRow();
     const std::optional<ListEdit> add = appended(configs(), { newConfig() });
     if (!add) {
         tellListFull(QStringLiteral("adding another"));
@@ -221,7 +224,7 @@ void LauncherWindow::cmdAdd_Click()
 
 void LauncherWindow::cmdChange_Click()
 {
-    const int index = lstConfigs->listIndex();
+    const int index = selectedRow();
     if (index == -1 || upToDate() != index)
         return;
     const Config edited = edit(configs().at(index));
@@ -229,11 +232,17 @@ void LauncherWindow::cmdChange_Click()
         m_session.save(); // nothing to undo: the history keeps the command before it
     else
         m_session.edit(index, edited);
+    // An edited name the filter no longer finds is shown in the whole list.
+    const int now = findConfig(configs(), edited, index);
+    if (now >= 0 && m_filter.shownRow(now) < 0) {
+        showWholeList();
+        select(now);
+    }
 }
 
 void LauncherWindow::cmdCopy_Click()
 {
-    const int index = lstConfigs->listIndex();
+    const int index = selectedRow();
     if (index == -1 || upToDate() != index)
         return;
     if (!m_session.copy(index))
@@ -242,11 +251,11 @@ void LauncherWindow::cmdCopy_Click()
 
 void LauncherWindow::cmdDelete_Click()
 {
-    const int index = lstConfigs->listIndex();
+    const int index = selectedRow();
     if (index == -1 || upToDate() != index)
         return;
     const QString prompt
-        = QStringLiteral("Really delete this config:\r\n") + lstConfigs->text(index);
+        = QStringLiteral("Really delete this config:\r\n") + configs().at(index).name;
     if (m_services.dialogs.ask(
             this, prompt, kButtonsYesNo, QStringLiteral("Delete a Tarvolin config"))
         == kAnswerYes)
@@ -255,23 +264,27 @@ void LauncherWindow::cmdDelete_Click()
 
 void LauncherWindow::cmdUp_Click()
 {
-    const int index = lstConfigs->listIndex();
-    if (index > 0 && upToDate() == index)
+    const int index = selectedRow();
+    if (index > 0 && !m_filter.isFiltering() && upToDate() == index)
         m_session.move(index, true);
 }
 
 void LauncherWindow::cmdDown_Click()
 {
-    const int index = lstConfigs->listIndex();
-    if (index >= 0 && upToDate() == index && index < configs().size() - 1)
+    const int index = selectedRow();
+    if (index >= 0 && !m_filter.isFiltering() && upToDate() == index
+        && index < configs().size() - 1)
         m_session.move(index, false);
 }
 
 void LauncherWindow::sortByName()
 {
+    // The filter's rows are not the whole list the sort orders.
+    if (m_filter.isFiltering())
+        return;
     upToDate();
     if (!isSortedByName(configs()))
-        m_session.sortByName(lstConfigs->listIndex());
+        m_session.sortByName(selectedRow());
 }
 
 void LauncherWindow::undoListStep()
@@ -288,7 +301,7 @@ void LauncherWindow::redoListStep()
 
 int LauncherWindow::upToDate(bool byClick)
 {
-    const int selected = lstConfigs->listIndex();
+    const int selected = selectedRow();
     const CaughtUp caught = byClick ? m_session.pick(selected) : m_session.catchUp(selected);
     if (caught.listChanged && caught.selected != selected)
         select(caught.selected);
@@ -303,8 +316,9 @@ void LauncherWindow::select(int row, bool again)
 {
     {
         const QSignalBlocker quiet(lstConfigs);
-        lstConfigs->setListIndex(row);
+        lstConfigs->setListIndex(shownRow(row));
     }
+    row = selectedRow();
     if (row >= 0)
         showLine(configs().at(row).cmdLine);
     else if (again)

@@ -2,6 +2,7 @@
 
 #include "app/services.h"
 #include "launcher/launcher_session.h"
+#include "launcher/name_filter.h"
 #include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
@@ -13,6 +14,7 @@
 
 class QAbstractButton;
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -72,6 +74,9 @@ protected:
 private:
     // The title of the launcher's message boxes.
     static inline const QString kTitle = QStringLiteral("Tarvolin");
+    // What the list shows while it holds no configuration.
+    static inline const QString kEmptyListHint
+        = QStringLiteral("No configurations yet: Add makes one.");
     void createControls();
     // The editor on config; gives the configuration as edited.
     Config edit(const Config& config);
@@ -85,6 +90,21 @@ private:
     // line goes where an undo or a redo (again) took the configuration away.
     void select(int row, bool again = true);
     void showLine(const QString& line);
+    // The selected configuration's row in the whole list, -1 for none.
+    int selectedRow() const;
+    // Where the list shows configuration row, or for a row the filter hides the nearest match
+    // after it; -1 for none.
+    int shownRow(int row) const;
+    // The filter closed, the selection kept: before a command that adds rows, and after an
+    // edit that the filter would hide, so that the user sees what it did.
+    void showWholeList();
+    // The filter: its bar, Ctrl+F, what it shows and the keys of its box.
+    void createFilterBar();
+    void openFilter();
+    void closeFilter();
+    void filterChanged(const QString& query);
+    void applyQuery(const QString& query);
+    bool filterKey(const QKeyEvent& key);
     const QList<Config>& configs() const { return m_session.model().configs(); }
     QString dropProgram() const;
     void addDiskSet(const QList<QUrl>& urls);
@@ -98,6 +118,7 @@ private:
     QPointer<CollectionDrop> m_collectionDrop; // the walk of a dropped collection, while it runs
 
     LauncherSession m_session;
+    ConfigFilterModel m_filter; // what the list shows of the session's model
     Services m_services;
     QImage m_banner;
 
@@ -110,6 +131,7 @@ private:
     QAbstractButton* cmdDown = nullptr;
     QPushButton* cmdRun = nullptr;
     QLineEdit* txtConfig = nullptr;
+    QLineEdit* txtFilter = nullptr;
 };
 
 } // namespace tarvolin
