@@ -1,6 +1,9 @@
 #include "launcher/config_list_model.h"
 
+#include "cmdline/named_files.h"
 #include "launcher/name_filter.h"
+
+#include <QCoreApplication>
 
 namespace tarvolin {
 
@@ -15,6 +18,11 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
         return m_configs.at(index.row()).name;
+    if (role == Qt::DecorationRole && namesMissingFiles(index.row()))
+        return m_missingMark;
+    if (role == Qt::AccessibleDescriptionRole && namesMissingFiles(index.row()))
+        return QCoreApplication::translate(
+            "ConfigListModel", "A file its command line names is missing");
     return {};
 }
 
@@ -26,6 +34,24 @@ const QString& ConfigListModel::filterKey(int row) const
     if (key.isNull())
         key = filterFolded(m_configs.at(row).name);
     return key;
+}
+
+bool ConfigListModel::namesMissingFiles(int row) const
+{
+    if (m_files.size() != m_configs.size())
+        m_files = QList<Files>(m_configs.size(), Files::Unknown);
+    Files& files = m_files[row];
+    if (files == Files::Unknown)
+        files = missingFiles(m_configs.at(row).cmdLine).isEmpty() ? Files::There : Files::Missing;
+    return files == Files::Missing;
+}
+
+void ConfigListModel::recheckFiles()
+{
+    if (m_files.isEmpty() || m_configs.isEmpty())
+        return;
+    m_files.fill(Files::Unknown);
+    emit dataChanged(index(0), index(count() - 1), { Qt::DecorationRole });
 }
 
 bool ConfigListModel::apply(const ListEdit& edit)
@@ -48,6 +74,7 @@ void ConfigListModel::replaceRows(int first, int count, const QList<Config>& row
         beginInsertRows({}, 0, int(rows.size()) - 1);
         m_configs = rows;
         m_filterKeys.clear();
+        m_files.clear();
         endInsertRows();
         return;
     }
@@ -60,6 +87,8 @@ void ConfigListModel::replaceRows(int first, int count, const QList<Config>& row
         m_configs[first + i] = rows.at(i);
         if (!m_filterKeys.isEmpty())
             m_filterKeys[first + i] = QString();
+        if (!m_files.isEmpty())
+            m_files[first + i] = Files::Unknown;
         if (changedFrom < 0)
             changedFrom = first + i;
         changedTo = first + i;
@@ -73,12 +102,16 @@ void ConfigListModel::replaceRows(int first, int count, const QList<Config>& row
             m_configs = m_configs.mid(0, from) + rows.mid(kept) + m_configs.mid(from);
         if (!m_filterKeys.isEmpty())
             m_filterKeys.insert(from, rows.size() - kept, QString());
+        if (!m_files.isEmpty())
+            m_files.insert(from, rows.size() - kept, Files::Unknown);
         endInsertRows();
     } else if (count > kept) {
         beginRemoveRows({}, first + kept, first + count - 1);
         m_configs.remove(first + kept, count - kept);
         if (!m_filterKeys.isEmpty())
             m_filterKeys.remove(first + kept, count - kept);
+        if (!m_files.isEmpty())
+            m_files.remove(first + kept, count - kept);
         endRemoveRows();
     }
     if (changedFrom >= 0)

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <limits>
 
 namespace tarvolin {
@@ -123,6 +124,7 @@ void LauncherWindow::createControls()
     setAcceptDrops(true);
 
     createFilterBar();
+    m_session.model().setMissingFileMark(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     nameLauncherControls(*this);
     installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
     setLauncherKeyTooltips(this);
@@ -160,6 +162,12 @@ void LauncherWindow::cmdRun_Click()
     if (index == -1)
         return;
     const Config config = configs().at(index);
+    // The emulator would start on a grey screen that names the missing file; better to say so
+    // here, where the line can be mended.
+    if (const QList<NamedFile> missing = missingFiles(config.cmdLine); !missing.isEmpty()) {
+        m_services.dialogs.error(this, kTitle, missingFilesMessage(config.name, missing));
+        return;
+    }
     const StartOutcome outcome = m_services.starter.start(config.cmdLine, kMinimizedFocus);
     if (!outcome.started) {
         m_services.dialogs.error(this, kTitle,
@@ -330,6 +338,14 @@ void LauncherWindow::showLine(const QString& line)
     txtConfig->setText(line);
     // From its start: the program and its options say more than the last disk's path.
     txtConfig->setCursorPosition(0);
+}
+
+void LauncherWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Back from a file manager, where the user may have moved a game's files.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_session.model().recheckFiles();
 }
 
 void LauncherWindow::paintEvent(QPaintEvent*)

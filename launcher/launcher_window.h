@@ -58,6 +58,8 @@ public slots:
 protected:
     // The Unload handler: saves, and never keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // The list's marks of missing files are looked at again when the window is active again.
+    void changeEvent(QEvent* event) override;
     // Shows the banner drawn at load; the drawing itself never runs again.
     void paintEvent(QPaintEvent* event) override;
     // The list grows with the window; the buttons and the preview move with its edges.
