@@ -9,6 +9,7 @@
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
+#include "launcher/window_place.h"
 #include "store/config_store.h"
 
 #include <QAction>
@@ -147,6 +148,18 @@ bool LauncherWindow::Load()
         m_services.dialogs.error(nullptr, kTitle, loaded.message);
         return false;
     }
+    if (m_stateStore) {
+        m_state = m_stateStore->load();
+        if (m_state.launcher)
+            putWindowAt(*this, *m_state.launcher);
+        // Nothing is selected, as ever, but the game started last is the row one click or the
+        // first key takes; gone from the list, it is forgotten.
+        const int last = m_state.lastStarted ? findConfig(configs(), *m_state.lastStarted, 0) : -1;
+        if (last >= 0)
+            lstConfigs->offerRow(m_filter.shownRow(last));
+        else
+            m_state.lastStarted.reset();
+    }
     return true;
 }
 
@@ -176,6 +189,7 @@ void LauncherWindow::cmdRun_Click()
                       .arg(config.name, config.cmdLine));
         return;
     }
+    m_state.lastStarted = config;
     // Closing the last window would end the program before the watch below could hold it open.
     const QEventLoopLocker keepRunning;
     close();
@@ -195,7 +209,10 @@ void LauncherWindow::cmdRun_Click()
 Config LauncherWindow::edit(const Config& config)
 {
     EditorWindow editor(config, m_services, this);
+    if (m_stateStore && m_state.editor)
+        putWindowAt(editor, *m_state.editor);
     editor.exec();
+    m_state.editor = placeOf(editor);
     return editor.config();
 }
 
@@ -364,6 +381,10 @@ void LauncherWindow::closeEvent(QCloseEvent* event)
 {
     upToDate();
     m_session.save();
+    if (m_stateStore) {
+        m_state.launcher = placeOf(*this);
+        m_stateStore->save(m_state);
+    }
     event->accept();
 }
 

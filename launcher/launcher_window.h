@@ -3,6 +3,7 @@
 #include "app/services.h"
 #include "launcher/launcher_session.h"
 #include "launcher/name_filter.h"
+#include "store/launcher_state.h"
 #include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
@@ -34,6 +35,10 @@ class LauncherWindow : public QWidget {
 public:
     LauncherWindow(ConfigStore& store, const Services& services, QWidget* parent = nullptr);
     ~LauncherWindow() override;
+
+    // Where the window keeps what it remembers between runs (the configuration started last and
+    // where its windows stood); called before Load. Without it nothing is kept.
+    void keepStateIn(LauncherStateStore& store) { m_stateStore = &store; }
 
     // The Load handler. Gives false when the stored configurations cannot be read; the user
     // has then been told why, and nothing was written.
@@ -120,6 +125,8 @@ private:
     QPointer<CollectionDrop> m_collectionDrop; // the walk of a dropped collection, while it runs
 
     LauncherSession m_session;
+    LauncherStateStore* m_stateStore = nullptr;
+    LauncherState m_state; // as loaded, and as it will be saved at the close
     ConfigFilterModel m_filter; // what the list shows of the session's model
     Services m_services;
     QImage m_banner;
