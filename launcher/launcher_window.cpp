@@ -126,6 +126,9 @@ void LauncherWindow::createControls()
 
     createFilterBar();
     m_session.model().setMissingFileMark(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    // The mark no taller than the name's letters: a row keeps the height of a line of text.
+    const int mark = lstConfigs->fontMetrics().ascent();
+    lstConfigs->setIconSize(QSize(mark, mark));
     nameLauncherControls(*this);
     installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
     setLauncherKeyTooltips(this);
