@@ -45,12 +45,21 @@ bool NaturalOrder::beforeInDiskOrder(const QString& fileNameA, const QString& fi
 
 QList<int> naturalOrder(const QStringList& names)
 {
-    // Each name's collation key made once is half the work of comparing names anew each time.
-    const std::vector<QCollatorSortKey> keys = NaturalOrder().sortKeys(names);
     QList<int> indexes(names.size());
     std::iota(indexes.begin(), indexes.end(), 0);
+#ifdef Q_OS_WIN
+    // The system's sort keys (LCMapStringEx) need not follow the case and number options that
+    // its comparison takes (under Wine they do not: "B" before "b", "Ölimperium" after
+    // "Тетрис"), and the order must be the one isInNaturalOrder checks.
+    const NaturalOrder order;
+    std::stable_sort(indexes.begin(), indexes.end(),
+        [&](int a, int b) { return order.compare(names.at(a), names.at(b)) < 0; });
+#else
+    // Each name's collation key made once is half the work of comparing names anew each time.
+    const std::vector<QCollatorSortKey> keys = NaturalOrder().sortKeys(names);
     std::stable_sort(indexes.begin(), indexes.end(),
         [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+#endif
     return indexes;
 }
 

@@ -101,7 +101,10 @@ private slots:
         const QList<NamedFile> classic = missingFiles(QStringLiteral(
             "uae -0 \"Here Disk.adf\" -1 \"Gone Disk.adf\" -m Work:Work -m Old:Old"));
         QCOMPARE(classic, (QList<NamedFile> { { "-1", "Gone Disk.adf" }, { "-m", "Old" } }));
+#ifndef Q_OS_WIN
+        // A line that cannot start names nothing; on Windows a quote left open ends the line.
         QVERIFY(missingFiles("uae -0 \"open quote").isEmpty());
+#endif
     }
 };
 
