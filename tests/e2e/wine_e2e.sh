@@ -59,6 +59,11 @@ start_app() {
     session_track "$E2E_APP"
 }
 
+# The disk the line below names is there, from the folder the launcher starts in: a start whose
+# files are missing is refused.
+mkdir -p "$E2E_TMP/My Disks"
+: >"$E2E_TMP/My Disks/a b.adf"
+cd "$E2E_TMP"
 start_app
 wait_window "^Tarvolin by Quorvane v1.0$" >/dev/null
 
