@@ -1,12 +1,13 @@
 // LoadConfigs and SaveConfigs on a real settings file against reading and writing the same
 // bytes with a plain file, and the Copy and Sort by name commands on the largest list from key
-// press (or menu item) to synced.
+// press (or menu item) to synced, and the filter's keys to the repainted list.
 
 #include "app/dialogs.h"
 #include "app/process_start.h"
 #include "app/services.h"
 #include "bench_util.h"
 #include "launcher/launcher_window.h"
+#include "launcher/name_filter.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
 #include "widgets/list_box.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -217,6 +219,73 @@ void benchSort(const QString& dir)
         QStringLiteral("plain write+sync"), write, "ms");
 }
 
+// Counts the paints of the list's rows, so that a key is timed until the list shows its result.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The launcher on count configurations, the filter opened with Ctrl+F: each key of a query typed
+// into it, from the key press to the repainted list. The first key folds every name once; the
+// later ones only compare.
+void benchFilter(const QString& dir, int count)
+{
+    const QString path = dir + QStringLiteral("/filter-%1.conf").arg(count);
+    writeSampleStore(path, count);
+    NoDialogs dialogs;
+    NativeProcessStarter starter(dir);
+    const Services services { starter, dialogs, ScreenMetrics::primary(), dir };
+    const QString query = QStringLiteral("whdload 3276");
+    Sample first, later;
+    for (int r = 0; r < runs(); ++r) {
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        LauncherWindow window(store, services);
+        if (!window.Load())
+            qFatal("load failed");
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("not active");
+        auto* list = window.findChild<ListBox*>(QStringLiteral("lstConfigs"));
+        auto* box = window.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+        PaintCount painted;
+        list->viewport()->installEventFilter(&painted);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        for (qsizetype k = 0; k < query.size(); ++k) {
+            painted.paints = 0;
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(box, query.at(k).toLatin1());
+            // A key that leaves the words as they were (the blank after one) changes nothing
+            // to paint.
+            const bool changes = filterWords(query.left(k + 1)) != filterWords(query.left(k));
+            for (int turn = 0; changes && painted.paints == 0 && turn < 1000; ++turn)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!changes)
+                continue;
+            (k == 0 ? first : later).values.append(t.nsecsElapsed() / 1e6);
+            if (painted.paints == 0)
+                qFatal("the list was not repainted after key %d", int(k));
+        }
+        int expected = 0;
+        for (int i = 0; i < count; ++i)
+            expected += QString::number(i).contains(QStringLiteral("3276"));
+        if (list->count() != expected)
+            qFatal("the filter shows %d configurations, not %d", list->count(), expected);
+    }
+    printAbsolute(QStringLiteral("Filter on %1, first key to repainted").arg(count), first, "ms");
+    printAbsolute(QStringLiteral("Filter on %1, later keys to repainted").arg(count), later, "ms");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -227,6 +296,11 @@ int main(int argc, char* argv[])
     const bool copyOnly = args.contains(QStringLiteral("--copy"));
     const bool storeOnly = args.contains(QStringLiteral("--store"));
     const bool sortOnly = args.contains(QStringLiteral("--sort"));
+    if (args.contains(QStringLiteral("--filter"))) {
+        for (int count : { 1000, int(kMaxConfigs) })
+            benchFilter(dir.path(), count);
+        return 0;
+    }
     if (!copyOnly && !sortOnly) {
         for (int count : { 10, 1000, int(kMaxConfigs) })
             benchLoadSave(dir.path(), count);
@@ -235,5 +309,9 @@ int main(int argc, char* argv[])
         benchCopy(dir.path());
     if (!storeOnly && !copyOnly)
         benchSort(dir.path());
+    if (!storeOnly && !copyOnly && !sortOnly) {
+        for (int count : { 1000, int(kMaxConfigs) })
+            benchFilter(dir.path(), count);
+    }
     return 0;
 }

@@ -80,13 +80,14 @@ void LauncherWindow::dropEvent(QDropEvent* event)
 
 QString LauncherWindow::dropProgram() const
 {
-    const int selected = lstConfigs->listIndex();
+    const int selected = selectedRow();
     return diskSetProgram(selected >= 0 ? configs().at(selected).cmdLine : QString(),
         !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
 }
 
 void LauncherWindow::addCollection(const CollectionFinds& finds)
 {
+    showWholeList();
     upToDate();
     QSet<QString> listed;
     for (const Config& config : configs())
@@ -97,7 +98,7 @@ void LauncherWindow::addCollection(const CollectionFinds& finds)
     for (qsizetype i = room; i < import.configs.size(); ++i)
         import.leftOut.append(import.configs.at(i).name + tr(": the list is full"));
     const QList<Config> added = import.configs.mid(0, room);
-    m_session.append(tr("Add collection"), added, lstConfigs->listIndex());
+    m_session.append(tr("Add collection"), added, selectedRow());
     // The new configurations are in the list; the message says what of the drop is not.
     QStringList notes;
     if (added.isEmpty() && !import.configs.isEmpty()) {
@@ -127,8 +128,9 @@ void LauncherWindow::addCollection(const CollectionFinds& finds)
 
 void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
 {
+    showWholeList();
     upToDate();
-    const int selected = lstConfigs->listIndex();
+    const int selected = selectedRow();
     const DiskSetDrop drop = diskSetFromDrop(urls, dropProgram(), m_services.programFolder);
     const QString kinds = floppyImageKinds();
     // After the drop has been answered: a modal box inside it would hold up the file manager

@@ -105,6 +105,7 @@ void setLauncherKeyTooltips(QWidget* window)
             // Short lines: one long one ran wider than the window.
             QT_TRANSLATE_NOOP("LauncherKeys",
                 "First and last configuration: Home, End\n"
+                "Filter by name: Ctrl+F\n"
                 "Undo (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y)\n"
                 "More commands: right click, Menu, Shift+F10\n"
                 "Drop floppy disk images here to add them as one configuration") },

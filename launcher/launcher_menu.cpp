@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,7 +20,8 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
     // The Menu key may come as a key and as a menu request at once; one menu is enough.
     if (m_menuOpen)
         return;
-    const int index = lstConfigs->listIndex();
+    const int index = selectedRow();
+    const bool wholeList = !m_filter.isFiltering();
     const int count = int(configs().size());
     const QUndoStack& history = m_session.history();
     QMenu menu(this);
@@ -36,8 +39,8 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
     item(tr("&Copy"), {}, index >= 0 && count < kMaxConfigs, [this] { cmdCopy->click(); });
     item(tr("&Delete"), tr("Del"), index >= 0, [this] { cmdDelete->click(); });
     menu.addSeparator();
-    item(tr("Move &up"), tr("Alt+Up"), index > 0, [this] { cmdUp->click(); });
-    item(tr("Move do&wn"), tr("Alt+Down"), index >= 0 && index < count - 1,
+    item(tr("Move &up"), tr("Alt+Up"), wholeList && index > 0, [this] { cmdUp->click(); });
+    item(tr("Move do&wn"), tr("Alt+Down"), wholeList && index >= 0 && index < count - 1,
         [this] { cmdDown->click(); });
     menu.addSeparator();
     const QString undoText
@@ -47,13 +50,14 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
     item(undoText, tr("Ctrl+Z"), history.canUndo(), [this] { undoListStep(); });
     item(redoText, tr("Ctrl+Shift+Z"), history.canRedo(), [this] { redoListStep(); });
     menu.addSeparator();
-    item(tr("&Sort by name"), {}, !isSortedByName(configs()), [this] { sortByName(); });
+    item(
+        tr("&Sort by name"), {}, wholeList && !isSortedByName(configs()), [this] { sortByName(); });
 
     QPoint at;
     if (globalPos) {
         at = *globalPos;
     } else {
-        const QRect row = index >= 0 ? lstConfigs->itemRect(index) : QRect();
+        const QRect row = index >= 0 ? lstConfigs->itemRect(m_filter.shownRow(index)) : QRect();
         at = lstConfigs->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
     }
     m_menuOpen = true;
@@ -63,12 +67,20 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
 
 bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == txtFilter) {
+        if (event->type() == QEvent::KeyPress && filterKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+        // An empty filter box the user left is no filter to show.
+        if (event->type() == QEvent::FocusOut && txtFilter->text().isEmpty())
+            txtFilter->hide();
+        return QWidget::eventFilter(watched, event);
+    }
     // The second click lands on what now stands where the picked row stood.
     if (event->type() == QEvent::MouseButtonDblClick && watched == lstConfigs->viewport()
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (const std::optional<int> picked = m_session.doubleClickPick(
                 QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
-            lstConfigs->setListIndex(*picked);
+            lstConfigs->setListIndex(m_filter.shownRow(*picked));
             if (*picked >= 0)
                 cmdRun_Click();
             return true;

@@ -9,6 +9,7 @@
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
+#include "launcher/window_place.h"
 #include "store/config_store.h"
 #include "widgets/window_hints.h"
 
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <limits>
 
 namespace tarvolin {
@@ -36,8 +38,9 @@ LauncherWindow::LauncherWindow(ConfigStore& store, const Services& services, QWi
             | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
             | Qt::WindowCloseButtonHint)
     , m_session(store)
+    , m_filter(m_session.model())
     , m_services(services)
-    , lstConfigs(new ListBox(&m_session.model(), this))
+    , lstConfigs(new ListBox(&m_filter, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(tr(kCaption));
@@ -89,7 +92,7 @@ void LauncherWindow::createControls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     lstConfigs->setFocus();
-    lstConfigs->setPlaceholder(tr("No configurations yet: Add makes one."));
+    lstConfigs->setPlaceholder(tr(kEmptyListHint));
 
     connect(lstConfigs, &ListBox::click, this, &LauncherWindow::lstConfigs_Click);
     connect(lstConfigs, &ListBox::dblClick, this, &LauncherWindow::cmdRun_Click);
@@ -121,6 +124,11 @@ void LauncherWindow::createControls()
     lstConfigs->viewport()->installEventFilter(this);
     setAcceptDrops(true);
 
+    createFilterBar();
+    m_session.model().setMissingFileMark(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    // The mark no taller than the name's letters: a row keeps the height of a line of text.
+    const int mark = lstConfigs->fontMetrics().ascent();
+    lstConfigs->setIconSize(QSize(mark, mark));
     nameLauncherControls(*this);
     installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
     setLauncherKeyTooltips(this);
@@ -143,6 +151,18 @@ bool LauncherWindow::Load()
         m_services.dialogs.error(nullptr, tr(kTitle), loaded.message);
         return false;
     }
+    if (m_stateStore) {
+        m_state = m_stateStore->load();
+        if (m_state.launcher)
+            putWindowAt(*this, *m_state.launcher);
+        // Nothing is selected, as ever, but the game started last is the row one click or the
+        // first key takes; gone from the list, it is forgotten.
+        const int last = m_state.lastStarted ? findConfig(configs(), *m_state.lastStarted, 0) : -1;
+        if (last >= 0)
+            lstConfigs->offerRow(m_filter.shownRow(last));
+        else
+            m_state.lastStarted.reset();
+    }
     return true;
 }
 
@@ -158,12 +178,19 @@ void LauncherWindow::cmdRun_Click()
     if (index == -1)
         return;
     const Config config = configs().at(index);
+    // The emulator would start on a grey screen that names the missing file; better to say so
+    // here, where the line can be mended.
+    if (const QList<NamedFile> missing = missingFiles(config.cmdLine); !missing.isEmpty()) {
+        m_services.dialogs.error(this, tr(kTitle), missingFilesMessage(config.name, missing));
+        return;
+    }
     const StartOutcome outcome = m_services.starter.start(config.cmdLine, kMinimizedFocus);
     if (!outcome.started) {
         m_services.dialogs.error(this, tr(kTitle),
             outcome.error + tr("\n\nCommand line of \"%1\":\n%2").arg(config.name, config.cmdLine));
         return;
     }
+    m_state.lastStarted = config;
     // Closing the last window would end the program before the watch below could hold it open.
     const QEventLoopLocker keepRunning;
     close();
@@ -175,7 +202,7 @@ void LauncherWindow::cmdRun_Click()
             nullptr, failedStartTitle(), failedStartMessage(config.name, config.cmdLine, end));
         self->show();
         self->activateWindow();
-        self->lstConfigs->setListIndex(index);
+        self->lstConfigs->setListIndex(self->shownRow(index));
         self->lstConfigs->setFocus();
     });
 }
@@ -183,7 +210,10 @@ void LauncherWindow::cmdRun_Click()
 Config LauncherWindow::edit(const Config& config)
 {
     EditorWindow editor(config, m_services, this);
+    if (m_stateStore && m_state.editor)
+        putWindowAt(editor, *m_state.editor);
     editor.exec();
+    m_state.editor = placeOf(editor);
     return editor.config();
 }
 
@@ -202,8 +232,9 @@ void LauncherWindow::tellListFull(const QString& what)
 
 void LauncherWindow::cmdAdd_Click()
 {
+    showWholeList();
     upToDate();
-    const int before = lstConfigs->listIndex();
+    const int before = selectedRow();
     const std::optional<ListEdit> add = appended(configs(), { newConfig() });
     if (!add) {
         tellListFull(tr("adding another"));
@@ -219,7 +250,7 @@ void LauncherWindow::cmdAdd_Click()
 
 void LauncherWindow::cmdChange_Click()
 {
-    const int index = lstConfigs->listIndex();
+    const int index = selectedRow();
     if (index == -1 || upToDate() != index)
         return;
     const Config edited = edit(configs().at(index));
@@ -227,11 +258,17 @@ void LauncherWindow::cmdChange_Click()
         m_session.save(); // nothing to undo: the history keeps the command before it
     else
         m_session.edit(index, edited);
+    // An edited name the filter no longer finds is shown in the whole list.
+    const int now = findConfig(configs(), edited, index);
+    if (now >= 0 && m_filter.shownRow(now) < 0) {
+        showWholeList();
+        select(now);
+    }
 }
 
 void LauncherWindow::cmdCopy_Click()
 {
-    const int index = lstConfigs->listIndex();
+    const int index = selectedRow();
     if (index == -1 || upToDate() != index)
         return;
     if (!m_session.copy(index))
@@ -240,10 +277,10 @@ void LauncherWindow::cmdCopy_Click()
 
 void LauncherWindow::cmdDelete_Click()
 {
-    const int index = lstConfigs->listIndex();
+    const int index = selectedRow();
     if (index == -1 || upToDate() != index)
         return;
-    const QString prompt = tr("Really delete this config:\r\n") + lstConfigs->text(index);
+    const QString prompt = tr("Really delete this config:\r\n") + configs().at(index).name;
     if (m_services.dialogs.ask(this, prompt, kButtonsYesNo, tr("Delete a Tarvolin config"))
         == kAnswerYes)
         m_session.remove(index);
@@ -251,23 +288,27 @@ void LauncherWindow::cmdDelete_Click()
 
 void LauncherWindow::cmdUp_Click()
 {
-    const int index = lstConfigs->listIndex();
-    if (index > 0 && upToDate() == index)
+    const int index = selectedRow();
+    if (index > 0 && !m_filter.isFiltering() && upToDate() == index)
         m_session.move(index, true);
 }
 
 void LauncherWindow::cmdDown_Click()
 {
-    const int index = lstConfigs->listIndex();
-    if (index >= 0 && upToDate() == index && index < configs().size() - 1)
+    const int index = selectedRow();
+    if (index >= 0 && !m_filter.isFiltering() && upToDate() == index
+        && index < configs().size() - 1)
         m_session.move(index, false);
 }
 
 void LauncherWindow::sortByName()
 {
+    // The filter's rows are not the whole list the sort orders.
+    if (m_filter.isFiltering())
+        return;
     upToDate();
     if (!isSortedByName(configs()))
-        m_session.sortByName(lstConfigs->listIndex());
+        m_session.sortByName(selectedRow());
 }
 
 void LauncherWindow::undoListStep()
@@ -284,7 +325,7 @@ void LauncherWindow::redoListStep()
 
 int LauncherWindow::upToDate(bool byClick)
 {
-    const int selected = lstConfigs->listIndex();
+    const int selected = selectedRow();
     const CaughtUp caught = byClick ? m_session.pick(selected) : m_session.catchUp(selected);
     if (caught.listChanged && caught.selected != selected)
         select(caught.selected);
@@ -299,8 +340,9 @@ void LauncherWindow::select(int row, bool again)
 {
     {
         const QSignalBlocker quiet(lstConfigs);
-        lstConfigs->setListIndex(row);
+        lstConfigs->setListIndex(shownRow(row));
     }
+    row = selectedRow();
     if (row >= 0)
         showLine(configs().at(row).cmdLine);
     else if (again)
@@ -312,6 +354,14 @@ void LauncherWindow::showLine(const QString& line)
     txtConfig->setText(line);
     // From its start: the program and its options say more than the last disk's path.
     txtConfig->setCursorPosition(0);
+}
+
+void LauncherWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Back from a file manager, where the user may have moved a game's files.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_session.model().recheckFiles();
 }
 
 void LauncherWindow::paintEvent(QPaintEvent*)
@@ -330,6 +380,10 @@ void LauncherWindow::closeEvent(QCloseEvent* event)
 {
     upToDate();
     m_session.save();
+    if (m_stateStore) {
+        m_state.launcher = placeOf(*this);
+        m_stateStore->save(m_state);
+    }
     event->accept();
 }
 

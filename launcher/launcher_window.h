@@ -2,6 +2,8 @@
 
 #include "app/services.h"
 #include "launcher/launcher_session.h"
+#include "launcher/name_filter.h"
+#include "store/launcher_state.h"
 #include "widgets/edge_anchors.h"
 #include "widgets/list_box.h"
 
@@ -13,6 +15,7 @@
 
 class QAbstractButton;
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -32,6 +35,10 @@ class LauncherWindow : public QWidget {
 public:
     LauncherWindow(ConfigStore& store, const Services& services, QWidget* parent = nullptr);
     ~LauncherWindow() override;
+
+    // Where the window keeps what it remembers between runs (the configuration started last and
+    // where its windows stood); called before Load. Without it nothing is kept.
+    void keepStateIn(LauncherStateStore& store) { m_stateStore = &store; }
 
     // The Load handler. Gives false when the stored configurations cannot be read; the user
     // has then been told why, and nothing was written.
@@ -56,6 +63,8 @@ public slots:
 protected:
     // The Unload handler: saves, and never keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // The list's marks of missing files are looked at again when the window is active again.
+    void changeEvent(QEvent* event) override;
     // Shows the banner drawn at load; the drawing itself never runs again.
     void paintEvent(QPaintEvent* event) override;
     // The list grows with the window; the buttons and the preview move with its edges.
@@ -72,6 +81,9 @@ protected:
 private:
     // The title of the launcher's message boxes.
     static constexpr const char* kTitle = QT_TRANSLATE_NOOP("tarvolin::LauncherWindow", "Tarvolin");
+    // What the list shows while it holds no configuration.
+    static constexpr const char* kEmptyListHint
+        = QT_TRANSLATE_NOOP("tarvolin::LauncherWindow", "No configurations yet: Add makes one.");
     void createControls();
     // The editor on config; gives the configuration as edited.
     Config edit(const Config& config);
@@ -85,6 +97,21 @@ private:
     // line goes where an undo or a redo (again) took the configuration away.
     void select(int row, bool again = true);
     void showLine(const QString& line);
+    // The selected configuration's row in the whole list, -1 for none.
+    int selectedRow() const;
+    // Where the list shows configuration row, or for a row the filter hides the nearest match
+    // after it; -1 for none.
+    int shownRow(int row) const;
+    // The filter closed, the selection kept: before a command that adds rows, and after an
+    // edit that the filter would hide, so that the user sees what it did.
+    void showWholeList();
+    // The filter: its bar, Ctrl+F, what it shows and the keys of its box.
+    void createFilterBar();
+    void openFilter();
+    void closeFilter();
+    void filterChanged(const QString& query);
+    void applyQuery(const QString& query);
+    bool filterKey(const QKeyEvent& key);
     const QList<Config>& configs() const { return m_session.model().configs(); }
     QString dropProgram() const;
     void addDiskSet(const QList<QUrl>& urls);
@@ -98,6 +125,9 @@ private:
     QPointer<CollectionDrop> m_collectionDrop; // the walk of a dropped collection, while it runs
 
     LauncherSession m_session;
+    LauncherStateStore* m_stateStore = nullptr;
+    LauncherState m_state; // as loaded, and as it will be saved at the close
+    ConfigFilterModel m_filter; // what the list shows of the session's model
     Services m_services;
     QImage m_banner;
 
@@ -110,6 +140,7 @@ private:
     QAbstractButton* cmdDown = nullptr;
     QPushButton* cmdRun = nullptr;
     QLineEdit* txtConfig = nullptr;
+    QLineEdit* txtFilter = nullptr;
 };
 
 } // namespace tarvolin

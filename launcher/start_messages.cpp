@@ -41,9 +41,41 @@ QString startPreviewTooltip(const QString& commandLine, const QString& programFo
     if (commandLine.isEmpty())
         return {};
     // pre-wrap keeps runs of spaces inside an argument visible and still wraps a long one.
-    QString html = startPreview(resolveCommandLine(commandLine, programFolder)).toHtmlEscaped();
+    QString text = startPreview(resolveCommandLine(commandLine, programFolder));
+    if (const QList<NamedFile> missing = missingFiles(commandLine); !missing.isEmpty())
+        text += QLatin1String("\n\n")
+            + QCoreApplication::translate("StartMessages", "Missing, so it will not start:") + u'\n'
+            + missingFilesList(missing);
+    QString html = text.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     return QLatin1String("<p style=\"white-space:pre-wrap\">") + html + QLatin1String("</p>");
+}
+
+QString missingFilesList(const QList<NamedFile>& missing)
+{
+    QStringList lines;
+    for (const NamedFile& file : missing) {
+        const QString option = file.option.isEmpty()
+            ? QCoreApplication::translate("StartMessages", "configuration file")
+            : file.option;
+        lines << option + QLatin1String(": ") + file.path;
+    }
+    return lines.join(u'\n');
+}
+
+QString missingFilesMessage(const QString& name, const QList<NamedFile>& missing)
+{
+    const QString what = missing.size() == 1
+        ? QCoreApplication::translate("StartMessages",
+            "\"%1\" was not started: a file its command line names cannot be found.")
+              .arg(name)
+        : QCoreApplication::translate("StartMessages",
+            "\"%1\" was not started: %2 files its command line names cannot be found.")
+              .arg(name)
+              .arg(missing.size());
+    return what + QLatin1String("\n\n") + missingFilesList(missing) + QLatin1String("\n\n")
+        + QCoreApplication::translate(
+            "StartMessages", "Put the files back, or mend the command line with Edit.");
 }
 
 QString describeEnd(const EarlyEnd& end)

@@ -2,6 +2,7 @@
 
 #include "app/process_start.h"
 #include "cmdline/command_split.h"
+#include "cmdline/named_files.h"
 
 #include <QString>
 
@@ -14,9 +15,16 @@ namespace tarvolin {
 // "[fs-uae ignores it: " and why, "]". Plain text.
 QString startPreview(const ResolvedCommand& command);
 
-// The same as rich text for a tooltip, so that a "<b>" in a command line shows as typed; empty
-// for an empty line.
+// The same as rich text for a tooltip, so that a "<b>" in a command line shows as typed, with the
+// files it names that are missing (missingFiles) after it; empty for an empty line.
 QString startPreviewTooltip(const QString& commandLine, const QString& programFolder);
+
+// Each missing file on a line of its own, after the option that names it:
+// "--floppy_drive_0: /games/Arkanoid.adf".
+QString missingFilesList(const QList<NamedFile>& missing);
+
+// Why the configuration name was not started: the files its line names that are missing.
+QString missingFilesMessage(const QString& name, const QList<NamedFile>& missing);
 
 // "with exit status 1", "by signal 11 (Segmentation fault)".
 QString describeEnd(const EarlyEnd& end);

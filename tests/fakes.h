@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/process_start.h"
 #include "store/config_store.h"
+#include "store/launcher_state.h"
 #include "store/platform_store.h"
 
 #include <QList>
@@ -162,6 +163,19 @@ public:
     QString failWith;
     int watches = 0;
     WatchDone pendingWatch;
+};
+
+// Keeps the launcher's state in memory, as a restart would find it in the user's settings.
+class MemoryStateStore final : public LauncherStateStore {
+public:
+    LauncherState load() override { return state; }
+    void save(const LauncherState& saved) override
+    {
+        state = saved;
+        ++saves;
+    }
+    LauncherState state;
+    int saves = 0;
 };
 
 } // namespace tarvolin::testing

@@ -138,6 +138,36 @@ void ListBox::setListIndex(int index)
     emit click();
 }
 
+void ListBox::setFooter(QWidget* footer)
+{
+    m_footer = footer;
+    footer->setParent(this);
+    footer->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    placeFooter();
+}
+
+void ListBox::placeFooter()
+{
+    if (!m_footer)
+        return;
+    const int height = m_footer->isVisibleTo(this) ? m_footer->sizeHint().height() : 0;
+    if (viewportMargins().bottom() != height)
+        setViewportMargins(0, 0, 0, height); // lays out the viewport, and so places it again
+    const QRect rows = viewport()->geometry();
+    m_footer->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
+}
+
+bool ListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_footer
+        && ((watched == m_footer
+                && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            || (watched == viewport() && event->type() == QEvent::Resize)))
+        placeFooter();
+    return SinglePickList::eventFilter(watched, event);
+}
+
 void ListBox::setPlaceholder(const QString& text)
 {
     m_placeholder = text;

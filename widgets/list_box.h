@@ -56,6 +56,10 @@ public:
     // Selects index (-1: nothing) and raises click() even when the selection stays the same.
     void setListIndex(int index);
 
+    // A bar (a find box) that stands over the list's last rows while it is shown; the rows
+    // scroll above it, so none stays hidden behind it. The list owns it.
+    void setFooter(QWidget* footer);
+
     // A line painted in the list while it holds no items, such as a hint for a first use.
     void setPlaceholder(const QString& text);
 
@@ -67,9 +71,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Keeps the footer at the foot of the rows as the viewport changes and it shows or hides.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeFooter();
+
     ListBoxModel m_items;
+    QWidget* m_footer = nullptr;
     bool m_assigning = false;
     QString m_placeholder;
 };

@@ -6,10 +6,31 @@
 
 namespace tarvolin {
 
+void SinglePickList::offerRow(int row)
+{
+    if (!model() || !selectionModel())
+        return;
+    const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+    m_offered = index;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if (index.isValid())
+        scrollTo(index, PositionAtCenter);
+}
+
 void SinglePickList::keyPressEvent(QKeyEvent* event)
 {
-    if (selectionModel() && !selectionModel()->hasSelection() && currentIndex().isValid())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    if (selectionModel() && !selectionModel()->hasSelection() && currentIndex().isValid()) {
+        const bool takes = event->modifiers() == Qt::NoModifier
+            && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+                || event->key() == Qt::Key_Space);
+        if (currentIndex() == m_offered && takes) {
+            selectionModel()->setCurrentIndex(currentIndex(), QItemSelectionModel::ClearAndSelect);
+            event->accept();
+            return;
+        }
+        if (currentIndex() != m_offered)
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     QListView::keyPressEvent(event);
 }
 

@@ -15,6 +15,10 @@ class SinglePickList : public QListView {
 public:
     using QListView::QListView;
 
+    // Makes row the current one, in view and unselected, as the row to take next: a click on
+    // it, or the first arrow key or Space, selects it (-1: none).
+    void offerRow(int row);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -22,6 +26,9 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event) const override;
+
+private:
+    QPersistentModelIndex m_offered;
 };
 
 } // namespace tarvolin

@@ -30,7 +30,8 @@ struct Launcher {
     // Configuration i is named names[i]; its command line is lines[i], or the name in lower
     // case.
     explicit Launcher(const QStringList& names = { "A", "B", "C" }, const QStringList& lines = {},
-        const QString& programFolder = "/opt/uae", ScreenMetrics screen = { 15, 15 })
+        const QString& programFolder = "/opt/uae", ScreenMetrics screen = { 15, 15 },
+        LauncherStateStore* state = nullptr)
     {
         settings.put("Anzahl", QString::number(names.size()));
         for (int i = 0; i < names.size(); ++i) {
@@ -39,6 +40,8 @@ struct Launcher {
         }
         window = std::make_unique<LauncherWindow>(
             store, Services { starter, dialogs, screen, programFolder });
+        if (state)
+            window->keepStateIn(*state);
         if (!window->Load())
             qFatal("load failed");
         window->show();

@@ -20,6 +20,7 @@
 #include "widgets/list_box.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -128,7 +129,9 @@ struct FileLauncher {
     // What the list shows: its model's configurations.
     QList<Config> shown() const
     {
-        return dynamic_cast<const ConfigListModel&>(*list()->model()).configs();
+        // The list shows the model through its filter, which is open in none of these tests.
+        const auto& filter = dynamic_cast<const QAbstractProxyModel&>(*list()->model());
+        return dynamic_cast<const ConfigListModel&>(*filter.sourceModel()).configs();
     }
     ListBox* list() const
     {

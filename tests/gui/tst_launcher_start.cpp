@@ -3,6 +3,7 @@
 #include "scripts.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QTemporaryDir>
 
 using namespace tarvolin;
@@ -131,6 +132,56 @@ private slots:
         QTest::keyClick(l.list(), Qt::Key_Down);
         QCOMPARE(l.preview(), QString());
         QCOMPARE(l.txtConfig()->toolTip(), QString());
+    }
+
+    // Before a start every file the line names is looked for; the list marks a configuration
+    // that names a missing one, its preview's tooltip names them, and Run starts nothing.
+    void runRefusesALineWhoseFilesAreMissing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString disk = dir.filePath("Arkanoid (1987)(Discovery).adf");
+        const QString rom = dir.filePath("kick40068.A1200");
+        QFile file(rom);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString line = QStringLiteral("fs-uae \"--floppy_drive_0=%1\" --kickstart_file=%2 "
+                                            "--floppy_image_0=%3/Gone.adf")
+                                 .arg(disk, rom, dir.path());
+        Launcher l({ "Arkanoid", "Zool" }, { line, "fs-uae --kickstart_file=" + rom });
+        const QAbstractItemModel& shown = *l.list()->model();
+        QVERIFY(!shown.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(shown.index(1, 0).data(Qt::DecorationRole).isNull());
+        QCOMPARE(shown.index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
+            QString("A file its command line names is missing"));
+
+        l.select(0);
+        const QString tip = l.txtConfig()->toolTip();
+        QVERIFY2(tip.contains("Missing, so it will not start:<br>--floppy_drive_0: "
+                     + disk.toHtmlEscaped() + "<br>--floppy_image_0: " + dir.filePath("Gone.adf")),
+            qPrintable(tip));
+        QTest::keyClick(l.list(), Qt::Key_Return);
+        QVERIFY(l.starter.started.isEmpty());
+        QVERIFY(l.window->isVisible());
+        QCOMPARE(l.dialogs.errors.size(), 1);
+        QCOMPARE(l.dialogs.errors.front().second,
+            "\"Arkanoid\" was not started: 2 files its command line names cannot be found.\n\n"
+            "--floppy_drive_0: "
+                + disk + "\n--floppy_image_0: " + dir.filePath("Gone.adf")
+                + "\n\nPut the files back, or mend the command line with Edit.");
+
+        // The disks back where the line says, the mark goes once the launcher is active again.
+        for (const QString& path : { disk, dir.filePath("Gone.adf") }) {
+            QFile back(path);
+            QVERIFY(back.open(QIODevice::WriteOnly));
+        }
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(l.window.get(), &activated);
+        QVERIFY(shown.index(0, 0).data(Qt::DecorationRole).isNull());
+        l.select(0);
+        QTest::keyClick(l.list(), Qt::Key_Return);
+        QCOMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, line);
     }
 };
 

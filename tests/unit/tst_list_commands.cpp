@@ -109,6 +109,20 @@ private slots:
         QVERIFY(!isSortedByName(configs));
     }
 
+    // Sort by name compares as the user's language does: "Élite" and "Ölimperium" with E and O,
+    // not after "Zool"; names that compare equal keep their order, each with its line.
+    void sortByNameKeepsAccentsWithTheirLetter()
+    {
+        QList<Config> configs
+            = configsOf({ "Zool", "Élite", "Ölimperium", "Arkanoid", "élite", "Тетрис" },
+                { "zool", "first", "olim", "ark", "second", "tetris" });
+        QVERIFY(apply(configs, sortedByName(configs)));
+        QCOMPARE(namesOf(configs),
+            (QStringList { "Arkanoid", "Élite", "élite", "Ölimperium", "Zool", "Тетрис" }));
+        QCOMPARE(
+            linesOf(configs), (QStringList { "ark", "first", "second", "olim", "zool", "tetris" }));
+    }
+
     // An edit acts only on the list it was made for: one whose configurations are not where it
     // expects them changes nothing.
     void editThatDoesNotFitChangesNothing()

@@ -40,6 +40,18 @@ private slots:
                                           << "a1c" << -1;
         QTest::newRow("accented letters by case") << "Éclair"
                                                   << "éclair" << 0;
+        QTest::newRow("an accent with its letter, not after Z") << "Élite"
+                                                                << "Zool" << -1;
+        QTest::newRow("an umlaut with its letter, not after Z") << "Ölimperium"
+                                                                << "Zool" << -1;
+        QTest::newRow("an accented letter after the one before it") << "Eagle"
+                                                                    << "Élite" << -1;
+        QTest::newRow("an accented letter before the one after it") << "Élite"
+                                                                    << "Fire" << -1;
+        QTest::newRow("the plain letter just before its accent") << "Elite"
+                                                                 << "Élite" << -1;
+        QTest::newRow("numbers by value after an accent") << "Ölimperium 2"
+                                                          << "Ölimperium 10" << -1;
     }
     void naturalOrder()
     {
@@ -51,6 +63,23 @@ private slots:
         QCOMPARE((ab > 0) - (ab < 0), sign);
         const int ba = order.compare(b, a);
         QCOMPARE((ba > 0) - (ba < 0), -sign);
+    }
+
+    // Sort by name's order of a whole list: accents with their letter, case ignored, numbers by
+    // value, each script after the Latin one as the user's language orders them, and names that
+    // compare equal in the order they had.
+    void namesInSeveralScriptsSortAsPeopleReadThem()
+    {
+        const QStringList names { "Zool", "Тетрис", "élite", "Ölimperium", "Zool 10", "ZOOL",
+            "Zool 2", "Élite", "Shadow of the Beast", "Ωmega", "Arkanoid", "zool" };
+        QStringList sorted;
+        for (int from : tarvolin::naturalOrder(names))
+            sorted << names.at(from);
+        QCOMPARE(sorted,
+            (QStringList { "Arkanoid", "élite", "Élite", "Ölimperium", "Shadow of the Beast",
+                "Zool", "ZOOL", "zool", "Zool 2", "Zool 10", "Ωmega", "Тетрис" }));
+        QVERIFY(isInNaturalOrder(sorted));
+        QVERIFY(!isInNaturalOrder(names));
     }
 
     void disksInDriveOrder()
