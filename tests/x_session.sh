@@ -31,6 +31,15 @@ session_home() {
     # What the session's programs leave in the temporary folder (Wine its server's folder, a
     # test killed before its own cleanup) goes with it.
     export TMPDIR="$SESSION_DIR/tmp"
+    # A desktop's locale reads and writes UTF-8; without one (a bare root shell, a CI runner),
+    # Wine and the X tools turn a title or a pasted name beyond ASCII into question marks.
+    case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+    *UTF-8* | *utf8*) ;;
+    *)
+        unset LC_ALL LC_CTYPE
+        export LANG=C.UTF-8
+        ;;
+    esac
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
     chmod 700 "$XDG_RUNTIME_DIR"
 }
