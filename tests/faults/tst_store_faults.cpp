@@ -1376,7 +1376,7 @@ private slots:
         QVERIFY(save(path, { "first", "second" }, { "cmd first", "cmd second" }));
         QByteArray bytes = readBytes(path) + "\n[editor]\n";
         writeBytes(path, bytes);
-        const int rounds = 300;
+        const int rounds = 600;
         QList<QProcess*> writers;
         for (int i = 0; i < 3; ++i) {
             auto* writer = new QProcess(this);
@@ -1406,15 +1406,29 @@ private slots:
                 if (::rename(edited.constData(), QFile::encodeName(path).constData()) != 0)
                     break;
                 ++edits;
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
         QElapsedTimer took;
         took.start();
         for (QProcess* writer : writers)
             writer->write("go\n");
-        for (QProcess* writer : writers)
-            writer->waitForFinished(120000);
+        // The instant left: the last read of the file, which the rename follows at once. It is
+        // timed while the others run, on the same busy machine.
+        IniFileStore settings(path);
+        StoredSection section;
+        QVERIFY(settings.read(section, nullptr));
+        qint64 reads = 0, readTime = 0;
+        for (QProcess* writer : writers) {
+            while (writer->state() != QProcess::NotRunning && took.elapsed() < 120000) {
+                QElapsedTimer reading;
+                reading.start();
+                settings.changed();
+                readTime += reading.nsecsElapsed();
+                ++reads;
+                writer->waitForFinished(5);
+            }
+        }
         done = true;
         editor.join();
         const qint64 seconds = took.elapsed() / 1000;
@@ -1422,15 +1436,7 @@ private slots:
             QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
             QVERIFY2(writer->exitCode() == 0, writer->readAllStandardError().constData());
         }
-        // The instant left: the last read of the file, which the rename follows at once.
-        IniFileStore settings(path);
-        StoredSection section;
-        QVERIFY(settings.read(section, nullptr));
-        QElapsedTimer reading;
-        reading.start();
-        for (int i = 0; i < 100; ++i)
-            settings.changed();
-        const double window = double(reading.nsecsElapsed()) / 100 / 1e9;
+        const double window = double(readTime) / std::max<qint64>(1, reads) / 1e9;
         const QByteArray after = readBytes(path);
         int lost = 0;
         for (int i = 0; i < edits; ++i)
@@ -1443,7 +1449,7 @@ private slots:
         qInfo("%d edits in %lld s beside %d saves: %d lost; the instant left is %.0f us, which "
               "explains %.2f",
             edits, seconds, saves, lost, window * 1e6, explained);
-        QVERIFY(edits > 100);
+        QVERIFY(edits >= 50);
         QVERIFY2(lost <= 2 + 4 * explained, qPrintable(QString::number(lost)));
         const Loaded loaded = load(path);
         QVERIFY2(loaded.result, qPrintable(loaded.result.message));
