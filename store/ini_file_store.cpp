@@ -2,6 +2,7 @@
 
 #include "store/launcher_state.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const QByteArray kNoFile = QByteArrayLiteral("none");
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("IniFileStore", text);
+}
 
 // The file's size and modification time, which a save or an edit nearly always changes; an
 // edit that leaves them as they were shows in the hash of the bytes, which follows. kNoFile
@@ -91,18 +97,23 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// What stands at path, for a message about a file that is in the way.
-QString kindOf(const struct stat& status)
+// Why a save does not write its new file at path, where something it may not replace stands.
+QString inTheWay(const struct stat& status, const QString& path)
 {
+    const QString where = QDir::toNativeSeparators(path);
     if (S_ISLNK(status.st_mode))
-        return QStringLiteral("a link");
+        return tr("a link stands where the save writes its new file, %1; it is left as it is")
+            .arg(where);
     if (S_ISFIFO(status.st_mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("a folder");
+        return tr("a FIFO stands where the save writes its new file, %1; it is left as it is")
+            .arg(where);
     if (S_ISREG(status.st_mode))
-        return QStringLiteral("a file of another user");
-    return QStringLiteral("a special file");
+        return tr("a file of another user stands where the save writes its new file, %1; it is "
+                  "left as it is")
+            .arg(where);
+    return tr("a folder or special file stands where the save writes its new file, %1; it is "
+              "left as it is")
+        .arg(where);
 }
 
 // A new file at path, never one that is there: a link planted there is not followed and a FIFO
@@ -121,9 +132,7 @@ int createNew(const QString& path, std::optional<mode_t> mode, QString* error)
             return -1;
         }
         if (!S_ISREG(there.st_mode) || there.st_uid != ::geteuid()) {
-            *error = QStringLiteral("%1 stands where the save writes its new file, %2; it is "
-                                    "left as it is")
-                         .arg(kindOf(there), QDir::toNativeSeparators(path));
+            *error = inTheWay(there, path);
             return -1;
         }
         if (::unlink(name.constData()) == 0)
@@ -134,7 +143,7 @@ int createNew(const QString& path, std::optional<mode_t> mode, QString* error)
         return -1;
     }
     if (mode && ::fchmod(fd, *mode) != 0) {
-        *error = QStringLiteral("its permissions cannot be kept (%1)").arg(systemError());
+        *error = tr("its permissions cannot be kept (%1)").arg(systemError());
         ::close(fd);
         ::unlink(name.constData());
         return -1;
@@ -160,7 +169,7 @@ bool writeNew(
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
-            return fail(wrote < 0 ? systemError() : QStringLiteral("nothing was written"));
+            return fail(wrote < 0 ? systemError() : tr("nothing was written"));
         done += wrote;
     }
     if (::fsync(fd) != 0)
@@ -221,14 +230,14 @@ std::optional<QString> fileOf(const QString& path, QString* error)
     QString file = path;
     for (int links = 0; QFileInfo(file).isSymLink(); ++links) {
         if (links == 40) {
-            *error = QStringLiteral("the links from %1 lead round in a circle")
+            *error = tr("the links from %1 lead round in a circle")
                          .arg(QDir::toNativeSeparators(path));
             return std::nullopt;
         }
         file = QFileInfo(file).symLinkTarget();
     }
     if (file != path && !QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
-        *error = QStringLiteral("the link %1 leads to %2, whose folder does not exist")
+        *error = tr("the link %1 leads to %2, whose folder does not exist")
                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(file));
         return std::nullopt;
     }
@@ -303,11 +312,10 @@ PlatformStore::Written IniFileStore::save(
     // A file or folder the user has made read-only is not replaced, though its folder would let
     // the rename do it.
     if (!mayWrite(*target, false))
-        return fail(QStringLiteral("the file %1 is read-only and cannot be written")
+        return fail(tr("the file %1 is read-only and cannot be written")
                         .arg(QDir::toNativeSeparators(*target)));
     if (!mayWrite(folder, true))
-        return fail(QStringLiteral("the folder %1 cannot be written, so the file in it cannot "
-                                   "be replaced")
+        return fail(tr("the folder %1 cannot be written, so the file in it cannot be replaced")
                         .arg(QDir::toNativeSeparators(folder)));
 #endif
     // The lock QSettings takes, so that two launchers (or QSettings) never write at once; where
@@ -334,7 +342,7 @@ PlatformStore::Written IniFileStore::save(
     }
     const auto now = readWhole(m_path, &why);
     if (!now)
-        return fail(QStringLiteral("the file cannot be read (%1)").arg(why));
+        return fail(tr("the file cannot be read (%1)").arg(why));
     if (before)
         *before = now->second;
     const std::optional<QByteArray> bytes = make(now->first, now->second);
@@ -428,7 +436,7 @@ bool IniFileStore::writeState(const QMap<QString, QString>& values, QString* err
         return true;
     }
     if (error)
-        *error = QStringLiteral("other programs kept changing the file");
+        *error = tr("other programs kept changing the file");
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/store_file.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QString>
 #include <optional>
@@ -87,7 +88,8 @@ public:
     {
         Q_UNUSED(values);
         if (error)
-            *error = QStringLiteral("this store keeps no launcher values");
+            *error = QCoreApplication::translate(
+                "PlatformStore", "this store keeps no launcher values");
         return false;
     }
     // Where the store lives, for messages: a file path or a registry key.

@@ -5,6 +5,7 @@
 #include "store/registry_store.h"
 #include "store/windows_error.h"
 
+#include <QCoreApplication>
 #include <vector>
 #include <windows.h>
 
@@ -65,7 +66,8 @@ bool RegistryStore::writeState(const QMap<QString, QString>& values, QString* er
         REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) {
         if (error)
-            *error = QStringLiteral("the registry key %1 cannot be created (%2)")
+            *error = QCoreApplication::translate(
+                "RegistryStore", "the registry key %1 cannot be created (%2)")
                          .arg(where, windowsErrorText(status));
         return false;
     }
@@ -85,7 +87,8 @@ bool RegistryStore::writeState(const QMap<QString, QString>& values, QString* er
         status = RegFlushKey(key);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS && error)
-        *error = QStringLiteral("the registry key %1 cannot be written (%2)")
+        *error = QCoreApplication::translate(
+            "RegistryStore", "the registry key %1 cannot be written (%2)")
                      .arg(where, windowsErrorText(status));
     return status == ERROR_SUCCESS;
 }

@@ -157,6 +157,9 @@ private slots:
             saved.constData());
         QVERIFY2(saved.endsWith("%209c=uae -9\n%209n=Game 9\nAnzahl=12\n"), saved.constData());
 
+#ifdef Q_OS_UNIX
+        // The file is the store on Unix, where QSettings writes it so; on Windows QSettings ends
+        // its lines with "\r\n" and keeps the keys in the order they were set.
         const QString byQSettings = dir.filePath("qsettings.conf");
         {
             QSettings settings(byQSettings, QSettings::IniFormat);
@@ -170,6 +173,7 @@ private slots:
         QFile other(byQSettings);
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(saved, other.readAll());
+#endif
     }
 
     void saveOfNoConfigurationsWritesOnlyTheCount()
