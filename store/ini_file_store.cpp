@@ -417,11 +417,28 @@ bool IniFileStore::writeState(const QMap<QString, QString>& values, QString* err
     // Rounds, as a program that does not take the lock may write between the read and the rename.
     for (int round = 0; round < 3; ++round) {
         QByteArray bytes, before;
+        bool refused = false;
         const Written written = save(
             [&](const QByteArray& now, const QByteArray&) -> std::optional<QByteArray> {
+                // A store whose count is refused is left as it is, as the message about it says.
+                StoreFile file;
+                file.read(now);
+                if (file.configs.count) {
+                    const std::optional<qint16> count = keys::countValue(*file.configs.count);
+                    if (!count || *count < 0) {
+                        refused = true;
+                        return std::nullopt;
+                    }
+                }
                 return withLauncherState(now, values);
             },
             &bytes, &before, error);
+        if (refused) {
+            if (error)
+                *error = tr("its count of configurations is no valid number, so nothing is "
+                            "written to it");
+            return false;
+        }
         if (written == Written::Failed)
             return false;
         if (written == Written::Changed)

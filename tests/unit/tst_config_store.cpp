@@ -294,6 +294,26 @@ private slots:
         QCOMPARE(configs, configsOf({ "A", "B" }));
     }
 
+    // A store whose count is refused is not written, not even its launcher values.
+    void launcherValuesAreNotWrittenToAStoreWithARefusedCount()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        const QByteArray bytes = "[configs]\n%200c=a\n%200n=A\nAnzahl=one\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        IniFileStore settings(path);
+        QString error;
+        QVERIFY(!settings.writeState({ { "lastName", "A" } }, &error));
+        QVERIFY2(error.contains("count"), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
     // Values written while another launcher saved its configurations lose none of them.
     void launcherValuesWrittenAfterAnotherSaveKeepIt()
     {
