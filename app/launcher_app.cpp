@@ -7,7 +7,7 @@
 #include "launcher/launcher_window.h"
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "store/launcher_state_file.h"
+#include "store/stored_launcher_state.h"
 #ifdef Q_OS_WIN
 #include "store/registry_store.h"
 #endif
@@ -32,13 +32,11 @@ int runLauncher(int& argc, char** argv)
     RegistryStore platform(RegistryStore::userKey(keys::application));
 #else
     IniFileStore platform(IniFileStore::userPath(keys::application));
-    LauncherStateFile state(IniFileStore::userPath(keys::application));
 #endif
     ConfigStore store(platform);
+    StoredLauncherState state(platform);
     LauncherWindow window(store, services);
-#ifndef Q_OS_WIN
     window.keepStateIn(state);
-#endif
     if (!window.Load())
         return 1;
     window.show();

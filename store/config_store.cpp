@@ -3,6 +3,8 @@
 #include "store/config_change.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
 #include <limits>
 
 namespace tarvolin {
@@ -33,14 +35,11 @@ ConfigStore::ConfigStore(PlatformStore& store)
 
 namespace {
 
-// The number of indices from 0 on that have a name or a command line.
+// The number of configurations a store holds without a count: one past the highest index that
+// has a name or a command line, so that a gap loses nothing stored.
 int configurationsFound(const StoredSection& section)
 {
-    int found = 0;
-    while (found < kMaxConfigs && found < section.configs.size()
-        && !(section.configs.at(found).name.isNull() && section.configs.at(found).cmdLine.isNull()))
-        ++found;
-    return found;
+    return int(std::min<qsizetype>(section.configs.size(), kMaxConfigs));
 }
 
 QString countInvalid(const StoredSection& section, const PlatformStore& store)
@@ -68,22 +67,39 @@ ConfigStore::Read ConfigStore::readStore()
 {
     StoredSection section;
     QString error;
-    if (!m_store.read(section, &error)) {
+    auto unreadable = [&]() -> Read {
         return { { false,
                      QCoreApplication::translate("ConfigStore",
                          "Tarvolin cannot read its configurations: %1.\n\nTarvolin has not "
                          "changed the store.")
                          .arg(error) },
             false, {} };
-    }
-    // Without a count, every configuration from index 0 on is kept.
+    };
+    if (!m_store.read(section, &error))
+        return unreadable();
+    // Without a count, every configuration stored is kept.
     int count = section.count ? 0 : configurationsFound(section);
     if (section.count) {
-        const std::optional<qint16> stored = keys::countValue(*section.count);
-        if (!stored || *stored < 0)
-            return { { false, countInvalid(section, m_store) }, true, {} };
+        std::optional<qint16> stored = keys::countValue(*section.count);
+        if (!stored || *stored < 0) {
+            // Another program may be writing the file in place and have written half the
+            // count: only a count refused again a moment later is the store's.
+            QThread::msleep(50);
+            if (!m_store.read(section, &error))
+                return unreadable();
+            if (!section.count)
+                return readCounted(std::move(section), configurationsFound(section));
+            stored = keys::countValue(*section.count);
+            if (!stored || *stored < 0)
+                return { { false, countInvalid(section, m_store) }, true, {} };
+        }
         count = *stored;
     }
+    return readCounted(std::move(section), count);
+}
+
+ConfigStore::Read ConfigStore::readCounted(StoredSection section, int count)
+{
     // Changed only where needed: the list is shared with the store's, and a change copies it.
     QList<Config>& configs = section.configs;
     if (configs.size() != count)

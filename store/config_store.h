@@ -54,6 +54,8 @@ private:
         QList<Config> configs;
     };
     Read readStore();
+    // The first count configurations of section, the missing keys as their defaults.
+    static Read readCounted(StoredSection section, int count);
     // A read that refused the count after the first: nothing is written from then on.
     StoreResult refuse(const StoreResult& read);
 

@@ -3,6 +3,7 @@
 #include "store/store_file.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -71,6 +72,26 @@ public:
     // them permanent; every other key stays as it is. Changed: the store changed since it was
     // last read, and nothing was written. Failed: why is in error.
     virtual Written write(const StoredSection& section, QString* error) = 0;
+    // The launcher's own values kept beside the configurations (the configuration started last,
+    // the windows' places), texts by their names. They are never a reason to refuse or lose a
+    // configuration: a store that cannot read them gives false and no values, a value that
+    // makes no sense is the caller's to ignore, and writing them leaves every configuration
+    // and every other line as it stands. A store that keeps none gives false.
+    virtual bool readState(QMap<QString, QString>& values)
+    {
+        values.clear();
+        return false;
+    }
+    // Replaces the values kept with values, and makes them permanent; false, and why in error,
+    // where they cannot be written.
+    virtual bool writeState(const QMap<QString, QString>& values, QString* error)
+    {
+        Q_UNUSED(values);
+        if (error)
+            *error = QCoreApplication::translate(
+                "PlatformStore", "this store keeps no launcher values");
+        return false;
+    }
     // Where the store lives, for messages: a file path or a registry key.
     virtual QString location() const = 0;
     // Where a key of the section stands, for messages, in the store's own words; line is the

@@ -26,6 +26,9 @@ public:
     Written write(const StoredSection& section, QString* error) override;
     QString location() const override;
     QString describeKey(const QString& section, const QString& key, int line) const override;
+    // The key "launcher" beside the configurations' (registry_state.cpp).
+    bool readState(QMap<QString, QString>& values) override;
+    bool writeState(const QMap<QString, QString>& values, QString* error) override;
 
 private:
     QString m_subKey;

@@ -14,19 +14,6 @@ QByteArrayView skipBlanks(QByteArrayView line)
     return line;
 }
 
-// The section a header line names, or nothing for a line that is no header.
-std::optional<QString> headerName(QByteArrayView line)
-{
-    line = skipBlanks(line);
-    if (line.empty() || line.front() != '[')
-        return std::nullopt;
-    line = line.sliced(1);
-    const qsizetype end = line.indexOf(']');
-    if (end >= 0)
-        line.truncate(end);
-    return ini::keyText(line);
-}
-
 // Ours where we write one, else what the file holds at index, if anything.
 const QString* textAt(
     QString Config::*text, const StoredSection& written, const StoredSection& kept, qsizetype index)
@@ -60,6 +47,18 @@ void appendKeys(QByteArray& out, qsizetype index, qsizetype end, const StoredSec
 
 } // namespace
 
+std::optional<QString> sectionHeader(QByteArrayView line)
+{
+    line = skipBlanks(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    line = line.sliced(1);
+    const qsizetype end = line.indexOf(']');
+    if (end >= 0)
+        line.truncate(end);
+    return ini::keyText(line);
+}
+
 void StoreFile::read(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -85,7 +84,7 @@ void StoreFile::read(QByteArrayView bytes)
         start = next;
         ++lineNumber;
 
-        if (const std::optional<QString> header = headerName(line)) {
+        if (const std::optional<QString> header = sectionHeader(line)) {
             if (*header == keys::section) {
                 reading = InSection; // a later part of the section joins the first
                 continue;

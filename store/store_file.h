@@ -26,6 +26,10 @@ struct StoredSection {
     }
 };
 
+// The section a line of the file opens, as QSettings reads its header; nothing for a line that
+// is no header.
+std::optional<QString> sectionHeader(QByteArrayView line);
+
 struct StoreFile {
     StoredSection configs;
     QByteArray mark; // a UTF-8 byte order mark the file begins with, kept as QSettings skips it

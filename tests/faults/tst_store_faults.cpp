@@ -15,9 +15,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
@@ -407,27 +412,45 @@ private slots:
         QCOMPARE(load(path).cmdLines, loaded.cmdLines);
     }
 
-    // With no count, every configuration from index 0 on is read, and the next save writes the
-    // count without overwriting any of them.
+    // With no count, the count is one past the highest index stored; a gap reads as the
+    // defaults, and the next save writes the count without overwriting any of them.
+    void storeWithoutCountKeepsEveryConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("cmdLines");
+        QTest::newRow("gaps in names, lines and indexes")
+            << QByteArray("[configs]\n%200n=A\n%200c=a\n%201c=b\n%202n=C\n%204n=Beyond a gap\n")
+            << QStringList { "A", "unnamed", "C", "unnamed", "Beyond a gap" }
+            << QStringList { "a", "b", "uae.exe", "uae.exe", "uae.exe" };
+        QTest::newRow("0 and 2") << QByteArray("[configs]\n%200n=X\n%200c=x\n%202n=Z\n%202c=z\n")
+                                 << QStringList { "X", "unnamed", "Z" }
+                                 << QStringList { "x", "uae.exe", "z" };
+    }
     void storeWithoutCountKeepsEveryConfiguration()
     {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, cmdLines);
         QTemporaryDir dir;
-        const QString path
-            = storeFile(dir, "[configs]\n%200n=A\n%200c=a\n%201c=b\n%202n=C\n%204n=Beyond a gap\n");
+        const QString path = storeFile(dir, bytes);
         IniFileStore settings(path);
         ConfigStore store(settings);
         QList<Config> configs;
         QVERIFY(store.LoadConfigs(configs));
-        QCOMPARE(namesOf(configs), (QStringList { "A", "unnamed", "C" }));
-        QCOMPARE(linesOf(configs), (QStringList { "a", "b", "uae.exe" }));
-        configs.append(newConfig());
+        QCOMPARE(namesOf(configs), names);
+        QCOMPARE(linesOf(configs), cmdLines);
+        configs.append(configs.at(0)); // Copy of the first
         QVERIFY(store.SaveConfigs(configs));
         const QByteArray after = readBytes(path);
-        QVERIFY2(after.contains("Anzahl=4\n"), after.constData());
-        QVERIFY2(after.contains("%204n=Beyond a gap\n"), after.constData());
+        const QByteArray last = QByteArray::number(names.size());
+        QVERIFY2(after.contains("Anzahl=" + QByteArray::number(names.size() + 1) + "\n"),
+            after.constData());
+        QVERIFY2(
+            after.contains("%20" + last + "n=" + names.at(0).toUtf8() + "\n"), after.constData());
         const Loaded again = load(path);
-        QCOMPARE(again.names, (QStringList { "A", "unnamed", "C", "unnamed" }));
-        QCOMPARE(again.cmdLines, (QStringList { "a", "b", "uae.exe", "" }));
+        QCOMPARE(again.names, names + QStringList { names.at(0) });
+        QCOMPARE(again.cmdLines, cmdLines + QStringList { cmdLines.at(0) });
     }
 
     // A store whose every value was quoted by hand reads as the same store unquoted.
@@ -1112,6 +1135,326 @@ private slots:
         QCOMPARE(load(path).names, (QStringList { "A", "B" }));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList { "Tarvolin.conf" });
+    }
+
+    // What stands where the save writes its new file and is no file of this program's own: a
+    // link is not followed (its target stays as it is) and a FIFO does not hang the save; the
+    // save is refused with what stands there, and the store is kept to the byte.
+    void somethingInTheWayOfTheNewFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("link to another file") << "link"
+                                              << "a link";
+        QTest::newRow("link to nowhere") << "dangling"
+                                         << "a link";
+        QTest::newRow("FIFO") << "fifo"
+                              << "a FIFO";
+        QTest::newRow("file of another user") << "foreign"
+                                              << "a file of another user";
+    }
+    void somethingInTheWayOfTheNewFileIsRefused()
+    {
+        QFETCH(QString, thing);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A" }, { "a" }));
+        const QByteArray before = readBytes(path);
+        const QString victim = dir.filePath("victim");
+        writeBytes(victim, "mine\n");
+        const QString temporary = path + ".saving";
+        if (thing == "link") {
+            QVERIFY(QFile::link(victim, temporary));
+        } else if (thing == "dangling") {
+            QVERIFY(QFile::link(dir.filePath("nowhere"), temporary));
+        } else if (thing == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(temporary).constData(), 0600), 0);
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("giving a file to another user needs root");
+            writeBytes(temporary, "theirs\n");
+            QCOMPARE(::chown(QFile::encodeName(temporary).constData(), 65534, 65534), 0);
+        }
+        const StoreResult saved = save(path, { "A", "B" }, { "a", "b" });
+        QVERIFY(!saved);
+        QVERIFY2(saved.message.contains(said) && saved.message.contains(temporary),
+            qPrintable(saved.message));
+        QCOMPARE(readBytes(path), before);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readBytes(victim), QByteArray("mine\n"));
+        QVERIFY(QFileInfo(temporary).isSymLink() || QFileInfo::exists(temporary));
+    }
+
+    // The new file has the store's mode from its creation on: a private store never lies open
+    // to others during a save, whatever the umask gives a new file. The save is stopped as the
+    // file appears, and its mode read then.
+    void newFileHasTheStoresModeFromItsCreation()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QStringList names, cmdLines;
+        realisticLists(20000, names, cmdLines); // a save long enough to be caught in it
+        QVERIFY(save(path, names, cmdLines));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const mode_t umaskWas = ::umask(022);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(
+            ::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE) >= 0);
+        QProcess writer;
+        writer.start(QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", "1" });
+        while (!writer.canReadLine())
+            QVERIFY(writer.waitForReadyRead(60000));
+        QCOMPARE(writer.readLine(), QByteArray("loaded\n"));
+        writer.write("go\n");
+        QVERIFY(writer.waitForBytesWritten());
+        bool created = false;
+        mode_t during = 0;
+        alignas(inotify_event) char events[4096];
+        while (!created) {
+            const ssize_t got = ::read(watch, events, sizeof events);
+            QVERIFY(got > 0);
+            for (char* at = events; at < events + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len && QByteArray(event->name) == "Tarvolin.conf.saving") {
+                    ::kill(pid_t(writer.processId()), SIGSTOP);
+                    struct stat status { };
+                    if (::stat(QFile::encodeName(path + ".saving").constData(), &status) == 0) {
+                        during = status.st_mode & 07777;
+                        created = true;
+                    }
+                    ::kill(pid_t(writer.processId()), SIGCONT);
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        ::umask(umaskWas);
+        QVERIFY(writer.waitForFinished(60000));
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(QString::number(during, 8), QString("600"));
+        struct stat after { };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(QString::number(after.st_mode & 07777, 8), QString("600"));
+        QCOMPARE(load(path).names.size(), 20001);
+    }
+
+    // A store the user has made read-only, or in a folder made so, is not replaced, though root
+    // (as the tests may run) could: the message says which of the two stops the save.
+    void readOnlyFileOrFolderIsRefused_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("file 0444") << false << "the file %1 is read-only";
+        QTest::newRow("folder 0555") << true << "the folder %1 cannot be written";
+    }
+    void readOnlyFileOrFolderIsRefused()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("store/Tarvolin.conf");
+        QVERIFY(save(path, { "A" }, { "a" }));
+        const QByteArray before = readBytes(path);
+        const QString locked = folder ? dir.filePath("store") : path;
+        const QFile::Permissions was = QFile::permissions(locked);
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+            | (folder ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther : QFile::Permissions());
+        QVERIFY(QFile::setPermissions(locked, readOnly));
+        const StoreResult saved = save(path, { "A", "B" }, { "a", "b" });
+        const QByteArray during = readBytes(path);
+        // Without the bits for this user, which root has whatever the mode.
+        const QFile::Permissions after
+            = QFile::permissions(locked) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QFile::setPermissions(locked, was);
+        QVERIFY(!saved);
+        QVERIFY2(saved.message.contains(said.arg(QFileInfo(locked).absoluteFilePath())),
+            qPrintable(saved.message));
+        QCOMPARE(during, before);
+        QCOMPARE(after, readOnly);
+        QCOMPARE(QDir(dir.filePath("store")).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "Tarvolin.conf" });
+        QVERIFY(save(path, { "A", "B" }, { "a", "b" }));
+        QCOMPARE(load(path).names, (QStringList { "A", "B" }));
+    }
+
+    // A store that is a link stays one: a save replaces the file it leads to, also where that
+    // file does not exist yet, and is refused where the folder it would stand in does not exist.
+    void storeThatIsALinkStaysALink_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the link's folder
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("to a file") << "dotfiles/Tarvolin.conf" << true << true;
+        QTest::newRow("to no file yet") << "dotfiles/Tarvolin.conf" << false << true;
+        QTest::newRow("to a link to no file yet") << "second" << false << true;
+        QTest::newRow("into a folder that does not exist")
+            << "gone/Tarvolin.conf" << false << false;
+    }
+    void storeThatIsALinkStaysALink()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, exists);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("dotfiles"));
+        const QString path = dir.filePath("Tarvolin.conf");
+        QString file = dir.filePath(target);
+        if (target == "second") {
+            file = dir.filePath("dotfiles/last.conf");
+            QVERIFY(QFile::link("dotfiles/last.conf", dir.filePath(target)));
+        }
+        if (exists)
+            QVERIFY(save(file, { "A" }, { "a" }));
+        QVERIFY(QFile::link(target, path)); // relative, as a dotfile manager makes it
+        QCOMPARE(load(path).names, exists ? QStringList { "A" } : QStringList());
+        const StoreResult saved = save(path, { "A", "B" }, { "a", "b" });
+        QCOMPARE(bool(saved), written);
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFile::symLinkTarget(path), dir.filePath(target));
+        if (written) {
+            QCOMPARE(load(file).names, (QStringList { "A", "B" }));
+            QCOMPARE(load(path).names, (QStringList { "A", "B" }));
+        } else {
+            QVERIFY2(saved.message.contains("does not exist")
+                    && saved.message.contains(QDir::toNativeSeparators(file)),
+                qPrintable(saved.message));
+            QVERIFY(!QFileInfo::exists(dir.filePath("gone")));
+        }
+    }
+
+    // A read while another program writes the file in place: what it sees half-written (a file
+    // emptied, a count cut short) is read again a moment later, and only a count still refused
+    // then stops the saves.
+    void readDuringAnInPlaceWriteIsReadAgain_data()
+    {
+        QTest::addColumn<QByteArray>("cut"); // the file is cut after this, or empty
+        QTest::newRow("emptied") << QByteArray();
+        QTest::newRow("cut after the count's key") << QByteArray("Anzahl=");
+    }
+    void readDuringAnInPlaceWriteIsReadAgain()
+    {
+        QFETCH(QByteArray, cut);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "A", "B" }, { "a", "b" }));
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        QList<Config> list;
+        QVERIFY(store.LoadConfigs(list));
+        QVERIFY(save(dir.filePath("whole.conf"), { "A", "B", "C" }, { "a", "b", "c" }));
+        const QByteArray whole = readBytes(dir.filePath("whole.conf"));
+        const QByteArray torn
+            = cut.isEmpty() ? QByteArray() : whole.first(whole.indexOf(cut) + cut.size());
+        rewriteInPlace(path, torn);
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+                file.write(whole.mid(torn.size()));
+        });
+        const CaughtUp caught = catchUp(store, list, 1);
+        writer.join();
+        QVERIFY2(caught.message.isEmpty(), qPrintable(caught.message));
+        QCOMPARE(namesOf(list), (QStringList { "A", "B", "C" }));
+        list.append(Config { "D", "d" });
+        QVERIFY(store.SaveConfigs(list));
+        QCOMPARE(load(path).names, (QStringList { "A", "B", "C", "D" }));
+    }
+
+    // Three launchers saving and an editor that does not take the lock, each edit a new file
+    // renamed over the store as sed -i does it, for some seconds. A launcher's save reads the
+    // file once more after its new file is on the disk and just before its rename, and makes
+    // its change again on an edit it finds: an edit is lost only where it lands between that
+    // read and the rename. That instant is measured as the time the read takes, and the edits
+    // lost must be no more than it explains, with room for the scheduler's whims.
+    void unlockedEditorLosesOnlyTheLastInstant()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QVERIFY(save(path, { "first", "second" }, { "cmd first", "cmd second" }));
+        QByteArray bytes = readBytes(path) + "\n[editor]\n";
+        writeBytes(path, bytes);
+        const int rounds = 600;
+        QList<QProcess*> writers;
+        for (int i = 0; i < 3; ++i) {
+            auto* writer = new QProcess(this);
+            writer->start(
+                QStringLiteral(TARVOLIN_STORE_WRITER), { path, "churn", QString::number(rounds) });
+            writers.append(writer);
+        }
+        for (QProcess* writer : writers) {
+            while (!writer->canReadLine())
+                QVERIFY(writer->waitForReadyRead(60000));
+            QCOMPARE(writer->readLine(), QByteArray("loaded\n"));
+        }
+        std::atomic<bool> done = false;
+        int edits = 0;
+        std::thread editor([&] {
+            const QByteArray edited = QFile::encodeName(path + ".sed");
+            while (!done) {
+                QByteArray now = readBytes(path);
+                if (!now.endsWith('\n'))
+                    continue;
+                now += "e" + QByteArray::number(edits) + "=1\n";
+                QFile file(path + ".sed");
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    || file.write(now) != now.size())
+                    break;
+                file.close();
+                if (::rename(edited.constData(), QFile::encodeName(path).constData()) != 0)
+                    break;
+                ++edits;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        QElapsedTimer took;
+        took.start();
+        for (QProcess* writer : writers)
+            writer->write("go\n");
+        // The instant left: the last read of the file, which the rename follows at once. It is
+        // timed while the others run, on the same busy machine.
+        IniFileStore settings(path);
+        StoredSection section;
+        QVERIFY(settings.read(section, nullptr));
+        qint64 reads = 0, readTime = 0;
+        for (QProcess* writer : writers) {
+            while (writer->state() != QProcess::NotRunning && took.elapsed() < 120000) {
+                QElapsedTimer reading;
+                reading.start();
+                settings.changed();
+                readTime += reading.nsecsElapsed();
+                ++reads;
+                writer->waitForFinished(5);
+            }
+        }
+        done = true;
+        editor.join();
+        const qint64 seconds = took.elapsed() / 1000;
+        for (QProcess* writer : writers) {
+            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(writer->exitCode() == 0, writer->readAllStandardError().constData());
+        }
+        const double window = double(readTime) / std::max<qint64>(1, reads) / 1e9;
+        const QByteArray after = readBytes(path);
+        int lost = 0;
+        for (int i = 0; i < edits; ++i)
+            lost += after.contains("\ne" + QByteArray::number(i) + "=1\n") ? 0 : 1;
+        const int saves = 3 * rounds;
+        // Each save may lose the edits that land in its instant; an edit comes every
+        // (elapsed / edits) seconds.
+        const double explained
+            = saves * window * edits / std::max<qint64>(1, took.elapsed()) * 1000;
+        qInfo("%d edits in %lld s beside %d saves: %d lost; the instant left is %.0f us, which "
+              "explains %.2f",
+            edits, seconds, saves, lost, window * 1e6, explained);
+        QVERIFY(edits >= 50);
+        QVERIFY2(lost <= 2 + 4 * explained, qPrintable(QString::number(lost)));
+        const Loaded loaded = load(path);
+        QVERIFY2(loaded.result, qPrintable(loaded.result.message));
+        for (int i = 0; i < loaded.names.size(); ++i)
+            QCOMPARE(loaded.cmdLines.at(i), QStringLiteral("cmd ") + loaded.names.at(i));
     }
 
     // A command on a configuration the other launcher has moved does nothing, writes nothing,

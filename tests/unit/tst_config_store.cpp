@@ -134,16 +134,46 @@ private slots:
         QCOMPARE(configs.size(), 0);
     }
 
-    void saveWritesCountThenEachNameBeforeItsCommandLine()
+    // The real file, in the order QSettings writes the section: its keys sorted as texts (so
+    // " 10c" before " 1c", each command line before its name), the count among them.
+    void saveWritesTheFileInTheOrderQSettingsWrites()
     {
-        RecordingStore settings;
-        ConfigStore store(settings);
-        QList<Config> configs = configsOf({ "A", "B", "C" });
-        QVERIFY(store.SaveConfigs(configs));
-        const QList<QPair<QString, QString>> expected = { { "Anzahl", "3" }, { " 0n", "A" },
-            { " 0c", "a" }, { " 1n", "B" }, { " 1c", "b" }, { " 2n", "C" }, { " 2c", "c" } };
-        QCOMPARE(settings.writes, expected);
-        QCOMPARE(settings.syncs, 1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        QList<Config> configs;
+        for (int i = 0; i < 12; ++i)
+            configs.append({ QStringLiteral("Game %1").arg(i), QStringLiteral("uae -%1").arg(i) });
+        {
+            IniFileStore settings(path);
+            ConfigStore store(settings);
+            QVERIFY(store.SaveConfigs(configs));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.startsWith("[configs]\n%200c=uae -0\n%200n=Game 0\n%2010c=uae -10\n"
+                                  "%2010n=Game 10\n%2011c=uae -11\n%2011n=Game 11\n%201c=uae -1\n"
+                                  "%201n=Game 1\n%202c="),
+            saved.constData());
+        QVERIFY2(saved.endsWith("%209c=uae -9\n%209n=Game 9\nAnzahl=12\n"), saved.constData());
+
+#ifdef Q_OS_UNIX
+        // The file is the store on Unix, where QSettings writes it so; on Windows QSettings ends
+        // its lines with "\r\n" and keeps the keys in the order they were set.
+        const QString byQSettings = dir.filePath("qsettings.conf");
+        {
+            QSettings settings(byQSettings, QSettings::IniFormat);
+            settings.beginGroup("configs");
+            settings.setValue("Anzahl", "12");
+            for (int i = 0; i < configs.size(); ++i) {
+                settings.setValue(keys::name(i), configs.at(i).name);
+                settings.setValue(keys::cmdLine(i), configs.at(i).cmdLine);
+            }
+        }
+        QFile other(byQSettings);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(saved, other.readAll());
+#endif
     }
 
     void saveOfNoConfigurationsWritesOnlyTheCount()
@@ -196,6 +226,114 @@ private slots:
         QCOMPARE(configs, configsOf({ "A", " spaced " }, { "uae.exe -f 1", "" }));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("configs/ 2n").toString(),
             QString("C, with comma"));
+    }
+
+    // The launcher's own values in the section [launcher] of the same file: read and written
+    // apart from the configurations, every other line kept to the byte, and never a reason to
+    // refuse a configuration, whatever the section holds.
+    void launcherValuesAreKeptBesideTheConfigurations_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the file before the values are written
+        QTest::addColumn<QByteArray>("after"); // and after
+        const QByteArray configs = "[configs]\n%200c=a\n%200n=A\nAnzahl=1\n";
+        const QByteArray values
+            = "[launcher]\neditorGeometry=\"1,2,640,480\"\nlastLine=uae -0 \\\"a b.adf\\\"\n"
+              "lastName=\"Game, the first\"\n";
+        QTest::newRow("no section yet") << configs << configs + "\n" + values;
+        QTest::newRow("a section among others, holding what makes no sense")
+            << QByteArray("; mine\n[launcher]\nlastName=\"open\nodd=@Variant(\\0)\n%zz=\n\n")
+                + configs + "\n[other]\nx=1\n[launcher]\nlater=1\n"
+            << "; mine\n" + values + "\n" + configs + "\n[other]\nx=1\n";
+    }
+    void launcherValuesAreKeptBesideTheConfigurations()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        auto bytesOf = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        IniFileStore settings(path);
+        ConfigStore store(settings);
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(configs, configsOf({ "A" }));
+        QMap<QString, QString> values;
+        QVERIFY(settings.readState(values));
+        const QMap<QString, QString> mine { { "lastName", "Game, the first" },
+            { "lastLine", "uae -0 \"a b.adf\"" }, { "editorGeometry", "1,2,640,480" },
+            { "not a name", "left out" } };
+        QString error;
+        QVERIFY2(settings.writeState(mine, &error), qPrintable(error));
+        QCOMPARE(bytesOf(), after);
+        QVERIFY(settings.readState(values));
+        QMap<QString, QString> kept = mine;
+        kept.remove("not a name");
+        QCOMPARE(values, kept);
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("launcher/lastName").toString(),
+            QString("Game, the first"));
+
+        // The next save of the configurations keeps the values, and sees no other program's
+        // change in them.
+        configs.append(Config { "B", "b" });
+        const StoreResult saved = store.SaveConfigs(configs);
+        QVERIFY(saved);
+        QVERIFY(!saved.merged);
+        QVERIFY(settings.readState(values));
+        QCOMPARE(values, kept);
+        IniFileStore again(path);
+        ConfigStore reread(again);
+        QVERIFY(reread.LoadConfigs(configs));
+        QCOMPARE(configs, configsOf({ "A", "B" }));
+    }
+
+    // A store whose count is refused is not written, not even its launcher values.
+    void launcherValuesAreNotWrittenToAStoreWithARefusedCount()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        const QByteArray bytes = "[configs]\n%200c=a\n%200n=A\nAnzahl=one\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        IniFileStore settings(path);
+        QString error;
+        QVERIFY(!settings.writeState({ { "lastName", "A" } }, &error));
+        QVERIFY2(error.contains("count"), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
+    // Values written while another launcher saved its configurations lose none of them.
+    void launcherValuesWrittenAfterAnotherSaveKeepIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        IniFileStore fileA(path), fileB(path);
+        ConfigStore a(fileA), b(fileB);
+        QList<Config> configsA = configsOf({ "A" });
+        QVERIFY(a.SaveConfigs(configsA));
+        QList<Config> configsB;
+        QVERIFY(b.LoadConfigs(configsB));
+        configsB.append(Config { "B", "b" });
+        QVERIFY(b.SaveConfigs(configsB));
+        QVERIFY(fileA.writeState({ { "lastName", "A" } }, nullptr));
+        configsA.append(Config { "C", "c" });
+        QVERIFY(a.SaveConfigs(configsA));
+        QCOMPARE(configsA, configsOf({ "A", "B", "C" }));
+        QMap<QString, QString> values;
+        QVERIFY(fileB.readState(values));
+        QCOMPARE(values.value("lastName"), QString("A"));
     }
 
     void realFileThatCannotBeWrittenIsReported()

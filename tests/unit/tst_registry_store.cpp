@@ -127,6 +127,51 @@ private slots:
         QCOMPARE(key.get("Anzahl").text, QString("2"));
     }
 
+    // The launcher's own values in the key "launcher" beside the configurations': written and
+    // read back as texts, a value that is no text passed over, and the configurations' key
+    // neither touched nor seen as changed.
+    void launcherValuesAreKeptBesideTheConfigurations()
+    {
+        TestKey key;
+        key.setText("Anzahl", "1");
+        key.setText(" 0n", "A");
+        key.setText(" 0c", "a");
+        RegistryStore platform(key.subKey());
+        ConfigStore store(platform);
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QMap<QString, QString> values;
+        QVERIFY(!platform.readState(values)); // none kept yet
+        const QMap<QString, QString> mine { { "lastName", "Game, the first" },
+            { "lastLine", "uae -0 \"a b.adf\"" }, { "launcherGeometry", "AdnQywADAAA=" } };
+        QString error;
+        QVERIFY2(platform.writeState(mine, &error), qPrintable(error));
+        QVERIFY(platform.readState(values));
+        QCOMPARE(values, mine);
+        QVERIFY(!platform.changed());
+
+        // Written behind the store's back: a binary value is none of ours; a value left out of
+        // the next write goes.
+        const QString launcherKey
+            = key.subKey().left(key.subKey().lastIndexOf(u'\\')) + QStringLiteral("\\launcher");
+        HKEY raw = nullptr;
+        QCOMPARE(RegOpenKeyExW(
+                     HKEY_CURRENT_USER, launcherKey.toStdWString().c_str(), 0, KEY_SET_VALUE, &raw),
+            ERROR_SUCCESS);
+        const BYTE bytes[] = { 1, 2, 3 };
+        QCOMPARE(RegSetValueExW(raw, L"odd", 0, REG_BINARY, bytes, 3), ERROR_SUCCESS);
+        RegCloseKey(raw);
+        QVERIFY(platform.readState(values));
+        QCOMPARE(values, mine);
+        QVERIFY(platform.writeState({ { "lastName", "B" } }, nullptr));
+        QVERIFY(platform.readState(values));
+        QCOMPARE(values, (QMap<QString, QString> { { "lastName", "B" } }));
+
+        QVERIFY(store.LoadConfigs(configs));
+        QCOMPARE(configs, (QList<Config> { Config { "A", "a" } }));
+        QCOMPARE(key.get("Anzahl").text, QString("1"));
+    }
+
     // Another launcher's save, or any program's write, shows as a change; this store's own
     // reads and writes do not, so that its undo history and unsaved rows stay.
     void changedOnlyWhenSomeoneElseWrote()

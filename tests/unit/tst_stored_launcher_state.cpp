@@ -3,7 +3,7 @@
 
 #include "store/config_store.h"
 #include "store/ini_file_store.h"
-#include "store/launcher_state_file.h"
+#include "store/stored_launcher_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ const QByteArray kStore = "; kept by hand\r\n[configs]\r\n%200c=\"uae -f 1, x\"\
 
 } // namespace
 
-class TestLauncherStateFile : public QObject {
+class TestStoredLauncherState : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,7 +40,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
         writeBytes(path, kStore);
-        LauncherStateFile file(path);
+        IniFileStore settings(path);
+        StoredLauncherState file(settings);
         QCOMPARE(file.load(), LauncherState());
 
         LauncherState state;
@@ -51,14 +52,14 @@ private slots:
         file.save(state);
         const QByteArray saved = bytesOf(path);
         QVERIFY(saved.startsWith(kStore));
-        QVERIFY2(saved.mid(kStore.size()).startsWith("\n[launcher]\n"), saved.constData());
+        QVERIFY2(saved.mid(kStore.size()).contains("[launcher]"), saved.constData());
         QCOMPARE(file.load(), state);
 
         // Saved again, only the section changes, wherever it stands.
         writeBytes(path, "[launcher]\nlastStartedName=Old\nlastStartedCmdLine=old\n\n" + kStore);
         state.editor.reset();
         file.save(state);
-        QVERIFY(bytesOf(path).endsWith("\n\n" + kStore));
+        QVERIFY2(bytesOf(path).endsWith(kStore), bytesOf(path).constData());
         QCOMPARE(file.load(), state);
     }
 
@@ -73,7 +74,8 @@ private slots:
         QList<Config> configs;
         QVERIFY(store.LoadConfigs(configs));
 
-        LauncherStateFile file(path);
+        IniFileStore other(path); // as another program's, apart from the configurations' store
+        StoredLauncherState file(other);
         LauncherState state;
         state.lastStarted = Config { "Zool", "uae -f 1, x" };
         file.save(state);
@@ -108,23 +110,31 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
         writeBytes(path, kStore + "[launcher]\n" + section);
-        const LauncherState state = LauncherStateFile(path).load();
+        IniFileStore settings(path);
+        const LauncherState state = StoredLauncherState(settings).load();
         QTEST(state.lastStarted.has_value(), "lastStarted");
         QTEST(state.launcher.has_value(), "launcher");
     }
 
-    void noSettingsFileNoState()
+    // With no settings file yet, the state makes one that holds it alone, and the store reads
+    // that file as one with no configurations.
+    void noSettingsFileYetKeepsTheStateAlone()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Tarvolin.conf");
-        LauncherStateFile file(path);
+        IniFileStore settings(path);
+        StoredLauncherState file(settings);
         LauncherState state;
         state.lastStarted = Config { "A", "a" };
-        file.save(state); // nothing to keep it beside: no file is made for it
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(file.load(), LauncherState());
+        file.save(state);
+        QCOMPARE(file.load(), state);
+        IniFileStore reread(path);
+        ConfigStore store(reread);
+        QList<Config> configs;
+        QVERIFY(store.LoadConfigs(configs));
+        QVERIFY(configs.isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TestLauncherStateFile)
-#include "tst_launcher_state_file.moc"
+QTEST_GUILESS_MAIN(TestStoredLauncherState)
+#include "tst_stored_launcher_state.moc"
