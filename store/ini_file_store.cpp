@@ -55,8 +55,8 @@ QByteArray statOf(const QString& path, QString* error = nullptr)
     }
     if (failed || folder) {
         if (error)
-            *error = folder ? QStringLiteral("it is a folder")
-                            : QString::fromLocal8Bit(failed.message().c_str());
+            *error
+                = folder ? tr("it is a folder") : QString::fromLocal8Bit(failed.message().c_str());
         return {};
     }
     return QByteArray::number(qulonglong(size)) + ' '
@@ -274,7 +274,7 @@ bool IniFileStore::read(StoredSection& section, QString* error)
     }
     if (!file) {
         if (error)
-            *error = QStringLiteral("%1 cannot be read (%2)").arg(location(), why);
+            *error = tr("%1 cannot be read (%2)").arg(location(), why);
         return false;
     }
     m_file = StoreFile();
@@ -301,7 +301,7 @@ PlatformStore::Written IniFileStore::save(
     };
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("the folder %1 cannot be created")
+        return fail(tr("the folder %1 cannot be created")
                         .arg(QDir::toNativeSeparators(info.absolutePath())));
     QString why;
     const std::optional<QString> target = fileOf(m_path, &why);
@@ -333,10 +333,10 @@ PlatformStore::Written IniFileStore::save(
             locked = lock.tryLock(10000);
         if (!locked && lock.error() == QLockFile::LockFailedError) {
             const QString owner = lock.getLockInfo(&pid, &host, &application)
-                ? QStringLiteral("process %1 (%2)").arg(pid).arg(application)
-                : QStringLiteral("another program");
-            return fail(QStringLiteral("%1 has kept the store locked (%2) for more than 10 "
-                                       "seconds")
+                ? tr("process %1 (%2)").arg(pid).arg(application)
+                : tr("another program");
+            return fail(tr("%1 has kept the store locked (%2) for more than 10 "
+                           "seconds")
                             .arg(owner, QDir::toNativeSeparators(lock.fileName())));
         }
     }
@@ -356,14 +356,14 @@ PlatformStore::Written IniFileStore::save(
     if (::stat(QFile::encodeName(*target).constData(), &status) == 0)
         mode = status.st_mode & 07777;
     if (!writeNew(temporary, mode, *bytes, &why))
-        return fail(QStringLiteral("the file cannot be written (%1)").arg(why));
+        return fail(tr("the file cannot be written (%1)").arg(why));
 #else
     if (!writeNew(temporary, *bytes, &why))
-        return fail(QStringLiteral("the file cannot be written (%1)").arg(why));
+        return fail(tr("the file cannot be written (%1)").arg(why));
     if (QFileInfo::exists(*target)
         && !QFile::setPermissions(temporary, QFile::permissions(*target))) {
         QFile::remove(temporary);
-        return fail(QStringLiteral("the file cannot be written (its permissions cannot be kept)"));
+        return fail(tr("the file cannot be written (its permissions cannot be kept)"));
     }
 #endif
     // A program that does not take the lock (an editor, sed -i, a sync tool) may have written
@@ -378,7 +378,7 @@ PlatformStore::Written IniFileStore::save(
     fs::rename(temporary.toStdU16String(), target->toStdU16String(), renamed);
     if (renamed) {
         QFile::remove(temporary);
-        return fail(QStringLiteral("the file cannot be written (%1)")
+        return fail(tr("the file cannot be written (%1)")
                         .arg(QString::fromLocal8Bit(renamed.message().c_str())));
     }
     if (wrote)
