@@ -117,8 +117,8 @@ start_app() {
 
 # The disk the line below names is there, from the folder the launcher starts in: a start whose
 # files are missing is refused.
-mkdir -p "$E2E_TMP/My Disks"
-: >"$E2E_TMP/My Disks/a b.adf"
+mkdir -p "$E2E_TMP/Mÿ Disks"
+: >"$E2E_TMP/Mÿ Disks/a b.adf"
 cd "$E2E_TMP"
 start_app
 launcher=$(wait_window "^Tarvolin by Quorvane v1.0$")
