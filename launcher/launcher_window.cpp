@@ -3,22 +3,18 @@
 #include "app/conversions.h"
 #include "app/dialogs.h"
 #include "app/process_start.h"
-#include "editor/editor_window.h"
 #include "launcher/banner.h"
 #include "launcher/launcher_controls.h"
 #include "launcher/launcher_keys.h"
 #include "launcher/list_commands.h"
 #include "launcher/start_messages.h"
-#include "launcher/window_place.h"
 #include "store/config_store.h"
 #include "widgets/window_hints.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEventLoopLocker>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -151,70 +147,13 @@ bool LauncherWindow::Load()
         m_services.dialogs.error(nullptr, tr(kTitle), loaded.message);
         return false;
     }
-    if (m_stateStore) {
-        m_state = m_stateStore->load();
-        if (m_state.launcher)
-            putWindowAt(*this, *m_state.launcher);
-        // Nothing is selected, as ever, but the game started last is the row one click or the
-        // first key takes; gone from the list, it is forgotten.
-        const int last = m_state.lastStarted ? findConfig(configs(), *m_state.lastStarted, 0) : -1;
-        if (last >= 0)
-            lstConfigs->offerRow(m_filter.shownRow(last));
-        else
-            m_state.lastStarted.reset();
-    }
+    restoreState();
     return true;
 }
 
 void LauncherWindow::lstConfigs_Click()
 {
     upToDate(true);
-}
-
-void LauncherWindow::cmdRun_Click()
-{
-    // The configuration the user picked, wherever another launcher's save has put it.
-    const int index = upToDate();
-    if (index == -1)
-        return;
-    const Config config = configs().at(index);
-    // The emulator would start on a grey screen that names the missing file; better to say so
-    // here, where the line can be mended.
-    if (const QList<NamedFile> missing = missingFiles(config.cmdLine); !missing.isEmpty()) {
-        m_services.dialogs.error(this, tr(kTitle), missingFilesMessage(config.name, missing));
-        return;
-    }
-    const StartOutcome outcome = m_services.starter.start(config.cmdLine, kMinimizedFocus);
-    if (!outcome.started) {
-        m_services.dialogs.error(this, tr(kTitle),
-            outcome.error + tr("\n\nCommand line of \"%1\":\n%2").arg(config.name, config.cmdLine));
-        return;
-    }
-    m_state.lastStarted = config;
-    // Closing the last window would end the program before the watch below could hold it open.
-    const QEventLoopLocker keepRunning;
-    close();
-    // A program that fails at once brings the launcher back on its configuration, to mend it.
-    m_services.starter.watch([self = QPointer(this), index, config](const EarlyEnd& end) {
-        if (!self || !end.failed())
-            return;
-        self->m_services.dialogs.error(
-            nullptr, failedStartTitle(), failedStartMessage(config.name, config.cmdLine, end));
-        self->show();
-        self->activateWindow();
-        self->lstConfigs->setListIndex(self->shownRow(index));
-        self->lstConfigs->setFocus();
-    });
-}
-
-Config LauncherWindow::edit(const Config& config)
-{
-    EditorWindow editor(config, m_services, this);
-    if (m_stateStore && m_state.editor)
-        putWindowAt(editor, *m_state.editor);
-    editor.exec();
-    m_state.editor = placeOf(editor);
-    return editor.config();
 }
 
 QString LauncherWindow::listFullText(const QString& what)
@@ -380,10 +319,7 @@ void LauncherWindow::closeEvent(QCloseEvent* event)
 {
     upToDate();
     m_session.save();
-    if (m_stateStore) {
-        m_state.launcher = placeOf(*this);
-        m_stateStore->save(m_state);
-    }
+    keepState();
     event->accept();
 }
 

@@ -87,6 +87,10 @@ private:
     void createControls();
     // The editor on config; gives the configuration as edited.
     Config edit(const Config& config);
+    // At load, the game started last as the list's current row and the window where it stood;
+    // at close, both kept for the next start.
+    void restoreState();
+    void keepState();
     // Before a command, the list as the store holds it when another launcher saved meanwhile,
     // the selection on the configuration it was on. Gives where that one stands now, -1 where
     // it is gone or none was selected; a command on a configuration that moved does nothing.
