@@ -2,6 +2,7 @@
 
 #include "cmdline/natural_order.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QStorageInfo>
 #include <QStringListModel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QThreadPool>
 #include <QToolTip>
@@ -112,6 +114,39 @@ void setGreyColours(QWidget* widget)
         palette.setColor(role, Qt::white);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// The drive box as described, its field grey with the drive in white, in every style: the
+// styles draw a box's field in their own button colours (Fusion a light grey gradient, under
+// which white text is hard to read), so the field is drawn here; the frame and the arrow
+// button stay the style's own.
+void paintDriveBox(QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    option.currentText = box->currentText();
+    if (box->view() && box->view()->isVisible())
+        option.state |= QStyle::State_On;
+    QPainter painter(box);
+    QStyle* style = box->style();
+    style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, box);
+    const QRect field
+        = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    painter.fillRect(field, QColor(0x80, 0x80, 0x80));
+    if (box->hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(box);
+        focus.rect = field;
+        focus.backgroundColor = QColor(0x80, 0x80, 0x80);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, box);
+    }
+    painter.setPen(Qt::white);
+    const QRect text = field.adjusted(2, 0, -2, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+        box->fontMetrics().elidedText(option.currentText, Qt::ElideRight, text.width()));
 }
 
 // The folders a user can pick in one volume, as the drive list offers them: on Windows the
@@ -337,6 +372,7 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
 {
     for (QWidget* w : std::initializer_list<QWidget*> { Drive1, Dir1, File1 })
         setGreyColours(w);
+    Drive1->installEventFilter(this);
 
     const QList<Volume> volumes = mountedVolumes();
     for (const Volume& volume : volumes)
@@ -459,6 +495,10 @@ void FileBrowser::openDir1Row(const QModelIndex& index)
 
 bool FileBrowser::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Drive1 && event->type() == QEvent::Paint) {
+        paintDriveBox(Drive1);
+        return true;
+    }
     // Compared by address only: while the list is being destroyed its viewport is no longer
     // one to ask for.
     if (event->type() == QEvent::Resize && watched == m_dir1Viewport)

@@ -16,11 +16,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -102,6 +104,8 @@ private slots:
     void grownWindowsKeepTheirControlsApart();
     void iconIsTheInstalledBitmaps();
     void messageBoxesCarryTheIconAndFitTheirTitle();
+    void driveBoxIsGreyWithWhiteTextInEveryStyle_data();
+    void driveBoxIsGreyWithWhiteTextInEveryStyle();
 };
 
 void TstWindowLook::launcherShowsTheBanner_data()
@@ -556,6 +560,54 @@ void TstWindowLook::messageBoxesCarryTheIconAndFitTheirTitle()
         QVERIFY(
             minimumBoxWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
     }
+}
+
+// The drive box as described, its field grey 808080 with the drive in white, whatever style
+// draws the window: the field's most common colour is that grey, and the text is white.
+void TstWindowLook::driveBoxIsGreyWithWhiteTextInEveryStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const QString& style : QStyleFactory::keys())
+        QTest::newRow(qPrintable(style)) << style;
+}
+
+void TstWindowLook::driveBoxIsGreyWithWhiteTextInEveryStyle()
+{
+    QFETCH(QString, style);
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(style);
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    {
+        EditorWindow editor(
+            { "A", "uae" }, Services { starter, dialogs, ScreenMetrics::primary(), "/" });
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* drive = editor.findChild<QComboBox*>("Drive1");
+        QVERIFY(drive);
+        QVERIFY(!drive->currentText().isEmpty());
+        const QImage shot = drive->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The field: the box less its frame and, at its right, the arrow button.
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect field(qRound(4 * ratio), qRound(4 * ratio), shot.width() / 2,
+            shot.height() - qRound(8 * ratio));
+        QMap<QRgb, int> seen;
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            for (int x = field.left(); x <= field.right(); ++x)
+                ++seen[shot.pixel(x, y) & 0xffffff];
+        QRgb most = 0;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (it.value() > seen.value(most))
+                most = it.key();
+        QVERIFY2(most == 0x808080, qPrintable(QString::number(most, 16)));
+        // White text: at 96 dpi a thin "/" is all blended into the grey, so its lightest pixel
+        // is what tells white from another colour.
+        int lightest = 0;
+        for (auto it = seen.keyBegin(); it != seen.keyEnd(); ++it)
+            lightest = std::max(lightest, std::min({ qRed(*it), qGreen(*it), qBlue(*it) }));
+        QVERIFY2(lightest >= 0xc0, qPrintable(QString::number(lightest, 16)));
+    }
+    QApplication::setStyle(before);
 }
 
 QTEST_MAIN(TstWindowLook)
