@@ -83,6 +83,9 @@ bool LauncherWindow::eventFilter(QObject* watched, QEvent* event)
             lstConfigs->setListIndex(m_filter.shownRow(*picked));
             if (*picked >= 0)
                 cmdRun_Click();
+            else if (lstConfigs->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint())
+                         .isValid())
+                tellPickGone({}); // a row was double-clicked, and what it showed is gone
             return true;
         }
     }

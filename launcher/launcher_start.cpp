@@ -17,7 +17,7 @@ namespace tarvolin {
 void LauncherWindow::cmdRun_Click()
 {
     // The configuration the user picked, wherever another launcher's save has put it.
-    const int index = upToDate();
+    const int index = pickedNow();
     if (index == -1)
         return;
     const Config config = configs().at(index);

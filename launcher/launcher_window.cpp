@@ -190,7 +190,7 @@ void LauncherWindow::cmdAdd_Click()
 void LauncherWindow::cmdChange_Click()
 {
     const int index = selectedRow();
-    if (index == -1 || upToDate() != index)
+    if (index == -1 || pickedNow() != index)
         return;
     const Config edited = edit(configs().at(index));
     if (edited == configs().at(index))
@@ -208,7 +208,7 @@ void LauncherWindow::cmdChange_Click()
 void LauncherWindow::cmdCopy_Click()
 {
     const int index = selectedRow();
-    if (index == -1 || upToDate() != index)
+    if (index == -1 || pickedNow() != index)
         return;
     if (!m_session.copy(index))
         tellListFull(tr("copying another"));
@@ -217,7 +217,7 @@ void LauncherWindow::cmdCopy_Click()
 void LauncherWindow::cmdDelete_Click()
 {
     const int index = selectedRow();
-    if (index == -1 || upToDate() != index)
+    if (index == -1 || pickedNow() != index)
         return;
     const QString prompt = tr("Really delete this config:\r\n") + configs().at(index).name;
     if (m_services.dialogs.ask(this, prompt, kButtonsYesNo, tr("Delete a Tarvolin config"))
@@ -228,14 +228,14 @@ void LauncherWindow::cmdDelete_Click()
 void LauncherWindow::cmdUp_Click()
 {
     const int index = selectedRow();
-    if (index > 0 && !m_filter.isFiltering() && upToDate() == index)
+    if (index > 0 && !m_filter.isFiltering() && pickedNow() == index)
         m_session.move(index, true);
 }
 
 void LauncherWindow::cmdDown_Click()
 {
     const int index = selectedRow();
-    if (index >= 0 && !m_filter.isFiltering() && upToDate() == index
+    if (index >= 0 && !m_filter.isFiltering() && pickedNow() == index
         && index < configs().size() - 1)
         m_session.move(index, false);
 }
@@ -273,6 +273,28 @@ int LauncherWindow::upToDate(bool byClick)
     else if (caught.listChanged)
         txtConfig->clear();
     return caught.selected;
+}
+
+int LauncherWindow::pickedNow()
+{
+    const int index = selectedRow();
+    if (index < 0)
+        return -1;
+    const QString name = configs().at(index).name;
+    const int now = upToDate();
+    if (now < 0)
+        tellPickGone(name);
+    return now;
+}
+
+void LauncherWindow::tellPickGone(const QString& name)
+{
+    m_services.dialogs.error(this, tr(kTitle),
+        name.isNull() ? tr("The configuration you picked is no longer in the list: another "
+                           "program changed or removed it. Nothing was done.")
+                      : tr("\"%1\" as you picked it is no longer in the list: another program "
+                           "changed or removed it. Nothing was done.")
+                            .arg(name));
 }
 
 void LauncherWindow::select(int row, bool again)

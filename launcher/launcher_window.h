@@ -96,6 +96,11 @@ private:
     // it is gone or none was selected; a command on a configuration that moved does nothing.
     // byClick: the user's pick, which a double-click may follow.
     int upToDate(bool byClick = false);
+    // For a command on the selected configuration: upToDate, and where the configuration is
+    // gone, the user told that nothing was done. -1 also where none is selected.
+    int pickedNow();
+    // The configuration name (null: unknown) picked for a command is gone.
+    void tellPickGone(const QString& name);
     // Selects row (-1: none) without the list's click, whose look at the store would only read
     // again what the session has just read or written, and shows its line; without a row, the
     // line goes where an undo or a redo (again) took the configuration away.

@@ -66,10 +66,7 @@ int selectionAfterDelete(int deletedIndex, int newCount)
 
 int whereNow(const QList<Config>& now, const Config& picked, int place)
 {
-    const int found = findConfig(now, picked, place);
-    if (found < 0 && place >= 0 && place < now.size() && now.at(place).name == picked.name)
-        return place;
-    return found;
+    return findConfig(now, picked, place);
 }
 
 CaughtUp catchUp(ConfigStore& store, QList<Config>& configs, int selected)

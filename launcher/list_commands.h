@@ -45,9 +45,9 @@ ListEdit sortedByName(const QList<Config>& configs);
 // The configuration to select after index was deleted, given the new count (-1: none).
 int selectionAfterDelete(int deletedIndex, int newCount);
 
-// Where the configuration picked at place stands in now: found by its name and command line,
-// the nearest to place; where none has both, one of its name at place is the one, edited there.
-// -1 where it is gone.
+// Where the configuration picked at place stands in now: found by its name and command line, its
+// place choosing only among equal ones. -1 where none has both: one of the same name with another
+// line is another configuration (Add names every new one "unnamed", Copy repeats a name).
 int whereNow(const QList<Config>& now, const Config& picked, int place);
 
 // What catchUp found.

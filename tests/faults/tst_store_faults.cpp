@@ -900,7 +900,7 @@ private slots:
         const int first = large ? 1 : 0;
         const CaughtUp caught = catchUp(store, list, first);
         QVERIFY(caught.listChanged);
-        QCOMPARE(caught.selected, first); // edited where it stands
+        QCOMPARE(caught.selected, -1); // its line edited: another configuration
         QCOMPARE(namesOf(list).mid(first), (QStringList { "Alpha", "Omega" }));
         QCOMPARE(linesOf(list).mid(first), (QStringList { "uae -o", "uae -g" }));
     }

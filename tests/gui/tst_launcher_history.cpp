@@ -483,7 +483,9 @@ private slots:
 
     // A command line is read from the file when it is shown or started. Rewritten in place
     // (same file, other bytes where the lines stood), the store is read again first: what
-    // shows and starts is the file's line, never bytes from where the old one stood.
+    // shows and starts is the file's line, never bytes from where the old one stood. A
+    // configuration whose line changed is another one: the click or the Run that found it so
+    // selects and starts nothing.
     void storeRewrittenInPlaceIsReadAgainFirst()
     {
 #ifdef Q_OS_WIN
@@ -500,6 +502,9 @@ private slots:
         rewrite("[configs]\nAnzahl=2\n%200c=fs-uae --chip_memory=1024\n%200n=A\n"
                 "%201c=uae -b -f 2\n%201n=B\n");
         l.select(0);
+        QCOMPARE(l.list()->listIndex(), -1);
+        QCOMPARE(l.preview(), QString());
+        l.select(0);
         QCOMPARE(l.preview(), QString("fs-uae --chip_memory=1024"));
         l.select(1);
         QCOMPARE(l.preview(), QString("uae -b -f 2"));
@@ -507,10 +512,14 @@ private slots:
         rewrite("[configs]\nAnzahl=2\n%200c=uae -a\n%200n=A\n%201c=uae -b -f 3 -s 1\n%201n=B\n");
         l.button("cmdRun")->click();
         const QStringList fileLines { "uae -a", "uae -b -f 3 -s 1" };
-        for (const auto& started : std::as_const(l.starter.started))
-            QVERIFY2(fileLines.contains(started.first), qPrintable(started.first));
+        QVERIFY(l.starter.started.isEmpty());
+        QCOMPARE(l.dialogs.errors.size(), 1);
         QCOMPARE(l.shown(), configsOf({ "A", "B" }, fileLines));
-        QCOMPARE(l.preview(), QString("uae -b -f 3 -s 1"));
+        QCOMPARE(l.preview(), QString());
+        l.select(1);
+        l.button("cmdRun")->click();
+        QCOMPARE(l.starter.started.size(), 1);
+        QCOMPARE(l.starter.started.front().first, QString("uae -b -f 3 -s 1"));
     }
 
     // An edit of a configuration that another launcher deleted while the editor was open

@@ -4,6 +4,7 @@
 #include "launcher/launcher_window.h"
 #include "launcher_fixture.h"
 #include "store/config_store.h"
+#include "store/ini_file_store.h"
 #include "widgets/list_box.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,45 @@
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
+
+namespace {
+
+// A launcher as the program makes it: its own store on a settings file, shown and active.
+struct FileLauncher {
+    IniFileStore settings;
+    ConfigStore store { settings };
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    LauncherWindow window { store, Services { starter, dialogs, { 15, 15 }, "/opt/uae" } };
+
+    explicit FileLauncher(const QString& path)
+        : settings(path)
+    {
+        if (!window.Load())
+            qFatal("load failed");
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("launcher not active");
+    }
+    ListBox* list() { return window.findChild<ListBox*>("lstConfigs"); }
+    void click(int row)
+    {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->itemRect(row).center());
+    }
+};
+
+QList<Config> storedIn(const QString& path)
+{
+    IniFileStore file(path);
+    ConfigStore reader(file);
+    QList<Config> configs;
+    if (!reader.LoadConfigs(configs))
+        qFatal("cannot read the store back");
+    return configs;
+}
+
+} // namespace
 
 class TestLauncherWindow : public QObject {
     Q_OBJECT
@@ -425,6 +465,74 @@ private slots:
         // The selection follows the configuration to where it now stands.
         QCOMPARE(l.list()->listIndex(), 1);
         QCOMPARE(l.preview(), QString("a"));
+    }
+
+    // Two configurations of one name with different lines: the one picked is gone when another
+    // program took it out, and no command falls back on the other of its name.
+    void commandOnAConfigurationGoneActsOnNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("byAnotherLauncher"); // else a program rewrites the file
+        for (const char* command : { "cmdDelete", "cmdRun", "cmdChange", "cmdCopy", "cmdDown" })
+            QTest::newRow(command) << QString(command) << true;
+        QTest::newRow("cmdDelete, the file rewritten") << "cmdDelete" << false;
+        QTest::newRow("cmdRun, the file rewritten") << "cmdRun" << false;
+        QTest::newRow("double-click") << "double-click" << true;
+    }
+    void commandOnAConfigurationGoneActsOnNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, byAnotherLauncher);
+        // Lines that name no file: a start is not refused for a disk that is not there.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvolin.conf");
+        const QList<Config> start { { "unnamed", "uae -c A" }, { "unnamed", "uae -c B" },
+            { "Other", "uae -c O" } };
+        {
+            IniFileStore file(path);
+            ConfigStore writer(file);
+            QList<Config> configs = start;
+            QVERIFY(writer.SaveConfigs(configs));
+        }
+        FileLauncher mine(path);
+        mine.click(0);
+        QCOMPARE(mine.list()->listIndex(), 0);
+        if (byAnotherLauncher) {
+            FileLauncher other(path);
+            other.click(0);
+            other.window.findChild<QAbstractButton*>("cmdDelete")->click();
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[configs]\n%200c=uae -c B\n%200n=unnamed\n"
+                       "%201c=uae -c O\n%201n=Other\nAnzahl=2\n");
+        }
+        const QList<Config> theirs { start.at(1), start.at(2) };
+        QCOMPARE(storedIn(path), theirs);
+
+        if (command == "double-click") {
+            mine.click(0);
+            QTest::mouseDClick(
+                mine.list()->viewport(), Qt::LeftButton, {}, mine.list()->itemRect(0).center());
+        } else {
+            mine.window.findChild<QAbstractButton*>(qPrintable(command))->click();
+        }
+        QVERIFY(mine.dialogs.questions.isEmpty()); // no "Really delete" for the other one
+        QVERIFY(mine.starter.started.isEmpty());
+        QCOMPARE(mine.dialogs.errors.size(), 1);
+        QVERIFY2(mine.dialogs.errors.front().second.contains("no longer in the list"),
+            qPrintable(mine.dialogs.errors.front().second));
+        QCOMPARE(mine.list()->listIndex(), -1);
+        QCOMPARE(mine.window.findChild<QLineEdit*>("txtConfig")->text(), QString());
+        QCOMPARE(storedIn(path), theirs);
+        // The list shows the file, and a command on the one left acts on that one.
+        QCOMPARE(mine.list()->count(), 2);
+        mine.dialogs.errors.clear();
+        mine.click(0);
+        mine.window.findChild<QAbstractButton*>("cmdRun")->click();
+        QCOMPARE(mine.starter.started.size(), 1);
+        QCOMPARE(mine.starter.started.front().first, QString("uae -c B"));
+        QVERIFY(mine.dialogs.errors.isEmpty());
     }
 };
 

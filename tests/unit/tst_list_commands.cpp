@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(configs, start);
     }
 
-    // Found by name and line, the nearest to where it was; by its name where it stood when the
-    // other launcher edited its line; nowhere when it is gone.
+    // Found by name and line, the nearest to where it was; nowhere when it is gone, also where one
+    // of its name with another line stands in its place.
     void pickedConfigurationIsFoundWhereItStandsNow_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -148,7 +148,9 @@ private slots:
         QTest::newRow("nearest of two")
             << QStringList { "B", "A", "B" } << QStringList {} << 0; // 0 and 2 equally near: first
         QTest::newRow("edited in place")
-            << QStringList { "A", "B", "C" } << QStringList { "a", "b edited", "c" } << 1;
+            << QStringList { "A", "B", "C" } << QStringList { "a", "b edited", "c" } << -1;
+        QTest::newRow("another of its name where it stood")
+            << QStringList { "A", "B", "B" } << QStringList { "a", "b2", "b" } << 2;
         QTest::newRow("gone") << QStringList { "A", "C" } << QStringList {} << -1;
     }
     void pickedConfigurationIsFoundWhereItStandsNow()
