@@ -28,6 +28,17 @@ using namespace tarvolin::bench;
 
 namespace {
 
+// Loads the window's store and shows it with the focus, as the user meets it before a command.
+void openActive(LauncherWindow& window)
+{
+    if (!window.Load())
+        qFatal("load failed");
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qFatal("not active");
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -179,12 +190,7 @@ void benchSort(const QString& dir)
         auto settings = std::make_unique<IniFileStore>(path);
         ConfigStore store(*settings);
         LauncherWindow window(store, services);
-        if (!window.Load())
-            qFatal("load failed");
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            qFatal("not active");
+        openActive(window);
         auto* list = window.findChild<ListBox*>(QStringLiteral("lstConfigs"));
         list->setListIndex(count / 2);
         list->setFocus();
@@ -247,12 +253,7 @@ void benchFilter(const QString& dir, int count)
         IniFileStore settings(path);
         ConfigStore store(settings);
         LauncherWindow window(store, services);
-        if (!window.Load())
-            qFatal("load failed");
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            qFatal("not active");
+        openActive(window);
         auto* list = window.findChild<ListBox*>(QStringLiteral("lstConfigs"));
         auto* box = window.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
         PaintCount painted;
