@@ -99,6 +99,14 @@ running() {
     [ "${state:0:1}" != Z ]
 }
 
+# For session_on_end: every Wine process of WINEPREFIX ended, and waited for a while, so that a
+# prefix in the session's folder is no longer written to when the folder is removed
+# ("wineserver -k" alone returns while the server's programs are still going down).
+session_end_wine() {
+    wineserver -k 2>/dev/null
+    timeout 10 wineserver -w 2>/dev/null
+}
+
 session_end() {
     local status=$?
     trap - EXIT

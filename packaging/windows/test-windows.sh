@@ -27,7 +27,7 @@ export WINEPREFIX="$SESSION_DIR/wine"
 export WINEDEBUG=-all
 export WINEARCH=win64
 # Every Wine process of this prefix, and its server, ends with the run.
-session_on_end 'wineserver -k 2>/dev/null'
+session_on_end session_end_wine
 
 qt_prefix=$("$here/build-qt.sh" | tail -n 1) || failed "no Qt for MinGW: build-qt.sh says why above"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \

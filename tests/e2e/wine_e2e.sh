@@ -19,7 +19,7 @@ unset WINEPATH
 KEY='HKCU\Software\VB and VBA Program Settings\Tarvolin\configs'
 
 # Every Wine process of the prefix ends with the test, whichever way it ends.
-session_on_end 'wineserver -k 2>/dev/null'
+session_on_end session_end_wine
 
 # A Wine session keeps the display it started with: this one starts on the test's own. Its
 # server stays up between the programs: Debian's ends as soon as the last program ends, and a

@@ -20,7 +20,7 @@ UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvolin
 VENDOR_KEY='HKLM\Software\Quorvane'
 
 # Every Wine process of the prefix ends with the test, whichever way it ends.
-session_on_end 'wineserver -k 2>/dev/null'
+session_on_end session_end_wine
 
 # A Wine session on the test's display, whose server stays up between the programs.
 wineserver -k 2>/dev/null || true
