@@ -1,5 +1,6 @@
 #include "app/child_process.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoopLocker>
 #include <QFile>
@@ -83,6 +84,7 @@ private:
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -102,6 +104,56 @@ namespace tarvolin {
 
 namespace {
 
+// The start log, opened for the child's output. A link there is not followed and a FIFO is not
+// waited on (another user or program may have planted either to have a start overwrite a file or
+// hang the launcher), and a file with another name as well is not emptied; each is refused, and
+// refused says why. Emptied only once it is known to be the log alone.
+int openStartLog(const QString& path, QString* refused)
+{
+    const int file = ::open(QFile::encodeName(path).constData(),
+        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (file < 0) {
+        const int why = errno;
+        if (refused) {
+            *refused = why == ELOOP ? QCoreApplication::translate("StartLog",
+                           "%1 is a link, which Tarvolin does not "
+                           "follow")
+                                          .arg(path)
+                : why == ENXIO ? QCoreApplication::translate(
+                      "StartLog", "%1 is a pipe, which Tarvolin does not write to")
+                                     .arg(path)
+                               : QCoreApplication::translate("StartLog", "%1 cannot be written: %2")
+                                     .arg(path, QString::fromLocal8Bit(std::strerror(why)));
+        }
+        return -1;
+    }
+    struct stat info { };
+    const bool plain = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink <= 1;
+    if (!plain) {
+        ::close(file);
+        if (refused) {
+            *refused = QCoreApplication::translate("StartLog",
+                "%1 is no plain file of its own (a pipe, a device or a second name "
+                "of another file), which Tarvolin does not write to")
+                           .arg(path);
+        }
+        return -1;
+    }
+    // The program writes to it as to any file, waiting where it must.
+    const int flags = ::fcntl(file, F_GETFL);
+    if (flags == -1 || ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) == -1
+        || ::ftruncate(file, 0) != 0) {
+        const int why = errno;
+        ::close(file);
+        if (refused) {
+            *refused = QCoreApplication::translate("StartLog", "%1 cannot be written: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(why)));
+        }
+        return -1;
+    }
+    return file;
+}
+
 EarlyEnd endOf(int status)
 {
     if (WIFEXITED(status))
@@ -114,12 +166,9 @@ EarlyEnd endOf(int status)
 } // namespace
 
 qint64 spawnChild(const QString& executable, const QStringList& arguments,
-    const QString& outputPath, QString* error, bool* outputOpened)
+    const QString& outputPath, QString* error, bool* outputOpened, QString* outputRefused)
 {
-    int output = outputPath.isEmpty()
-        ? -1
-        : ::open(QFile::encodeName(outputPath).constData(),
-            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+    int output = outputPath.isEmpty() ? -1 : openStartLog(outputPath, outputRefused);
     if (outputOpened)
         *outputOpened = output >= 0;
     if (output < 0)

@@ -12,11 +12,13 @@ namespace tarvolin {
 // Starts the executable as a child of ours in a session of its own, with our environment,
 // current folder and standard input; its standard output and error go to the file at
 // outputPath, emptied first. Never a pipe: a pipe's reader goes with the launcher, and a
-// program that writes on would then stop or die. Where the file cannot be opened the output
-// goes to /dev/null and outputOpened hears false; the start goes ahead either way. Gives the
-// pid, or 0 and the reason in error.
+// program that writes on would then stop or die. The file is opened without following a link
+// and without waiting on a pipe, and only a plain file is written. Where it cannot be opened, or
+// is refused, the output goes to /dev/null, outputOpened hears false and outputRefused why; the
+// start goes ahead either way. Gives the pid, or 0 and the reason in error.
 qint64 spawnChild(const QString& executable, const QStringList& arguments,
-    const QString& outputPath, QString* error, bool* outputOpened = nullptr);
+    const QString& outputPath, QString* error, bool* outputOpened = nullptr,
+    QString* outputRefused = nullptr);
 
 // Looks every few milliseconds whether the child has ended, for periodMs at most, then calls
 // done once. Holds the application open meanwhile; never kills or waits on the child beyond

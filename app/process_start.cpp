@@ -72,8 +72,12 @@ StartOutcome NativeProcessStarter::start(const QString& commandLine, int windowS
     const qint64 pid = m_child.pid;
 #else
     Q_UNUSED(windowState); // X11 and Wayland let no starter ask for a minimized first window
-    const qint64 pid = spawnChild(command.executable, command.arguments, log, &reason, &logged);
+    m_logRefused.clear();
+    const qint64 pid
+        = spawnChild(command.executable, command.arguments, log, &reason, &logged, &m_logRefused);
     m_pid = pid;
+    if (!m_logRefused.isEmpty())
+        qWarning("Tarvolin: the started program's output is dropped: %s", qPrintable(m_logRefused));
 #endif
     m_logFile = logged ? log : QString();
     if (pid == 0) {
@@ -87,11 +91,13 @@ StartOutcome NativeProcessStarter::start(const QString& commandLine, int windowS
 
 void NativeProcessStarter::watch(WatchDone done)
 {
-    auto withLog = [done = std::move(done), log = m_logFile](EarlyEnd end) {
+    auto withLog = [done = std::move(done), log = m_logFile, refused = m_logRefused](EarlyEnd end) {
         if (end.failed() && !log.isEmpty()) {
             end.logFile = QDir::toNativeSeparators(log);
             end.lastLines = lastLinesOf(log, kLastLinesShown);
         }
+        if (end.failed())
+            end.logRefused = refused;
         done(end);
     };
 #ifdef Q_OS_WIN

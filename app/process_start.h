@@ -27,6 +27,9 @@ struct EarlyEnd {
     // the last lines it wrote there, standard output and error together.
     QString logFile = {};
     QStringList lastLines = {};
+    // Where the output went nowhere: why the start log was not written (a link or a pipe
+    // there, a folder that cannot be written).
+    QString logRefused = {};
     bool failed() const { return ended && (bySignal || status != 0); }
 };
 
@@ -80,6 +83,7 @@ private:
     StartedChild m_child; // the last program started and not yet watched
 #endif
     QString m_logFile; // where its output went; empty when nowhere to read
+    QString m_logRefused; // why it went nowhere
 };
 
 } // namespace tarvolin

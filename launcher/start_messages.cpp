@@ -102,6 +102,11 @@ QString failedStartMessage(const QString& name, const QString& commandLine, cons
             "The configuration \"%1\" was started, but its program ended "
             "within %2 seconds, %3.\n\nCommand line:\n%4")
               .arg(name, QString::number(kStartWatchMs / 1000), describeEnd(end), commandLine);
+    if (!end.logRefused.isEmpty()) {
+        return text
+            + QCoreApplication::translate("StartLog", "\n\nIts output was not kept: %1.")
+                  .arg(end.logRefused);
+    }
     if (end.logFile.isEmpty())
         return text;
     if (end.lastLines.isEmpty())

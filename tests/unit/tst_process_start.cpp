@@ -13,6 +13,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -352,6 +354,76 @@ private slots:
         QVERIFY(end->failed());
         QCOMPARE(end->logFile, QString());
         QCOMPARE(recordedArguments(dir.path()), (QStringList { "went", "ahead" }));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+    }
+
+    // A link, a pipe or a second name of another file where the start log goes is refused, never
+    // followed nor waited on: the start goes ahead, what the link or the other name leads to is
+    // left as it was, and a failure says why the output was not kept.
+    void startLogThatIsNoPlainFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("link to a file") << "link"
+                                        << "is a link";
+        QTest::newRow("link to nowhere") << "dangling link"
+                                         << "is a link";
+        QTest::newRow("pipe") << "fifo"
+                              << "is a pipe";
+        QTest::newRow("pipe with a reader") << "fifo with a reader"
+                                            << "no plain file";
+        QTest::newRow("second name of a file") << "hard link"
+                                               << "no plain file";
+    }
+    void startLogThatIsNoPlainFileIsRefused()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
+        QVERIFY(QDir().mkpath(dir.filePath("cache/Tarvolin")));
+        const QByteArray log = QFile::encodeName(lastStartLogPath());
+        const QString victim = dir.filePath("victim");
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the victim's own bytes\n");
+        file.close();
+        const QByteArray target = QFile::encodeName(victim);
+        int reader = -1;
+        if (planted == "link") {
+            QCOMPARE(::symlink(target.constData(), log.constData()), 0);
+        } else if (planted == "dangling link") {
+            QCOMPARE(
+                ::symlink(QFile::encodeName(dir.filePath("made")).constData(), log.constData()), 0);
+        } else if (planted == "hard link") {
+            QCOMPARE(::link(target.constData(), log.constData()), 0);
+        } else {
+            QCOMPARE(::mkfifo(log.constData(), 0600), 0);
+            if (planted == "fifo with a reader") {
+                reader = ::open(log.constData(), O_RDONLY | O_NONBLOCK);
+                QVERIFY(reader >= 0);
+            }
+        }
+        writeRecorder(dir, "record");
+        recorderThen(dir.path(), "out overwritten\nexit 1\n");
+        NativeProcessStarter starter(dir.path(), 8000);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(starter.start("record went ahead", kMinimizedFocus).started);
+        QVERIFY2(clock.elapsed() < 1000, "the start waited on the log");
+        std::optional<EarlyEnd> end;
+        starter.watch([&end](const EarlyEnd& e) { end = e; });
+        QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 8000);
+        if (reader >= 0)
+            ::close(reader);
+        QVERIFY(end->failed());
+        QCOMPARE(end->logFile, QString());
+        QVERIFY2(end->logRefused.contains(why), qPrintable(end->logRefused));
+        QVERIFY(end->logRefused.contains(QFile::decodeName(log)));
+        QCOMPARE(recordedArguments(dir.path()), (QStringList { "went", "ahead" }));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the victim's own bytes\n"));
+        QVERIFY(!QFile::exists(dir.filePath("made")));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
     }
 #endif

@@ -177,6 +177,14 @@ private slots:
         end.lastLines.clear();
         QVERIFY(failedStartMessage("A", "uae", end)
                     .endsWith("\n\nIt wrote nothing to /home/ann/.cache/Tarvolin/last-start.log."));
+        // Where the log was refused, the message says why the output is nowhere.
+        end = { true, false, 1 };
+        end.logRefused = "/home/ann/.cache/Tarvolin/last-start.log is a link, which Tarvolin does "
+                         "not follow";
+        QVERIFY2(failedStartMessage("A", "uae", end)
+                     .endsWith("\n\nIts output was not kept: /home/ann/.cache/Tarvolin/"
+                               "last-start.log is a link, which Tarvolin does not follow."),
+            qPrintable(failedStartMessage("A", "uae", end)));
     }
 
     void onlyAnEndWithFailureIsAFailure()
