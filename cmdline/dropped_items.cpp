@@ -5,7 +5,9 @@
 #include "cmdline/natural_order.h"
 #include "cmdline/option_palette.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QSysInfo>
 #include <algorithm>
 #include <optional>
@@ -146,14 +148,48 @@ bool isThisMachine(const QUrl& url)
         || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
 
+QString whyNoLocalPath(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return QCoreApplication::translate("Drop", "not a local file");
+    if (!isThisMachine(url))
+        return QCoreApplication::translate("Drop", "a file on another machine");
+    // The path's bytes as the file manager sent them: QUrl's decoding would put U+FFFD in
+    // place of bytes that are no UTF-8, a path to another file.
+    const QByteArray bytes
+        = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (bytes.contains('\0'))
+        return QCoreApplication::translate("Drop", "its name holds a NUL character");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(bytes);
+    if (utf8.hasError())
+        return QCoreApplication::translate("Drop", "its name is not valid UTF-8");
+    QUrl here = url;
+    here.setHost(QString());
+    if (!QDir::isAbsolutePath(here.toLocalFile()))
+        return QCoreApplication::translate("Drop", "not an absolute path");
+    return {};
+}
+
 std::optional<QString> localPathOf(const QUrl& url)
 {
-    if (!url.isLocalFile() || !isThisMachine(url))
+    if (!whyNoLocalPath(url).isEmpty())
         return std::nullopt;
     // Without its host, which toLocalFile() would keep as a network path.
     QUrl here = url;
     here.setHost(QString());
     return here.toLocalFile();
+}
+
+DroppedPath droppedPathOf(const QUrl& url)
+{
+    const std::optional<QString> path = localPathOf(url);
+    if (!path)
+        return { {}, whyNoLocalPath(url) };
+    // A link that leads nowhere is as missing as no file at all.
+    if (!QFileInfo::exists(*path))
+        return { {}, QCoreApplication::translate("Drop", "not found") };
+    return { *path, {} };
 }
 
 } // namespace tarvolin

@@ -27,9 +27,21 @@ struct DroppedItem {
 };
 
 // The path of a dropped URL on this machine: a "file:" URL whose host is empty, "localhost" or
-// this machine's name. Another host's file is none, not a path under "/": a file manager writes
-// "file://HOST/..." for a file it reached on another machine.
+// this machine's name, with an absolute path that can be stored. Another host's file is none,
+// not a path under "/": a file manager writes "file://HOST/..." for a file it reached on another
+// machine. A relative path ("file:x.adf") is none either, as it would be taken in whatever folder
+// Tarvolin runs, and so is a path holding a NUL or bytes that are no UTF-8, which no command line
+// can hold as they are. Looks at the URL alone, never at the file system.
 std::optional<QString> localPathOf(const QUrl& url);
+// Why url has no localPathOf, for the user after the URL; empty where it has one.
+QString whyNoLocalPath(const QUrl& url);
+
+// A dropped URL as a file or folder of this machine that exists: its path, or why it is none.
+struct DroppedPath {
+    QString path; // empty where refused
+    QString refused; // for the user, after the URL or the file's name
+};
+DroppedPath droppedPathOf(const QUrl& url);
 
 // Looks at what a local path names; a path that does not exist counts as a file.
 DroppedItem droppedItem(const QString& localPath);

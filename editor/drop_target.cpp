@@ -12,14 +12,19 @@ namespace tarvolin {
 
 namespace {
 
-QList<DroppedItem> localItems(const QMimeData* data)
+// While dragging, what the URLs say; on the drop, only files and folders that exist.
+QList<DroppedItem> localItems(const QMimeData* data, bool dropped = false)
 {
     QList<DroppedItem> items;
     if (!data || !data->hasUrls())
         return items;
     for (const QUrl& url : data->urls()) {
-        if (const std::optional<QString> path = localPathOf(url))
-            items.append(droppedItem(*path));
+        if (!dropped) {
+            if (const std::optional<QString> path = localPathOf(url))
+                items.append(droppedItem(*path));
+        } else if (const DroppedPath path = droppedPathOf(url); !path.path.isEmpty()) {
+            items.append(droppedItem(path.path));
+        }
     }
     return items;
 }
@@ -46,7 +51,7 @@ public:
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QList<DroppedItem> items = localItems(drop->mimeData());
+            const QList<DroppedItem> items = localItems(drop->mimeData(), true);
             if (items.isEmpty() || !takeAsCopy(drop))
                 return false;
             insert(items);

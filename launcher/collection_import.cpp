@@ -68,21 +68,14 @@ bool isCollectionDrop(const QList<QUrl>& urls)
 CollectionWalk::CollectionWalk(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
-        const std::optional<QString> path = localPathOf(url);
-        if (!path) {
-            m_finds.leftOut.append(url.toDisplayString()
-                + QCoreApplication::translate("CollectionImport", ": not a local file"));
+        const DroppedPath dropped = droppedPathOf(url);
+        if (dropped.path.isEmpty()) {
+            m_finds.leftOut.append(url.toDisplayString() + QStringLiteral(": ") + dropped.refused);
             continue;
         }
-        const QFileInfo info(QDir::cleanPath(*path));
-        const QString shownAs = info.fileName().isEmpty()
-            ? QDir::toNativeSeparators(info.filePath())
-            : info.fileName();
-        if (!info.exists()) {
-            m_finds.leftOut.append(
-                shownAs + QCoreApplication::translate("CollectionImport", ": not found"));
-            continue;
-        }
+        const QFileInfo info(QDir::cleanPath(dropped.path));
+        const QString shownAs = info.fileName().isEmpty() ? QDir::toNativeSeparators(info.filePath())
+                                                         : info.fileName();
         // A link dropped by the user is what they meant; only links met on the walk stay out.
         take(info.absoluteFilePath(), shownAs, info.isDir(), false, 0);
     }

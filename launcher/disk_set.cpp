@@ -89,12 +89,12 @@ DiskSetDrop diskSetFromDrop(
     DiskSetDrop drop;
     QStringList disks;
     for (const QUrl& url : urls) {
-        const std::optional<QString> path = localPathOf(url);
-        if (!path) {
-            drop.refused.append(url.toDisplayString());
+        const DroppedPath dropped = droppedPathOf(url);
+        if (dropped.path.isEmpty()) {
+            drop.unusable.append(url.toDisplayString() + QStringLiteral(": ") + dropped.refused);
             continue;
         }
-        const QFileInfo info(QDir::cleanPath(*path));
+        const QFileInfo info(QDir::cleanPath(dropped.path));
         if (!info.isDir() && isFloppyImage(info.fileName()))
             disks.append(QDir::toNativeSeparators(info.absoluteFilePath()));
         else

@@ -24,6 +24,7 @@ struct DiskSetDrop {
     QStringList disks; // the paths put in, in disk order, in native separators
     QStringList leftOut; // disks beyond what the form takes, by file name
     QStringList refused; // what is no disk image, by file or folder name
+    QStringList unusable; // what is no file here to take (droppedPathOf): the URL and why
     bool isEmpty() const { return disks.isEmpty(); }
 };
 

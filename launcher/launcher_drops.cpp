@@ -142,7 +142,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     if (drop.isEmpty()) {
         tellAfterDrop(tr("Tarvolin makes a configuration only from floppy disk images (%1). "
                          "Nothing was added; not taken:\n\n%2")
-                          .arg(kinds, nameList(drop.refused)));
+                          .arg(kinds, nameList(drop.refused + drop.unusable)));
         return;
     }
     if (!m_session.append(tr("Add disks"), { drop.config }, selected)) {
@@ -156,7 +156,7 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
                     "the line's emulator takes, and left out:\n\n%3")
                      .arg(drop.config.name, QString::number(drop.disks.size()),
                          nameList(drop.leftOut));
-    } else if (!drop.refused.isEmpty()) {
+    } else if (!drop.refused.isEmpty() || !drop.unusable.isEmpty()) {
         notes << tr("Tarvolin added \"%1\" with %2.")
                      .arg(drop.config.name,
                          drop.disks.size() == 1 ? tr("its disk")
@@ -166,6 +166,8 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
         notes << tr("Not taken, as they are no floppy disk images (%1):\n\n%2")
                      .arg(kinds, nameList(drop.refused));
     }
+    if (!drop.unusable.isEmpty())
+        notes << tr("Not taken, as they are no files here:\n\n%1").arg(nameList(drop.unusable));
     if (!notes.isEmpty())
         tellAfterDrop(notes.join(QStringLiteral("\n\n")));
 }

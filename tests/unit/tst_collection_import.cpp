@@ -205,7 +205,8 @@ private slots:
 
         const CollectionFinds finds = walked({ QUrl::fromLocalFile(root.filePath("A")), remote });
         QCOMPARE(finds.images, QStringList { root.filePath("A/Lemmings.adf") });
-        QCOMPARE(finds.leftOut, QStringList { remote.toDisplayString() + ": not a local file" });
+        QCOMPARE(finds.leftOut,
+            QStringList { remote.toDisplayString() + ": a file on another machine" });
 
         const CollectionFinds here = walked({ QUrl::fromLocalFile(root.filePath("A")), local });
         QStringList images = here.images;

@@ -114,7 +114,8 @@ private slots:
         QVERIFY(text.startsWith("--floppy_drive_0=\"/my games/d0.adf\" "));
     }
 
-    // Six disks, a text and a folder: four disks go in, two are left out, the rest refused.
+    // Six disks, a text and a folder: four disks go in, two are left out, the rest refused; what
+    // is no file here to take (another scheme, a missing file, a relative path, a NUL) with why.
     void dropOfFiles()
     {
         QTemporaryDir dir;
@@ -129,7 +130,9 @@ private slots:
             urls << QUrl::fromLocalFile(file.fileName());
         }
         urls << QUrl::fromLocalFile(root.filePath("My Games/Extras.adf"))
-             << QUrl("https://example.org/Ork.adf");
+             << QUrl("https://example.org/Ork.adf")
+             << QUrl(QUrl::fromLocalFile(dir.path()).toString() + "/nope%0A.adf")
+             << QUrl("file:Ork (Disk 1 of 6).ADF") << QUrl("file:///Ork%00.adf");
         const QString folder
             = QDir::toNativeSeparators(root.filePath("My Games")) + QDir::separator();
         const DiskSetDrop drop = diskSetFromDrop(urls, "uae", "/opt/uae");
@@ -139,8 +142,12 @@ private slots:
                     "-2 \"%1Ork (Disk 3 of 6).dms\" -3 \"%1Ork (Disk 4 of 6).adz\" ")
                 .arg(folder));
         QCOMPARE(drop.leftOut, (QStringList { "Ork (Disk 5 of 6).adf", "Ork (Disk 6 of 6).adf" }));
-        QCOMPARE(drop.refused,
-            (QStringList { "readme.txt", "Extras.adf", "https://example.org/Ork.adf" }));
+        QCOMPARE(drop.refused, (QStringList { "readme.txt", "Extras.adf" }));
+        QCOMPARE(drop.unusable,
+            (QStringList { "https://example.org/Ork.adf: not a local file",
+                urls[9].toDisplayString() + ": not found",
+                "file:Ork (Disk 1 of 6).ADF: not an absolute path",
+                urls[11].toDisplayString() + ": its name holds a NUL character" }));
 
         // An fs-uae line takes all six in its swap list, every path whole past 256 characters.
         const DiskSetDrop fsUae = diskSetFromDrop(urls, "fs-uae", "/opt/uae");

@@ -161,11 +161,63 @@ private slots:
             << QUrl(u"file://"_s + QSysInfo::machineHostName() + u"/a.adf"_s) << u"/a.adf"_s;
         QTest::newRow("another machine") << QUrl(u"file://otherhost/home/a.adf"_s) << QString();
         QTest::newRow("not a file") << QUrl(u"https://example.org/a.adf"_s) << QString();
+        QTest::newRow("relative") << QUrl(u"file:relative/x.adf"_s) << QString();
+        QTest::newRow("NUL") << QUrl(u"file:///home/ann/a%00b.adf"_s) << QString();
+        QTest::newRow("no UTF-8") << QUrl(u"file:///home/ann/%ff%fe.adf"_s) << QString();
+        QTest::newRow("a line end, which a file name may hold")
+            << QUrl(u"file:///home/ann/a%0A.adf"_s) << u"/home/ann/a\n.adf"_s;
+        QTest::newRow("UTF-8") << QUrl(u"file:///home/ann/%C3%A9t%C3%A9.adf"_s)
+                               << u"/home/ann/\u00e9t\u00e9.adf"_s;
     }
     void onlyThisMachinesFilesArePaths()
     {
         QFETCH(QUrl, url);
-        QTEST(localPathOf(url).value_or(QString()), "path");
+        QFETCH(QString, path);
+        QCOMPARE(localPathOf(url).value_or(QString()), path);
+        QCOMPARE(whyNoLocalPath(url).isEmpty(), !path.isEmpty());
+    }
+
+    // A drop takes only files and folders that exist, by an absolute local path that can be
+    // stored; every other is refused with why.
+    void dropTakesOnlyWhatExists_data()
+    {
+        QTest::addColumn<QString>("url"); // %1: the folder, as a URL's path
+        QTest::addColumn<QString>("why"); // empty: taken
+        QTest::newRow("a file") << u"file://%1/a.adf"_s << QString();
+        QTest::newRow("a folder") << u"file://%1/hd"_s << QString();
+        QTest::newRow("missing") << u"file://%1/nope%0A.adf"_s << u"not found"_s;
+        QTest::newRow("a link to nowhere") << u"file://%1/dangling.adf"_s << u"not found"_s;
+        QTest::newRow("relative") << u"file:relative/x.adf"_s << u"not an absolute path"_s;
+        QTest::newRow("NUL") << u"file://%1/a.adf%00.adf"_s << u"NUL"_s;
+        QTest::newRow("no UTF-8") << u"file://%1/%ff%fe.adf"_s << u"UTF-8"_s;
+        QTest::newRow("another machine") << u"file://otherhost%1/a.adf"_s << u"another machine"_s;
+        QTest::newRow("not a file") << u"https://example.org%1/a.adf"_s << u"not a local file"_s;
+    }
+    void dropTakesOnlyWhatExists()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("hd"));
+        QFile disk(dir.filePath("a.adf"));
+        QVERIFY(disk.open(QIODevice::WriteOnly));
+        disk.close();
+#ifdef Q_OS_UNIX
+        QVERIFY(QFile::link(dir.filePath("gone.adf"), dir.filePath("dangling.adf")));
+#else
+        if (QTest::currentDataTag() == QLatin1String("a link to nowhere"))
+            QSKIP("links are a Unix matter here");
+#endif
+        const QString folder = QUrl::fromLocalFile(dir.path()).path(QUrl::FullyEncoded);
+        const QUrl dropped(QString(url).replace(u"%1"_s, folder));
+        const DroppedPath path = droppedPathOf(dropped);
+        if (why.isEmpty()) {
+            QCOMPARE(path.path, dropped.toLocalFile());
+            QVERIFY(path.refused.isEmpty());
+        } else {
+            QVERIFY(path.path.isEmpty());
+            QVERIFY2(path.refused.contains(why), qPrintable(path.refused));
+        }
     }
 
     // A drop is appended whole; the editor refuses it whole when it would pass the limit.
