@@ -25,17 +25,21 @@ QString trimSeparators(QString text)
     return text;
 }
 
-QString withoutDiskMarker(const QString& text)
+// A disk word and its number or letter: "Disk 1", "Disk1of3", "Disc B".
+const QString kDiskWord
+    = QStringLiteral("(?<![a-z])(?:disk|disc)[\\s_.-]*(?:\\d+(?:\\s*of\\s*\\d+)?|[a-z])(?![a-z])");
+
+// numberToo: a number joined by "-" or "_" to a word at the end ("Game-1", but not "F-16") is a
+// marker too, where nothing else in the name marks the disk.
+QString withoutDiskMarker(const QString& text, bool numberToo)
 {
-    // "Disk 1", "Disk1of3", "- Disc B" at the end, or a number joined by "-" or "_" to a word
-    // ("Game-1", but not "F-16").
-    static const QRegularExpression marker(
-        QStringLiteral(
-            "(?:[\\s_.,-]*(?<![a-z])(?:disk|disc)[\\s_.-]*(?:\\d+(?:\\s*of\\s*\\d+)?|[a-z])"
-            "|(?<=\\w\\w)[-_]\\d{1,2})$"),
+    static const QRegularExpression word(
+        QStringLiteral("[\\s_.,-]*") + kDiskWord + u'$', QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression wordOrNumber(
+        QStringLiteral("(?:[\\s_.,-]*") + kDiskWord + QStringLiteral("|(?<=\\w\\w)[-_]\\d{1,2})$"),
         QRegularExpression::CaseInsensitiveOption);
     QString result = text;
-    result.remove(marker);
+    result.remove(numberToo ? wordOrNumber : word);
     return result;
 }
 
@@ -95,8 +99,11 @@ QString withoutTrailingBrackets(QString text)
 
 QString cleanTitle(const QString& name)
 {
+    // "Apache-1 (Disk 1 of 2)" is disk 1 of the game Apache-1, not disk 1 of Apache.
+    static const QRegularExpression diskWord(kDiskWord, QRegularExpression::CaseInsensitiveOption);
+    const bool markedOtherwise = name.contains(diskWord);
     QString title = withoutTrailingBrackets(name);
-    title = withoutDiskMarker(title);
+    title = withoutDiskMarker(title, !markedOtherwise);
     return withoutTrailingBrackets(title);
 }
 

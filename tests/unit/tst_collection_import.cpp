@@ -110,6 +110,15 @@ private slots:
         QTest::newRow("disks named only by number take their folder's name") << QStringList {
             "Lotus Turbo Challenge/Disk2.adf", "Lotus Turbo Challenge/Disk1.adf", "Elite/disk-1.adf"
         } << QStringList { "Elite = disk-1.adf", "Lotus Turbo Challenge = Disk1.adf + Disk2.adf" };
+        QTest::newRow("-N beside (Disk x of y): two games")
+            << QStringList { "Apache-2 (Disk 1 of 2).adf", "Apache-1 (Disk 2 of 2).adf",
+                   "Apache-1 (Disk 1 of 2).adf", "Apache-2 (Disk 2 of 2).adf" }
+            << QStringList {
+                   "Apache-1 = Apache-1 (Disk 1 of 2).adf + Apache-1 (Disk 2 of 2).adf",
+                   "Apache-2 = Apache-2 (Disk 1 of 2).adf + Apache-2 (Disk 2 of 2).adf",
+               };
+        QTest::newRow("-N alone: one game") << QStringList { "Apache-2.adf",
+            "Apache-1.adf" } << QStringList { "Apache = Apache-1.adf + Apache-2.adf" };
         QTest::newRow("the same name in two folders")
             << QStringList { "US/Xenon 2 (Disk 1 of 2).adf", "EU/Xenon 2 (Disk 1 of 2).adf",
                    "EU/Xenon 2 (Disk 2 of 2).adf" }

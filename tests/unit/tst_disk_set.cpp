@@ -40,6 +40,11 @@ private slots:
             << QStringList { "Banshee (AGA) Disk1.adf", "Banshee (AGA) Disk2.adf" } << "Banshee";
         QTest::newRow("dash and of")
             << QStringList { "Monkey Island 2 - Disk 1 of 4.adf" } << "Monkey Island 2";
+        QTest::newRow("-N beside another marker is part of the title") << QStringList {
+            "Apache-1 (1990)(Disk 1 of 2).adf", "Apache-1 (1990)(Disk 2 of 2).adf"
+        } << "Apache-1";
+        QTest::newRow("-N beside a Disk word")
+            << QStringList { "Lotus-3 Disk1.adf", "Lotus-3 Disk2.adf" } << "Lotus-3";
         QTest::newRow("single disk") << QStringList { "Lemmings.adf" } << "Lemmings";
         QTest::newRow("single disk, number in the title") << QStringList { "F-16.ipf" } << "F-16";
         QTest::newRow("single disk, only a marker") << QStringList { "Disk1.adf" } << "Disk1";
