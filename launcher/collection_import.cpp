@@ -13,7 +13,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace tarvolin {
 
@@ -24,6 +29,29 @@ namespace {
 constexpr int kCollectionDepth = 8;
 
 const QLatin1String kFsUaeSuffix(".fs-uae");
+
+#ifdef Q_OS_UNIX
+// The names in folder whose bytes are no UTF-8, decoded with U+FFFD for the user. Qt's listing
+// passes over them without a word, as it finds no file by the decoded name.
+QStringList namesNotUtf8(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue; // hidden, as the walk passes over them
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(name);
+        if (utf8.hasError())
+            names.append(decoded);
+    }
+    ::closedir(dir);
+    return names;
+}
+#endif
 
 bool isFsUaeConfig(const QString& fileName)
 {
@@ -77,15 +105,23 @@ CollectionWalk::CollectionWalk(const QList<QUrl>& urls)
         const QString shownAs = info.fileName().isEmpty() ? QDir::toNativeSeparators(info.filePath())
                                                          : info.fileName();
         // A link dropped by the user is what they meant; only links met on the walk stay out.
-        take(info.absoluteFilePath(), shownAs, info.isDir(), false, 0);
+        take(QFileInfo(info.absoluteFilePath()), shownAs, false, 0);
     }
 }
 
-void CollectionWalk::take(
-    const QString& path, const QString& shownAs, bool isDir, bool isLink, int depth)
+CollectionWalk::~CollectionWalk() = default;
+
+void CollectionWalk::take(const QFileInfo& entry, const QString& shownAs, bool metOnWalk, int depth)
 {
-    if (isDir) {
-        if (isLink)
+    const QString path = entry.filePath();
+    const QString name = fileNameOf(path);
+    if (metOnWalk && entry.isSymLink() && !entry.exists()) {
+        m_finds.leftOut.append(
+            shownAs + QCoreApplication::translate("CollectionWalk", ": a link that leads nowhere"));
+        return;
+    }
+    if (entry.isDir()) {
+        if (metOnWalk && entry.isSymLink())
             m_finds.leftOut.append(QCoreApplication::translate(
                 "CollectionWalk", "%1%2: a link to a folder, not followed")
                                        .arg(shownAs, QString(QDir::separator())));
@@ -97,7 +133,12 @@ void CollectionWalk::take(
             m_folders.append({ path, shownAs, depth });
         return;
     }
-    const QString name = fileNameOf(path);
+    if (!entry.isFile()) {
+        m_finds.leftOut.append(shownAs
+            + QCoreApplication::translate(
+                "CollectionWalk", ": no plain file (a pipe, a device or a socket)"));
+        return;
+    }
     if (isFloppyImage(name))
         m_finds.images.append(path);
     else if (isFsUaeConfig(name))
@@ -112,28 +153,43 @@ bool CollectionWalk::step(int budgetMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!m_folders.isEmpty()) {
-        const Folder folder = m_folders.takeLast();
-        ++m_foldersSeen;
-        const QDir dir(folder.path);
-        if (!dir.isReadable()) {
-            m_finds.leftOut.append(
-                QCoreApplication::translate("CollectionWalk", "%1%2: could not be read")
-                    .arg(folder.shownAs, QString(QDir::separator())));
-        } else {
-            // Hidden files are a file manager's or a system's, not the collection's.
-            const QFileInfoList entries
-                = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
-            for (const QFileInfo& entry : entries) {
-                // Shown in the platform's separators, as the user's file manager shows them.
-                take(entry.filePath(), folder.shownAs + QDir::separator() + entry.fileName(),
-                    entry.isDir(), entry.isSymLink(), folder.depth + 1);
+    // The clock is read every few entries: a look at it costs more than a name.
+    constexpr int kEntriesBetweenLooks = 64;
+    int entries = 0;
+    while (!done()) {
+        if (!m_listing) {
+            m_current = m_folders.takeLast();
+            ++m_foldersSeen;
+            if (!QDir(m_current.path).isReadable()) {
+                m_finds.leftOut.append(
+                    QCoreApplication::translate("CollectionWalk", "%1%2: could not be read")
+                        .arg(m_current.shownAs, QString(QDir::separator())));
+                continue;
             }
+            // Hidden files are a file manager's or a system's, not the collection's; System
+            // brings the pipes, devices and links to nothing, to be named as left out.
+            m_listing = std::make_unique<QDirIterator>(
+                m_current.path, QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+#ifdef Q_OS_UNIX
+            for (const QString& name : namesNotUtf8(m_current.path)) {
+                m_finds.leftOut.append(m_current.shownAs + u'/' + name
+                    + QCoreApplication::translate("CollectionWalk",
+                        ": its name is not valid UTF-8, which a command line cannot hold"));
+            }
+#endif
         }
+        while (m_listing->hasNext()) {
+            m_listing->next();
+            const QFileInfo entry = m_listing->fileInfo();
+            take(entry, m_current.shownAs + QDir::separator() + entry.fileName(), true, m_current.depth + 1);
+            if (++entries % kEntriesBetweenLooks == 0 && clock.elapsed() >= budgetMs)
+                return true;
+        }
+        m_listing.reset();
         if (clock.elapsed() >= budgetMs)
             break;
     }
-    return !m_folders.isEmpty();
+    return !done();
 }
 
 QList<CollectionGame> groupGames(QStringList imagePaths)

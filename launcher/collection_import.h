@@ -4,11 +4,14 @@
 
 #include <QChar>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 namespace tarvolin {
 
@@ -23,16 +26,20 @@ struct CollectionFinds {
 // files. Any other drop is one game's disks.
 bool isCollectionDrop(const QList<QUrl>& urls);
 
-// Looks through dropped files and folders, the folders' subfolders too, a few at a time so
-// that a window can keep answering between the steps. Links to folders are not followed, so
-// the walk never leaves what was dropped and never goes round in a circle.
+// Looks through dropped files and folders, the folders' subfolders too, a few entries at a time
+// so that a step ends soon also in a folder of a hundred thousand files. Links to folders are not
+// followed, so the walk never leaves what was dropped and never goes round in a circle. What is
+// no file nor folder (a pipe, a device, a socket, a link to nothing) and a name that is no UTF-8,
+// which no command line can hold as it is, are left out, each with why.
 class CollectionWalk {
 public:
     explicit CollectionWalk(const QList<QUrl>& urls);
+    ~CollectionWalk();
 
-    // Lists folders until about budgetMs have passed, at least one. Gives false once every
+    // Looks at entries until about budgetMs have passed, at least one. Gives false once every
     // folder has been looked through.
     bool step(int budgetMs);
+    bool done() const { return m_folders.isEmpty() && !m_listing; }
     int foldersSeen() const { return m_foldersSeen; }
     const CollectionFinds& finds() const { return m_finds; }
 
@@ -42,9 +49,12 @@ private:
         QString shownAs; // the path from the dropped folder's parent on, for messages
         int depth;
     };
-    void take(const QString& path, const QString& shownAs, bool isDir, bool isLink, int depth);
+    void take(const QFileInfo& entry, const QString& shownAs, bool metOnWalk, int depth);
 
     QList<Folder> m_folders;
+    // The folder being listed, and where its listing stands.
+    Folder m_current;
+    std::unique_ptr<QDirIterator> m_listing;
     int m_foldersSeen = 0;
     CollectionFinds m_finds;
 };

@@ -69,11 +69,20 @@ void LauncherWindow::dropEvent(QDropEvent* event)
     }
     if (m_collectionDrop)
         return; // one collection at a time
-    m_collectionDrop = new CollectionDrop(urls, this);
-    connect(m_collectionDrop, &CollectionDrop::found, this, [this](const CollectionFinds& finds) {
-        m_collectionDrop->deleteLater();
-        addCollection(finds);
-    });
+    upToDate();
+    QSet<QString> listed;
+    for (const Config& config : configs())
+        listed.insert(config.cmdLine);
+    auto import = [program = dropProgram(), folder = m_services.programFolder,
+                      listed = std::move(listed)](const CollectionFinds& finds) {
+        return importCollection(finds, program, folder, listed);
+    };
+    m_collectionDrop = new CollectionDrop(urls, this, 500, std::move(import));
+    connect(m_collectionDrop, &CollectionDrop::found, this,
+        [this](const CollectionFinds&, const CollectionImport& import) {
+            m_collectionDrop->deleteLater();
+            addCollection(import);
+        });
     connect(m_collectionDrop, &CollectionDrop::cancelled, m_collectionDrop, &QObject::deleteLater);
     m_collectionDrop->start();
 }
@@ -85,15 +94,18 @@ QString LauncherWindow::dropProgram() const
         !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
 }
 
-void LauncherWindow::addCollection(const CollectionFinds& finds)
+void LauncherWindow::addCollection(CollectionImport import)
 {
     showWholeList();
     upToDate();
+    // Another launcher may have added some of the games while the walk ran.
     QSet<QString> listed;
     for (const Config& config : configs())
         listed.insert(config.cmdLine);
-    CollectionImport import
-        = importCollection(finds, dropProgram(), m_services.programFolder, listed);
+    const qsizetype made = import.configs.size();
+    import.configs.removeIf(
+        [&listed](const Config& config) { return listed.contains(config.cmdLine); });
+    import.alreadyListed += int(made - import.configs.size());
     const qsizetype room = kMaxConfigs - configs().size();
     for (qsizetype i = room; i < import.configs.size(); ++i)
         import.leftOut.append(import.configs.at(i).name + tr(": the list is full"));

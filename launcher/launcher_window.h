@@ -24,7 +24,7 @@ namespace tarvolin {
 
 class CollectionDrop;
 class ConfigStore;
-struct CollectionFinds;
+struct CollectionImport;
 
 // frmMain: the list of configurations, the preview of the selected command line, the list
 // commands and the launch. What the list holds and how it keeps up with the store is the
@@ -124,7 +124,9 @@ private:
     const QList<Config>& configs() const { return m_session.model().configs(); }
     QString dropProgram() const;
     void addDiskSet(const QList<QUrl>& urls);
-    void addCollection(const CollectionFinds& finds);
+    // The games of a dropped collection, made on the walk's thread against the list as it was
+    // then: appended, but for those whose line the list now holds.
+    void addCollection(CollectionImport import);
     static QString listFullText(const QString& what);
     void tellListFull(const QString& what);
 

@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace tarvolin;
 using namespace tarvolin::testing;
@@ -788,7 +790,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 10000; ++i)
             QVERIFY(QDir().mkpath(dir.filePath(QString("Games/%1").arg(i))));
         QWidget window;
         window.show();
@@ -806,6 +808,51 @@ private slots:
         QCOMPARE(cancelled.size(), 1);
         QTest::qWait(50);
         QCOMPARE(found.size(), 0);
+    }
+
+    // The walk of one huge folder and the making of its games run beside the window: its event
+    // loop is never held for more than 50 ms, and the games come whole.
+    void largeImportNeverHoldsTheWindow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString games = dir.filePath("Games");
+        QVERIFY(QDir().mkpath(games));
+        constexpr int kGames = 15000;
+        for (int i = 0; i < kGames; ++i) {
+            for (int disk = 1; disk <= 2; ++disk) {
+                QFile file(games + QString("/Game-%1 (1990)(Disk %2 of 2).adf").arg(i).arg(disk));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        QWidget window;
+        window.show();
+        auto import = [](const CollectionFinds& finds) {
+            return importCollection(finds, "fs-uae", "/opt/uae", {});
+        };
+        CollectionDrop walk({ QUrl::fromLocalFile(games) }, &window, 0, import);
+        std::optional<CollectionImport> made;
+        connect(&walk, &CollectionDrop::found, this,
+            [&made](const CollectionFinds&, const CollectionImport& import) { made = import; });
+        constexpr int kTickMs = 5;
+        QTimer tick;
+        tick.setInterval(kTickMs);
+        QElapsedTimer sinceTick;
+        qint64 longestHold = 0;
+        connect(&tick, &QTimer::timeout, this,
+            [&] { longestHold = std::max(longestHold, sinceTick.restart() - kTickMs); });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        tick.start();
+        walk.start();
+        QTRY_VERIFY_WITH_TIMEOUT(made.has_value(), 60000);
+        tick.stop();
+        qInfo("%d games of two disks in one folder: made in %lld ms, the window held at most "
+              "%lld ms",
+            kGames, clock.elapsed(), longestHold);
+        QCOMPARE(made->configs.size(), kGames);
+        QVERIFY2(longestHold <= 50, qPrintable(QString::number(longestHold)));
     }
 };
 

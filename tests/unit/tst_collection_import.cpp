@@ -2,10 +2,18 @@
 #include "launcher/collection_import.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 using namespace tarvolin;
 
@@ -197,6 +205,71 @@ private slots:
         expected << "Games/Link/: a link to a folder, not followed";
 #endif
         QCOMPARE(leftOut, expected);
+    }
+
+#ifdef Q_OS_UNIX
+    // What is no file nor folder, and a name that is no UTF-8, is neither imported nor lost from
+    // sight: each is listed as left out with why.
+    void walkLeavesOutWhatIsNoFileWithWhy()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString games = root.filePath("Games");
+        makeFile(games + "/Lemmings.adf");
+        const QByteArray folder = QFile::encodeName(games);
+        QCOMPARE(::mkfifo(folder + "/Pipe.adf", 0600), 0);
+        QVERIFY(QFile::link(games + "/Gone.adf", games + "/Dangling.adf"));
+        const int bad = ::open(folder + "/Bad\xff\xfe.adf", O_WRONLY | O_CREAT, 0600);
+        QVERIFY(bad >= 0);
+        ::close(bad);
+        const bool device = ::mknod(folder + "/Device.adf", S_IFCHR | 0600, makedev(1, 3)) == 0;
+
+        const CollectionFinds finds = walked({ QUrl::fromLocalFile(games) });
+        QCOMPARE(finds.images, QStringList { games + "/Lemmings.adf" });
+        QStringList leftOut = finds.leftOut;
+        leftOut.sort();
+        QStringList expected {
+            "Games/Bad\ufffd\ufffd.adf: its name is not valid UTF-8, which a command line cannot "
+            "hold",
+            "Games/Dangling.adf: a link that leads nowhere",
+            "Games/Pipe.adf: no plain file (a pipe, a device or a socket)",
+        };
+        if (device)
+            expected.insert(2, "Games/Device.adf: no plain file (a pipe, a device or a socket)");
+        else
+            qInfo("no device file: mknod is for root");
+        // QTemporaryDir would meet the name that is no UTF-8 by its decoded name, and miss it.
+        ::unlink(folder + "/Bad\xff\xfe.adf");
+        QCOMPARE(leftOut.join("\n"), expected.join("\n"));
+    }
+#endif
+
+    // One folder of tens of thousands of images is looked through in steps that each end within
+    // the budget, the window's to answer in between.
+    void walkOfOneHugeFolderStepsShortly()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString games = root.filePath("Games");
+        QVERIFY(QDir().mkpath(games));
+        constexpr int kImages = 40000;
+        for (int i = 0; i < kImages; ++i) {
+            QFile file(games + QString("/Game %1 (Disk 1 of 2).adf").arg(i));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        CollectionWalk walk({ QUrl::fromLocalFile(games) });
+        QElapsedTimer clock;
+        qint64 longest = 0;
+        int steps = 0;
+        for (bool more = true; more; ++steps) {
+            clock.start();
+            more = walk.step(15);
+            longest = std::max(longest, clock.elapsed());
+        }
+        qInfo("%d images in one folder: %d steps, the longest %lld ms", kImages, steps, longest);
+        QCOMPARE(walk.finds().images.size(), kImages);
+        QVERIFY(steps > 1);
+        QVERIFY2(longest <= 50, qPrintable(QString::number(longest)));
     }
 
     // A file on another machine is refused as such, beside a folder as when dropped alone; this
