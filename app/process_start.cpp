@@ -1,5 +1,6 @@
 #include "app/process_start.h"
 
+#include "app/bounded_answer.h"
 #include "app/child_process.h"
 #include "cmdline/command_split.h"
 
@@ -56,7 +57,20 @@ NativeProcessStarter::NativeProcessStarter(const QString& programFolder, int wat
 
 StartOutcome NativeProcessStarter::start(const QString& commandLine, int windowState)
 {
-    const ResolvedCommand command = resolveCommandLine(commandLine, m_programFolder);
+    // The lookup and the check of the line's files look at disks, one of which may not
+    // answer: the launcher waits for them a while, never for good.
+    constexpr int kLookupMs = 1500;
+    const std::optional<ResolvedCommand> found
+        = answerWithin<ResolvedCommand>(kLookupMs, [commandLine, folder = m_programFolder] {
+              return resolveCommandLine(commandLine, folder);
+          });
+    if (!found) {
+        return { false,
+            QCoreApplication::translate("ProcessStart",
+                "The command line cannot be started now: a disk that its program or its files "
+                "are looked for on does not answer.") };
+    }
+    const ResolvedCommand& command = *found;
     if (command.executable.isEmpty())
         return { false, command.error };
 

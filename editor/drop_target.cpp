@@ -1,5 +1,6 @@
 #include "editor/drop_target.h"
 
+#include "app/bounded_answer.h"
 #include "cmdline/dropped_items.h"
 #include "widgets/file_drops.h"
 
@@ -7,26 +8,43 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
 
 namespace tarvolin {
 
 namespace {
 
-// While dragging, what the URLs say; on the drop, only files and folders that exist.
-QList<DroppedItem> localItems(const QMimeData* data, bool dropped = false)
+// A drop's checks look at the files, which a mount that does not answer would hold for good.
+constexpr int kDropMs = 1000;
+
+// While dragging, what the URLs say, without a look at the files.
+bool hasLocalPath(const QMimeData* data)
 {
-    QList<DroppedItem> items;
     if (!data || !data->hasUrls())
-        return items;
-    for (const QUrl& url : data->urls()) {
-        if (!dropped) {
-            if (const std::optional<QString> path = localPathOf(url))
-                items.append(droppedItem(*path));
-        } else if (const DroppedPath path = droppedPathOf(url); !path.path.isEmpty()) {
-            items.append(droppedItem(path.path));
-        }
-    }
-    return items;
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(
+        urls.begin(), urls.end(), [](const QUrl& url) { return localPathOf(url).has_value(); });
+}
+
+// On the drop, the files and folders that exist, as they go into cmdline; nothing where none
+// does, or where the disk they are on does not answer in time.
+std::optional<CmdlineInsertion> droppedInto(
+    const QList<QUrl>& urls, const QString& cmdline, const QString& programFolder)
+{
+    const auto made = answerWithin<std::optional<CmdlineInsertion>>(
+        kDropMs, [=]() -> std::optional<CmdlineInsertion> {
+            QList<DroppedItem> items;
+            for (const QUrl& url : urls) {
+                if (const DroppedPath path = droppedPathOf(url); !path.path.isEmpty())
+                    items.append(droppedItem(path.path));
+            }
+            if (items.isEmpty())
+                return std::nullopt;
+            return insertDropped(cmdline, items, programFolder);
+        });
+    return made ? *made : std::nullopt;
 }
 
 class FileDropFilter final : public QObject {
@@ -45,16 +63,19 @@ public:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
-            if (localItems(drag->mimeData()).isEmpty())
+            if (!hasLocalPath(drag->mimeData()))
                 return false;
             return takeAsCopy(drag);
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QList<DroppedItem> items = localItems(drop->mimeData(), true);
-            if (items.isEmpty() || !takeAsCopy(drop))
+            if (!hasLocalPath(drop->mimeData()))
                 return false;
-            insert(items);
+            const std::optional<CmdlineInsertion> insertion
+                = droppedInto(drop->mimeData()->urls(), m_txtCmdline->text(), m_programFolder);
+            if (!insertion || !takeAsCopy(drop))
+                return false;
+            insert(*insertion);
             return true;
         }
         default:
@@ -63,10 +84,8 @@ public:
     }
 
 private:
-    void insert(const QList<DroppedItem>& items)
+    void insert(const CmdlineInsertion& insertion)
     {
-        const CmdlineInsertion insertion
-            = insertDropped(m_txtCmdline->text(), items, m_programFolder);
         m_txtCmdline->setText(insertion.text);
         // The drop comes from another program's window; the caret is to take typing at once,
         // e.g. the volume name in front of a dropped folder.

@@ -1,5 +1,6 @@
 #include "editor/file_browser.h"
 
+#include "app/bounded_answer.h"
 #include "cmdline/natural_order.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPromise>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStorageInfo>
 #include <QStringListModel>
 #include <QStyle>
@@ -22,6 +24,11 @@
 #include <QToolTip>
 #include <algorithm>
 #include <memory>
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <sys/statvfs.h>
+#endif
 
 namespace tarvolin {
 
@@ -50,11 +57,18 @@ bool isListable(const QString& path)
     return true;
 }
 
+#ifdef Q_OS_WIN
 QString volumeOf(const QString& path)
 {
     const QStorageInfo storage(path);
     return storage.isValid() ? cleanFolder(storage.rootPath()) : QString();
 }
+#endif
+
+// How long the editor waits for the mounts to say what they are: a mount that does not answer
+// by then is shown as such, and the editor opens well within half a second.
+constexpr int kVolumesMs = 200;
+constexpr int kMountMs = 150;
 
 // The root first, then its folders one by one: "/a/b" gives "/", "/a", "/a/b". Worked out from
 // the text, so a folder that has gone or cannot be read still shows the way back up.
@@ -155,7 +169,45 @@ void paintDriveBox(QComboBox* box)
 struct Volume {
     QString rootPath;
     QString text;
+    bool answering = true; // false: a mount that did not say what it is in time
 };
+
+#ifndef Q_OS_WIN
+// The mount points as the kernel lists them, read without asking any mount; none where the
+// system keeps no such list. Pseudo file systems of the kernel are no place for disk images.
+QStringList listedMountPoints()
+{
+    QStringList points;
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return points;
+    static const QStringList kernelOwn { QStringLiteral("/proc"), QStringLiteral("/sys"),
+        QStringLiteral("/dev"), QStringLiteral("/run") };
+    while (!mounts.atEnd()) {
+        const QList<QByteArray> fields = mounts.readLine().split(' ');
+        if (fields.size() < 3)
+            continue;
+        // Blanks and the like in a mount point are written as octal escapes ("\040").
+        QByteArray point;
+        const QByteArray& written = fields.at(1);
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            if (written[i] == '\\' && i + 3 < written.size()) {
+                point += char(written.mid(i + 1, 3).toInt(nullptr, 8));
+                i += 3;
+            } else {
+                point += written[i];
+            }
+        }
+        const QString root = cleanFolder(QFile::decodeName(point));
+        const bool ofTheKernel = std::any_of(kernelOwn.cbegin(), kernelOwn.cend(),
+            [&](const QString& top) { return root == top || root.startsWith(top + u'/'); });
+        if (!ofTheKernel && !points.contains(root))
+            points.append(root);
+    }
+    return points;
+}
+#endif
+
 QList<Volume> mountedVolumes()
 {
     QList<Volume> volumes;
@@ -165,15 +217,44 @@ QList<Volume> mountedVolumes()
         volumes.append({ root, QDir::toNativeSeparators(root) });
     }
 #else
-    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        if (!storage.isValid())
-            continue;
-        const QString root = cleanFolder(storage.rootPath());
-        // A folder mounted twice (bind mounts) is still one place to the user.
-        if (std::any_of(volumes.cbegin(), volumes.cend(),
-                [&](const Volume& v) { return v.rootPath == root; }))
-            continue;
-        volumes.append({ root, root });
+    // Qt asks every mount for its sizes, and one that never answers would hold the window
+    // for good; so it is asked beside the window, and where it does not answer in time each
+    // mount the kernel lists is asked on its own.
+    const std::optional<QList<QStorageInfo>> all = answerWithin<QList<QStorageInfo>>(
+        kVolumesMs, [] { return QStorageInfo::mountedVolumes(); });
+    if (all) {
+        for (const QStorageInfo& storage : *all) {
+            if (!storage.isValid())
+                continue;
+            const QString root = cleanFolder(storage.rootPath());
+            // A folder mounted twice (bind mounts) is still one place to the user.
+            if (std::any_of(volumes.cbegin(), volumes.cend(),
+                    [&](const Volume& v) { return v.rootPath == root; }))
+                continue;
+            volumes.append({ root, root });
+        }
+    } else {
+        const QStringList points = listedMountPoints();
+        std::vector<BoundedAnswer<bool>> asked;
+        asked.reserve(size_t(points.size()));
+        for (const QString& point : points) {
+            asked.emplace_back([path = QFile::encodeName(point)] {
+                struct statvfs info { };
+                return ::statvfs(path.constData(), &info) == 0;
+            });
+        }
+        // All are asked at once, so one that hangs costs the time of one.
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const std::optional<bool> answered = asked[size_t(i)].within(kMountMs);
+            if (answered && !*answered)
+                continue;
+            const QString& root = points.at(i);
+            volumes.append({ root,
+                answered
+                    ? root
+                    : QCoreApplication::translate("FileBrowser", "%1 (not answering)").arg(root),
+                bool(answered) });
+        }
     }
     // In a chroot or a container the mount table may not name our own root at all; the root
     // folder is always there to browse.
@@ -375,8 +456,15 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
     Drive1->installEventFilter(this);
 
     const QList<Volume> volumes = mountedVolumes();
-    for (const Volume& volume : volumes)
+    auto* items = qobject_cast<QStandardItemModel*>(Drive1->model());
+    for (const Volume& volume : volumes) {
         Drive1->addItem(volume.text, volume.rootPath);
+        if (!volume.answering && items) {
+            QStandardItem* item = items->item(Drive1->count() - 1);
+            item->setEnabled(false); // greyed: opening it would only wait
+            item->setToolTip(tr("This mount does not answer: its server or program may be gone."));
+        }
+    }
     const QString startVolume = volumeOf(m_startFolder);
     if (!startVolume.isEmpty() && Drive1->findData(startVolume) < 0)
         Drive1->addItem(QDir::toNativeSeparators(startVolume), startVolume);
@@ -446,6 +534,24 @@ void FileBrowser::setDir1Path(const QString& path)
     }
     Dir1_Change();
 }
+
+#ifndef Q_OS_WIN
+QString FileBrowser::volumeOf(const QString& path) const
+{
+    // The longest mount point in the list that holds the path, read from the text: asking the
+    // path's own mount could hang on one that does not answer.
+    const QString folder = cleanFolder(path);
+    QString best;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = Drive1->itemData(i).toString();
+        const bool holds
+            = root == QLatin1String("/") || folder == root || folder.startsWith(root + u'/');
+        if (holds && root.size() > best.size())
+            best = root;
+    }
+    return best;
+}
+#endif
 
 void FileBrowser::Drive1_Change()
 {

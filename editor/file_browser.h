@@ -109,6 +109,10 @@ private:
     void openDir1Row(const QModelIndex& index);
     void showListing(const FolderListing& listing);
     bool eventFilter(QObject* watched, QEvent* event) override;
+#ifndef Q_OS_WIN
+    // The volume in the drive list that holds path; empty where none does.
+    QString volumeOf(const QString& path) const;
+#endif
 
     QComboBox* Drive1;
     BrowserList* Dir1;

@@ -1,6 +1,7 @@
 // What a file manager's drop on the launcher adds: disk images as one configuration, a
 // collection of games as one each.
 
+#include "app/bounded_answer.h"
 #include "app/dialogs.h"
 #include "launcher/collection_drop.h"
 #include "launcher/disk_set.h"
@@ -33,6 +34,14 @@ QString nameList(const QStringList& names)
     return text;
 }
 
+// A drop's checks look at the files, which a mount that does not answer would hold for good.
+constexpr int kDropMs = 1000;
+
+bool fsUaeOnPath()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty();
+}
+
 bool hasLocalFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls())
@@ -63,7 +72,13 @@ void LauncherWindow::dropEvent(QDropEvent* event)
     // The drop comes from another program's window; the message and the new configuration are
     // to be seen at once.
     activateWindow();
-    if (!isCollectionDrop(urls)) {
+    const std::optional<bool> collection
+        = answerWithin<bool>(kDropMs, [urls] { return isCollectionDrop(urls); });
+    if (!collection) {
+        tellNoAnswer();
+        return;
+    }
+    if (!*collection) {
         addDiskSet(urls);
         return;
     }
@@ -91,7 +106,21 @@ QString LauncherWindow::dropProgram() const
 {
     const int selected = selectedRow();
     return diskSetProgram(selected >= 0 ? configs().at(selected).cmdLine : QString(),
-        !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty());
+        answerWithin<bool>(kDropMs, fsUaeOnPath).value_or(false));
+}
+
+void LauncherWindow::tellAfterTheDrop(const QString& text)
+{
+    // After the drop has been answered: a modal box inside it would hold up the file manager
+    // the drop came from until OK.
+    QTimer::singleShot(
+        0, this, [this, text] { m_services.dialogs.error(this, tr(kTitle), text); });
+}
+
+void LauncherWindow::tellNoAnswer()
+{
+    tellAfterTheDrop(tr("Nothing was added: a disk that the dropped files are on does not "
+                        "answer."));
 }
 
 void LauncherWindow::addCollection(CollectionImport import)
@@ -143,14 +172,18 @@ void LauncherWindow::addDiskSet(const QList<QUrl>& urls)
     showWholeList();
     upToDate();
     const int selected = selectedRow();
-    const DiskSetDrop drop = diskSetFromDrop(urls, dropProgram(), m_services.programFolder);
+    const QString line = selected >= 0 ? configs().at(selected).cmdLine : QString();
+    const std::optional<DiskSetDrop> asked
+        = answerWithin<DiskSetDrop>(kDropMs, [urls, line, folder = m_services.programFolder] {
+              return diskSetFromDrop(urls, diskSetProgram(line, fsUaeOnPath()), folder);
+          });
+    if (!asked) {
+        tellNoAnswer();
+        return;
+    }
+    const DiskSetDrop& drop = *asked;
     const QString kinds = floppyImageKinds();
-    // After the drop has been answered: a modal box inside it would hold up the file manager
-    // the drop came from until OK.
-    const auto tellAfterDrop = [this](const QString& text) {
-        QTimer::singleShot(
-            0, this, [this, text] { m_services.dialogs.error(this, tr(kTitle), text); });
-    };
+    const auto tellAfterDrop = [this](const QString& text) { tellAfterTheDrop(text); };
     if (drop.isEmpty()) {
         tellAfterDrop(tr("Tarvolin makes a configuration only from floppy disk images (%1). "
                          "Nothing was added; not taken:\n\n%2")

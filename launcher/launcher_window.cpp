@@ -1,5 +1,6 @@
 #include "launcher/launcher_window.h"
 
+#include "app/bounded_answer.h"
 #include "app/conversions.h"
 #include "app/dialogs.h"
 #include "app/process_start.h"
@@ -129,7 +130,15 @@ void LauncherWindow::createControls()
     installLauncherKeys(lstConfigs, { cmdRun, cmdChange, cmdDelete, cmdUp, cmdDown });
     setLauncherKeyTooltips(this);
     connect(txtConfig, &QLineEdit::textChanged, this, [this](const QString& line) {
-        txtConfig->setToolTip(startPreviewTooltip(line, m_services.programFolder));
+        // The preview looks for the program, on a disk that may not answer.
+        constexpr int kPreviewMs = 200;
+        txtConfig->setToolTip(
+            answerWithin<QString>(kPreviewMs,
+                [line, folder = m_services.programFolder] {
+                    return startPreviewTooltip(line, folder);
+                })
+                .value_or(tr(
+                    "The program cannot be looked for now: a disk on its way does not answer.")));
     });
 }
 

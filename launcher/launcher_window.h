@@ -124,6 +124,9 @@ private:
     const QList<Config>& configs() const { return m_session.model().configs(); }
     QString dropProgram() const;
     void addDiskSet(const QList<QUrl>& urls);
+    void tellAfterTheDrop(const QString& text);
+    // A drop whose files are on a disk that did not answer in time.
+    void tellNoAnswer();
     // The games of a dropped collection, made on the walk's thread against the list as it was
     // then: appended, but for those whose line the list now holds.
     void addCollection(CollectionImport import);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tarvolin {
+
+// A question for the file system that may never be answered (a mount whose server is gone, a
+// FUSE file system that hangs), asked on a thread of its own so that a window's thread never
+// waits on it longer than it chooses. A thread that never comes back is left to itself; it
+// holds nothing of the asker's but the question and its own place for the answer.
+template <typename T> class BoundedAnswer {
+public:
+    // Asks at once.
+    explicit BoundedAnswer(std::function<T()> question)
+        : m_shared(std::make_shared<Shared>())
+    {
+        m_clock.start();
+        std::thread([shared = m_shared, question = std::move(question)] {
+            T answer = question();
+            const std::lock_guard<std::mutex> hold(shared->lock);
+            shared->answer = std::move(answer);
+            shared->answered.notify_all();
+        }).detach();
+    }
+
+    // The answer, once it came within timeoutMs of the question; nothing after that. Where an
+    // application runs, its events other than the user's input are handled while it waits, so
+    // that the windows keep painting; a user's click waits, and cannot start a second question
+    // inside this one.
+    std::optional<T> within(int timeoutMs)
+    {
+        // Most answers come in microseconds; a short wait spares the event loop.
+        if (std::optional<T> answer = waitFor(std::min<qint64>(remaining(timeoutMs), 5)))
+            return answer;
+        if (QCoreApplication::instance() && remaining(timeoutMs) > 0) {
+            QEventLoop loop;
+            QTimer look;
+            look.setInterval(2);
+            QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+                if (answered() || remaining(timeoutMs) <= 0)
+                    loop.quit();
+            });
+            look.start();
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return waitFor(remaining(timeoutMs));
+    }
+
+private:
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable answered;
+        std::optional<T> answer;
+    };
+
+    qint64 remaining(int timeoutMs) const
+    {
+        return std::max<qint64>(0, timeoutMs - m_clock.elapsed());
+    }
+    bool answered() const
+    {
+        const std::lock_guard<std::mutex> hold(m_shared->lock);
+        return m_shared->answer.has_value();
+    }
+    std::optional<T> waitFor(qint64 ms)
+    {
+        std::unique_lock<std::mutex> hold(m_shared->lock);
+        m_shared->answered.wait_for(
+            hold, std::chrono::milliseconds(ms), [this] { return m_shared->answer.has_value(); });
+        return m_shared->answer;
+    }
+
+    std::shared_ptr<Shared> m_shared;
+    QElapsedTimer m_clock;
+};
+
+// question's answer where it comes within timeoutMs, as BoundedAnswer::within waits for it.
+template <typename T> std::optional<T> answerWithin(int timeoutMs, std::function<T()> question)
+{
+    return BoundedAnswer<T>(std::move(question)).within(timeoutMs);
+}
+
+} // namespace tarvolin
