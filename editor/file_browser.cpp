@@ -67,8 +67,8 @@ QString volumeOf(const QString& path)
 
 // How long the editor waits for the mounts to say what they are: a mount that does not answer
 // by then is shown as such, and the editor opens well within half a second.
-constexpr int kVolumesMs = 200;
-constexpr int kMountMs = 150;
+constexpr int kVolumesMs = 150;
+constexpr int kMountMs = 100;
 
 // The root first, then its folders one by one: "/a/b" gives "/", "/a", "/a/b". Worked out from
 // the text, so a folder that has gone or cannot be read still shows the way back up.
@@ -183,8 +183,9 @@ QStringList listedMountPoints()
         return points;
     static const QStringList kernelOwn { QStringLiteral("/proc"), QStringLiteral("/sys"),
         QStringLiteral("/dev"), QStringLiteral("/run") };
-    while (!mounts.atEnd()) {
-        const QList<QByteArray> fields = mounts.readLine().split(' ');
+    // Read to its end: the kernel's file tells no size, so that atEnd() would be at once.
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 3)
             continue;
         // Blanks and the like in a mount point are written as octal escapes ("\040").
