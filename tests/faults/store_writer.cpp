@@ -1,7 +1,8 @@
 // A launcher reduced to its saves, for the tests that kill a save half-way or run two at once:
 //   store_writer FILE flip           saves version 0 and 1 of every configuration in turn, forever
-//   store_writer FILE churn ROUNDS   appends and removes its own configurations, saving each time,
-//                                    once a line on its standard input says go
+//   store_writer FILE churn ROUNDS   appends configurations and removes the last one, saving each
+//                                    time, once a line on its standard input says go; says
+//                                    "added NAME" and "removed NAME" for each
 //   store_writer FILE load           loads the store and ends, with its message where it fails
 //   store_writer FILE hold           takes the store's lock, says so, and waits to be killed
 // Each configuration's command line is "cmd " followed by its name, so a store mixed from two
@@ -61,10 +62,12 @@ int main(int argc, char* argv[])
     for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) { }
     for (int round = 0; round < rounds; ++round) {
         if (round % 3 == 2 && !configs.isEmpty()) {
+            std::printf("removed %s\n", qPrintable(configs.last().name));
             configs.removeLast();
         } else {
             const QString name = QStringLiteral("%1 round %2").arg(me).arg(round);
             configs.append({ name, QStringLiteral("cmd ") + name });
+            std::printf("added %s\n", qPrintable(name));
         }
         const StoreResult saved = store.SaveConfigs(configs);
         if (!saved) {

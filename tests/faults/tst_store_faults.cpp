@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -651,7 +652,9 @@ private slots:
     }
 
     // Two launchers saving on one store at once: both finish, what is left is a whole store
-    // whose every configuration has its own command line, and neither lost the other's work.
+    // whose every configuration has its own command line, and neither lost the other's work:
+    // every configuration either added stays unless one of them removed it, and none removed
+    // comes back.
     void twoLaunchersKeepTheStoreWhole()
     {
         QTemporaryDir dir;
@@ -678,6 +681,27 @@ private slots:
         QVERIFY2(loaded.result, qPrintable(loaded.result.message));
         // Each writer's every change is made on what the other saved: 2 + 2 x 100 added, at most
         // 2 x 50 removed (a removal of a configuration the other removed first does nothing).
+        QStringList expected { "first", "second" };
+        QSet<QString> removed;
+        for (QProcess* writer : { &a, &b }) {
+            for (const QByteArray& line : writer->readAllStandardOutput().split('\n')) {
+                if (line.startsWith("added "))
+                    expected.append(QString::fromUtf8(line.mid(6)));
+                else if (line.startsWith("removed "))
+                    removed.insert(QString::fromUtf8(line.mid(8)));
+            }
+        }
+        QCOMPARE(expected.size(), 2 + 2 * 100);
+        expected.removeIf([&removed](const QString& name) { return removed.contains(name); });
+        QStringList stored = loaded.names;
+        QStringList lost;
+        for (const QString& name : std::as_const(expected)) {
+            if (!stored.removeOne(name))
+                lost.append(name);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable("lost: " + lost.join(", ")));
+        QVERIFY2(
+            stored.isEmpty(), qPrintable("removed or twice, yet stored: " + stored.join(", ")));
         QVERIFY2(loaded.names.size() >= 102, qPrintable(QString::number(loaded.names.size())));
         for (int i = 0; i < loaded.names.size(); ++i)
             QCOMPARE(loaded.cmdLines.at(i), QStringLiteral("cmd ") + loaded.names.at(i));
