@@ -20,10 +20,10 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
-#include <QThreadPool>
 #include <QToolTip>
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #ifndef Q_OS_WIN
@@ -574,10 +574,12 @@ void FileBrowser::Dir1_Change()
     auto promise = std::make_shared<QPromise<FolderListing>>();
     m_reading.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path = m_file1Folder] {
+    // A thread of its own, not the application's pool: a folder on a mount that does not
+    // answer may never come back, and the pool is waited for when the program ends.
+    std::thread([promise, path = m_file1Folder] {
         promise->addResult(listFolder(path, [&] { return promise->isCanceled(); }));
         promise->finish();
-    });
+    }).detach();
 }
 
 void FileBrowser::showListing(const FolderListing& listing)

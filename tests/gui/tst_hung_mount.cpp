@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <thread>
@@ -142,6 +143,29 @@ private slots:
         QVERIFY(!items->item(row)->isEnabled());
         // The root and the other mounts are there to browse as ever.
         QCOMPARE(e.drive1()->itemData(0).toString(), QString("/"));
+    }
+
+    // The editor opened in the folder that holds the mount: the folder is read beside the
+    // window, which answers while the reading waits on the mount, and closes as ever.
+    void editorInTheMountsFolderStaysAnswering()
+    {
+        skipWithoutMount();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        {
+            QElapsedTimer clock;
+            clock.start();
+            EditorFixture e({ "A", "uae" }, "/opt/uae");
+            QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+            QTest::keyClicks(e.cmdline(), " -f 1");
+            QCOMPARE(e.cmdline()->text(), QString("uae -f 1"));
+            e.button("cmdOK")->click();
+            QVERIFY(!e.window->isVisible());
+        }
+        // The application's pool, which the program waits for when it ends, holds no reading
+        // that waits on the mount.
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QVERIFY(QDir::setCurrent(before));
     }
 
     // A program on the mount: the preview says it cannot be looked for, Run says why and starts
