@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include "app/bounded_answer.h"
 #include "app/dialogs.h"
 #include "cmdline/command_split.h"
 #include "cmdline/form_rewrite.h"
@@ -430,8 +431,12 @@ void EditorWindow::Load(const Config& config)
     m_lineForm = emulatorForm(cmdLine);
     showForm(m_lineForm);
     txtCmdline->setText(cmdLine);
-    // Editing a game starts where its disks are.
-    const QString disks = startFolderFor(cmdLine);
+    // Editing a game starts where its disks are, looked for beside the window: one may be on a
+    // mount that does not answer.
+    constexpr int kStartFolderMs = 100;
+    const QString disks = answerWithin<QString>(kStartFolderMs, [line = cmdLine] {
+        return startFolderFor(line);
+    }).value_or(QString());
     m_browser->setDir1Path(disks.isEmpty() ? QDir::currentPath() : disks);
     txtName->setFocus();
     txtName->setSelection(0, txtName->text().size());

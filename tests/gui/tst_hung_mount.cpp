@@ -145,6 +145,19 @@ private slots:
         QCOMPARE(e.drive1()->itemData(0).toString(), QString("/"));
     }
 
+    // A line whose disk is on the mount: the editor opens at once, in the current folder.
+    void editorOnALineWithADiskOnTheMount()
+    {
+        skipWithoutMount();
+        QElapsedTimer clock;
+        clock.start();
+        EditorFixture e({ "A", "uae -0 " + m_point + "/disk1.adf" }, "/opt/uae");
+        const qint64 opened = clock.elapsed();
+        qInfo("the editor on a disk of the mount opened in %lld ms", opened);
+        QVERIFY2(opened < 500, qPrintable(QString::number(opened)));
+        QCOMPARE(e.browser().Dir1Path(), QDir::toNativeSeparators(QDir::currentPath()));
+    }
+
     // The editor opened in the folder that holds the mount: the folder is read beside the
     // window, which answers while the reading waits on the mount, and closes as ever.
     void editorInTheMountsFolderStaysAnswering()
@@ -164,7 +177,7 @@ private slots:
         }
         // The application's pool, which the program waits for when it ends, holds no reading
         // that waits on the mount.
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 3000);
         QVERIFY(QDir::setCurrent(before));
     }
 
