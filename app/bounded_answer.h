@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
@@ -10,9 +11,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace tarvolin {
+
+// Runs work on a thread of its own that nobody waits for: the program may end while it still
+// runs, as one that waits on a mount that does not answer may never end. A QThread, whose
+// object goes once the work is done, as Qt looks after the threads it made itself.
+inline void runDetached(std::function<void()> work)
+{
+    QThread* thread = QThread::create(std::move(work));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
 
 // A question for the file system that may never be answered (a mount whose server is gone, a
 // FUSE file system that hangs), asked on a thread of its own so that a window's thread never
@@ -25,12 +35,12 @@ public:
         : m_shared(std::make_shared<Shared>())
     {
         m_clock.start();
-        std::thread([shared = m_shared, question = std::move(question)] {
+        runDetached([shared = m_shared, question = std::move(question)] {
             T answer = question();
             const std::lock_guard<std::mutex> hold(shared->lock);
             shared->answer = std::move(answer);
             shared->answered.notify_all();
-        }).detach();
+        });
     }
 
     // The answer, once it came within timeoutMs of the question; nothing after that. Where an

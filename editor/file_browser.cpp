@@ -23,7 +23,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #ifndef Q_OS_WIN
@@ -576,10 +575,10 @@ void FileBrowser::Dir1_Change()
     promise->start();
     // A thread of its own, not the application's pool: a folder on a mount that does not
     // answer may never come back, and the pool is waited for when the program ends.
-    std::thread([promise, path = m_file1Folder] {
+    runDetached([promise, path = m_file1Folder] {
         promise->addResult(listFolder(path, [&] { return promise->isCanceled(); }));
         promise->finish();
-    }).detach();
+    });
 }
 
 void FileBrowser::showListing(const FolderListing& listing)

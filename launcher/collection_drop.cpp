@@ -1,9 +1,10 @@
 #include "launcher/collection_drop.h"
 
+#include "app/bounded_answer.h"
+
 #include <QProgressDialog>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace tarvolin {
 
@@ -52,7 +53,7 @@ CollectionDrop::~CollectionDrop()
 void CollectionDrop::start()
 {
     m_clock.start();
-    std::thread([shared = m_shared, urls = m_urls, import = m_import] {
+    runDetached([shared = m_shared, urls = m_urls, import = m_import] {
         CollectionWalk walk(urls);
         bool more = true;
         while (more && !shared->cancelled) {
@@ -71,7 +72,7 @@ void CollectionDrop::start()
             shared->import = std::move(made);
         }
         shared->done = true;
-    }).detach();
+    });
     m_poll.start();
 }
 
