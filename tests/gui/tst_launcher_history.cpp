@@ -790,7 +790,13 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (int i = 0; i < 10000; ++i)
+        // Enough that the walk is still on when the dialog comes; under Wine fewer do.
+#ifdef Q_OS_WIN
+        constexpr int kFolders = 3000;
+#else
+        constexpr int kFolders = 10000;
+#endif
+        for (int i = 0; i < kFolders; ++i)
             QVERIFY(QDir().mkpath(dir.filePath(QString("Games/%1").arg(i))));
         QWidget window;
         window.show();
@@ -818,7 +824,12 @@ private slots:
         QVERIFY(dir.isValid());
         const QString games = dir.filePath("Games");
         QVERIFY(QDir().mkpath(games));
+#ifdef Q_OS_WIN
+        // Under Wine each new file is slow: tens of thousands take minutes.
+        constexpr int kGames = 1500;
+#else
         constexpr int kGames = 15000;
+#endif
         for (int i = 0; i < kGames; ++i) {
             for (int disk = 1; disk <= 2; ++disk) {
                 QFile file(games + QString("/Game-%1 (1990)(Disk %2 of 2).adf").arg(i).arg(disk));

@@ -252,7 +252,12 @@ private slots:
         QVERIFY(root.isValid());
         const QString games = root.filePath("Games");
         QVERIFY(QDir().mkpath(games));
+#ifdef Q_OS_WIN
+        // Under Wine each new file is slow: tens of thousands take minutes.
+        constexpr int kImages = 4000;
+#else
         constexpr int kImages = 40000;
+#endif
         for (int i = 0; i < kImages; ++i) {
             QFile file(games + QString("/Game %1 (Disk 1 of 2).adf").arg(i));
             QVERIFY(file.open(QIODevice::WriteOnly));
