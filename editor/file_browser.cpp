@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QToolTip>
 #include <algorithm>
 #include <memory>
@@ -573,12 +574,19 @@ void FileBrowser::Dir1_Change()
     auto promise = std::make_shared<QPromise<FolderListing>>();
     m_reading.setFuture(promise->future());
     promise->start();
-    // A thread of its own, not the application's pool: a folder on a mount that does not
-    // answer may never come back, and the pool is waited for when the program ends.
-    runDetached([promise, path = m_file1Folder] {
+    auto read = [promise, path = m_file1Folder] {
         promise->addResult(listFolder(path, [&] { return promise->isCanceled(); }));
         promise->finish();
-    });
+    };
+#ifdef Q_OS_WIN
+    // Windows ends a program's other threads wherever they stand, with what locks they hold, and
+    // its end could then wait on one for good: there the program waits for the reading instead.
+    QThreadPool::globalInstance()->start(read);
+#else
+    // A thread of its own, not the application's pool: a folder on a mount that does not
+    // answer may never come back, and the pool is waited for when the program ends.
+    runDetached(read);
+#endif
 }
 
 void FileBrowser::showListing(const FolderListing& listing)
