@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
@@ -16,12 +17,18 @@ namespace tarvolin {
 
 // Runs work on a thread of its own that nobody waits for: the program may end while it still
 // runs, as one that waits on a mount that does not answer may never end. A QThread, whose
-// object goes once the work is done, as Qt looks after the threads it made itself.
+// object goes once the work is done. Windows ends a program's other threads wherever they
+// stand, with the locks they hold, and a program's end hung so under Wine: there the work runs
+// on the application's pool, which the program waits for at its end.
 inline void runDetached(std::function<void()> work)
 {
+#ifdef Q_OS_WIN
+    QThreadPool::globalInstance()->start(std::move(work));
+#else
     QThread* thread = QThread::create(std::move(work));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
+#endif
 }
 
 // A question for the file system that may never be answered (a mount whose server is gone, a
