@@ -73,6 +73,12 @@ QList<NamedFile> namedFiles(const QStringList& arguments, EmulatorForm form)
 
 QList<NamedFile> missingFiles(const QString& commandLine)
 {
+    return missingFiles(commandLine, [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+QList<NamedFile> missingFiles(
+    const QString& commandLine, const std::function<bool(const QString&)>& there)
+{
     QString error;
     const QStringList words = splitCommandLine(commandLine, &error);
     if (!error.isEmpty() || words.isEmpty())
@@ -82,7 +88,7 @@ QList<NamedFile> missingFiles(const QString& commandLine)
     for (const NamedFile& file : namedFiles(words.mid(1), form)) {
         if (form == EmulatorForm::FsUae && QDir::isRelativePath(file.path))
             continue;
-        if (!QFileInfo::exists(file.path))
+        if (!there(file.path))
             missing.append(file);
     }
     return missing;

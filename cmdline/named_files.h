@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tarvolin {
 
@@ -29,5 +30,9 @@ QList<NamedFile> namedFiles(const QStringList& arguments, EmulatorForm form);
 // its own folders, so on fs-uae lines only absolute paths are checked. A line that cannot be
 // split names nothing.
 QList<NamedFile> missingFiles(const QString& commandLine);
+
+// The same, with there telling whether a path is there.
+QList<NamedFile> missingFiles(
+    const QString& commandLine, const std::function<bool(const QString&)>& there);
 
 } // namespace tarvolin

@@ -1,6 +1,7 @@
 #include "editor/file_browser.h"
 
 #include "app/bounded_answer.h"
+#include "app/mount_points.h"
 #include "cmdline/natural_order.h"
 
 #include <QAbstractItemView>
@@ -177,34 +178,13 @@ struct Volume {
 // system keeps no such list. Pseudo file systems of the kernel are no place for disk images.
 QStringList listedMountPoints()
 {
-    QStringList points;
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return points;
     static const QStringList kernelOwn { QStringLiteral("/proc"), QStringLiteral("/sys"),
         QStringLiteral("/dev"), QStringLiteral("/run") };
-    // Read to its end: the kernel's file tells no size, so that atEnd() would be at once.
-    for (const QByteArray& line : mounts.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3)
-            continue;
-        // Blanks and the like in a mount point are written as octal escapes ("\040").
-        QByteArray point;
-        const QByteArray& written = fields.at(1);
-        for (qsizetype i = 0; i < written.size(); ++i) {
-            if (written[i] == '\\' && i + 3 < written.size()) {
-                point += char(written.mid(i + 1, 3).toInt(nullptr, 8));
-                i += 3;
-            } else {
-                point += written[i];
-            }
-        }
-        const QString root = cleanFolder(QFile::decodeName(point));
-        const bool ofTheKernel = std::any_of(kernelOwn.cbegin(), kernelOwn.cend(),
+    QStringList points = mountPoints();
+    points.removeIf([](const QString& root) {
+        return std::any_of(kernelOwn.cbegin(), kernelOwn.cend(),
             [&](const QString& top) { return root == top || root.startsWith(top + u'/'); });
-        if (!ofTheKernel && !points.contains(root))
-            points.append(root);
-    }
+    });
     return points;
 }
 #endif

@@ -4,8 +4,22 @@
 #include "launcher/name_filter.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace tarvolin {
+
+namespace {
+
+// How long a row's file may take before the row is marked as on a disk that does not answer.
+constexpr int kFileAnswerMs = 500;
+
+} // namespace
+
+ConfigListModel::ConfigListModel(QObject* parent)
+    : QAbstractListModel(parent)
+    , m_checks([this](const QList<FileAnswer>& answers) { takeAnswers(answers); }, kFileAnswerMs)
+{
+}
 
 int ConfigListModel::rowCount(const QModelIndex& parent) const
 {
@@ -18,12 +32,18 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
         return m_configs.at(index.row()).name;
-    if (role == Qt::DecorationRole && namesMissingFiles(index.row()))
+    if (role != Qt::DecorationRole && role != Qt::AccessibleDescriptionRole
+        && role != Qt::ToolTipRole)
+        return {};
+    const std::optional<LineFiles> files = filesOf(index.row());
+    if (!files || *files == LineFiles::There)
+        return {};
+    if (role == Qt::DecorationRole)
         return m_missingMark;
-    if (role == Qt::AccessibleDescriptionRole && namesMissingFiles(index.row()))
-        return QCoreApplication::translate(
-            "ConfigListModel", "A file its command line names is missing");
-    return {};
+    return *files == LineFiles::Missing
+        ? QCoreApplication::translate("ConfigListModel", "A file its command line names is missing")
+        : QCoreApplication::translate(
+            "ConfigListModel", "A disk its command line names does not answer");
 }
 
 const QString& ConfigListModel::filterKey(int row) const
@@ -36,21 +56,53 @@ const QString& ConfigListModel::filterKey(int row) const
     return key;
 }
 
-bool ConfigListModel::namesMissingFiles(int row) const
+std::optional<LineFiles> ConfigListModel::filesOf(int row) const
 {
-    if (m_files.size() != m_configs.size())
-        m_files = QList<Files>(m_configs.size(), Files::Unknown);
-    Files& files = m_files[row];
-    if (files == Files::Unknown)
-        files = missingFiles(m_configs.at(row).cmdLine).isEmpty() ? Files::There : Files::Missing;
-    return files == Files::Missing;
+    const QString& line = m_configs.at(row).cmdLine;
+    if (line.isEmpty())
+        return LineFiles::There;
+    const auto mark = m_marks.constFind(line);
+    const bool known = mark != m_marks.cend();
+    if (known && mark->current)
+        return mark->files;
+    if (!m_asked.contains(line)) {
+        m_asked.insert(line);
+        m_checks.ask(line, m_round);
+    }
+    m_waiting.insert(row);
+    return known ? std::optional(mark->files) : std::nullopt;
+}
+
+void ConfigListModel::takeAnswers(const QList<FileAnswer>& answers)
+{
+    for (const FileAnswer& answer : answers) {
+        const bool current = answer.tag == m_round;
+        if (current)
+            m_asked.remove(answer.line);
+        FilesMark& mark = m_marks[answer.line];
+        // A late answer from before a recheck still shows until the new one comes.
+        if (current || !mark.current)
+            mark = { answer.files, current };
+    }
+    if (m_waiting.isEmpty())
+        return;
+    const auto [low, high] = std::minmax_element(m_waiting.cbegin(), m_waiting.cend());
+    const int first = *low;
+    const int last = std::min(*high, count() - 1);
+    m_waiting.clear();
+    if (first <= last)
+        emit dataChanged(index(first), index(last),
+            { Qt::DecorationRole, Qt::AccessibleDescriptionRole, Qt::ToolTipRole });
 }
 
 void ConfigListModel::recheckFiles()
 {
-    if (m_files.isEmpty() || m_configs.isEmpty())
+    if (m_marks.isEmpty() || m_configs.isEmpty())
         return;
-    m_files.fill(Files::Unknown);
+    ++m_round;
+    m_asked.clear();
+    for (FilesMark& mark : m_marks)
+        mark.current = false;
     emit dataChanged(index(0), index(count() - 1), { Qt::DecorationRole });
 }
 
@@ -74,7 +126,6 @@ void ConfigListModel::replaceRows(int first, int count, const QList<Config>& row
         beginInsertRows({}, 0, int(rows.size()) - 1);
         m_configs = rows;
         m_filterKeys.clear();
-        m_files.clear();
         endInsertRows();
         return;
     }
@@ -87,8 +138,6 @@ void ConfigListModel::replaceRows(int first, int count, const QList<Config>& row
         m_configs[first + i] = rows.at(i);
         if (!m_filterKeys.isEmpty())
             m_filterKeys[first + i] = QString();
-        if (!m_files.isEmpty())
-            m_files[first + i] = Files::Unknown;
         if (changedFrom < 0)
             changedFrom = first + i;
         changedTo = first + i;
@@ -102,16 +151,12 @@ void ConfigListModel::replaceRows(int first, int count, const QList<Config>& row
             m_configs = m_configs.mid(0, from) + rows.mid(kept) + m_configs.mid(from);
         if (!m_filterKeys.isEmpty())
             m_filterKeys.insert(from, rows.size() - kept, QString());
-        if (!m_files.isEmpty())
-            m_files.insert(from, rows.size() - kept, Files::Unknown);
         endInsertRows();
     } else if (count > kept) {
         beginRemoveRows({}, first + kept, first + count - 1);
         m_configs.remove(first + kept, count - kept);
         if (!m_filterKeys.isEmpty())
             m_filterKeys.remove(first + kept, count - kept);
-        if (!m_files.isEmpty())
-            m_files.remove(first + kept, count - kept);
         endRemoveRows();
     }
     if (changedFrom >= 0)

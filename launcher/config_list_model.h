@@ -1,17 +1,21 @@
 #pragma once
 
+#include "launcher/file_checks.h"
 #include "launcher/list_commands.h"
 #include "store/config.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QIcon>
+#include <QSet>
+#include <optional>
 
 namespace tarvolin {
 
 // The launcher's configurations, a row each, shown by their names.
 class ConfigListModel final : public QAbstractListModel {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit ConfigListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -23,12 +27,15 @@ public:
     // again only when the name changes, so that a key typed in the filter folds no name.
     const QString& filterKey(int row) const;
 
-    // Rows whose command line names a file that is missing (missingFiles) carry mark, and a
-    // description that says so. Looked at only for the rows a view asks for, the rows it shows,
-    // and kept until recheckFiles() or a change of the row.
+    // Rows whose command line names a file that is missing (missingFiles), or one on a disk that
+    // does not answer, carry mark, and a description and a tooltip that say which. Looked at
+    // beside the window only for the rows a view asks for, the rows it shows, and filled in as
+    // the answers come; kept for each command line until recheckFiles().
     void setMissingFileMark(const QIcon& mark) { m_missingMark = mark; }
-    bool namesMissingFiles(int row) const;
+    // What the files of row's command line are, where known by now.
+    std::optional<LineFiles> filesOf(int row) const;
     // Looks at every row's files again where a view asks for it: the user may have moved them.
+    // A row keeps its mark until the new answer comes.
     void recheckFiles();
 
     // Makes edit on the list. Gives false, changing nothing, where it does not fit.
@@ -45,9 +52,21 @@ private:
     // Each row's filterKey, a null text where not made yet; empty until the filter is first used,
     // so that a start-up folds nothing.
     mutable QStringList m_filterKeys;
-    // Each row's namesMissingFiles: unknown, no, yes; empty until a row is first looked at.
-    enum class Files : char { Unknown, There, Missing };
-    mutable QList<Files> m_files;
+    void takeAnswers(const QList<FileAnswer>& answers);
+
+    // What each command line asked for names, and whether that is still the answer since the
+    // last recheckFiles(); lines asked for and not answered yet; the rows that showed with no
+    // answer, to be drawn again once it comes.
+    struct FilesMark {
+        LineFiles files;
+        bool current;
+    };
+    mutable QHash<QString, FilesMark> m_marks;
+    mutable QSet<QString> m_asked;
+    mutable QSet<int> m_waiting;
+    // Which recheckFiles() an answer belongs to.
+    int m_round = 0;
+    mutable FileChecks m_checks;
     QIcon m_missingMark;
 };
 

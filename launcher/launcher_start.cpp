@@ -1,6 +1,7 @@
 // The launcher's start of a configuration, and what it keeps of itself between runs: the game
 // started last and where its windows stood.
 
+#include "app/bounded_answer.h"
 #include "app/dialogs.h"
 #include "app/process_start.h"
 #include "cmdline/named_files.h"
@@ -22,9 +23,20 @@ void LauncherWindow::cmdRun_Click()
         return;
     const Config config = configs().at(index);
     // The emulator would start on a grey screen that names the missing file; better to say so
-    // here, where the line can be mended.
-    if (const QList<NamedFile> missing = missingFiles(config.cmdLine); !missing.isEmpty()) {
-        m_services.dialogs.error(this, tr(kTitle), missingFilesMessage(config.name, missing));
+    // here, where the line can be mended. The files may lie on a disk that does not answer: the
+    // launcher waits for them a while, and not at all where the list already saw it so.
+    constexpr int kFilesMs = 1000;
+    const std::optional<QList<NamedFile>> missing
+        = m_session.model().filesOf(index) == LineFiles::NotAnswering
+        ? std::nullopt
+        : answerWithin<QList<NamedFile>>(
+            kFilesMs, [line = config.cmdLine] { return missingFiles(line); });
+    if (!missing) {
+        m_services.dialogs.error(this, tr(kTitle), notAnsweringMessage(config.name));
+        return;
+    }
+    if (!missing->isEmpty()) {
+        m_services.dialogs.error(this, tr(kTitle), missingFilesMessage(config.name, *missing));
         return;
     }
     const StartOutcome outcome = m_services.starter.start(config.cmdLine, kMinimizedFocus);

@@ -78,6 +78,15 @@ QString missingFilesMessage(const QString& name, const QList<NamedFile>& missing
             "StartMessages", "Put the files back, or mend the command line with Edit.");
 }
 
+QString notAnsweringMessage(const QString& name)
+{
+    return QCoreApplication::translate("StartMessages",
+        "\"%1\" was not started: a disk its command line names does not answer.\n\n"
+        "Its server or program may be gone. Try again once it answers, or mend the command "
+        "line with Edit.")
+        .arg(name);
+}
+
 QString describeEnd(const EarlyEnd& end)
 {
     if (!end.bySignal)

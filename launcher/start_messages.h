@@ -26,6 +26,9 @@ QString missingFilesList(const QList<NamedFile>& missing);
 // Why the configuration name was not started: the files its line names that are missing.
 QString missingFilesMessage(const QString& name, const QList<NamedFile>& missing);
 
+// Why the configuration name was not started: a disk its line names does not answer.
+QString notAnsweringMessage(const QString& name);
+
 // "with exit status 1", "by signal 11 (Segmentation fault)".
 QString describeEnd(const EarlyEnd& end);
 

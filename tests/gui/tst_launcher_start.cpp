@@ -1,9 +1,11 @@
+#include "launcher/config_list_model.h"
 #include "launcher/start_messages.h"
 #include "launcher_fixture.h"
 #include "scripts.h"
 
 #include <QFile>
 #include <QIcon>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 
 using namespace tarvolin;
@@ -150,7 +152,12 @@ private slots:
                                  .arg(disk, rom, dir.path());
         Launcher l({ "Arkanoid", "Zool" }, { line, "fs-uae --kickstart_file=" + rom });
         const QAbstractItemModel& shown = *l.list()->model();
-        QVERIFY(!shown.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        // The files are looked at beside the window; the marks come as the answers do.
+        QTRY_VERIFY(!shown.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        const auto* configs = dynamic_cast<const ConfigListModel*>(
+            qobject_cast<const QSortFilterProxyModel*>(&shown)->sourceModel());
+        QVERIFY(configs);
+        QTRY_VERIFY(configs->filesOf(1) == LineFiles::There);
         QVERIFY(shown.index(1, 0).data(Qt::DecorationRole).isNull());
         QCOMPARE(shown.index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
             QString("A file its command line names is missing"));
@@ -177,7 +184,7 @@ private slots:
         }
         QEvent activated(QEvent::ActivationChange);
         QApplication::sendEvent(l.window.get(), &activated);
-        QVERIFY(shown.index(0, 0).data(Qt::DecorationRole).isNull());
+        QTRY_VERIFY(shown.index(0, 0).data(Qt::DecorationRole).isNull());
         l.select(0);
         QTest::keyClick(l.list(), Qt::Key_Return);
         QCOMPARE(l.starter.started.size(), 1);
