@@ -1,23 +1,30 @@
 // A mount that never answers, as a FUSE file system whose program hangs or an NFS server that is
 // gone: no window waits on it. The mount is a FUSE one that this test holds and never serves,
-// made in a mount namespace of the test's own, so no other program sees it; it needs the FUSE
-// device and the right to mount, and the cases that use it are skipped, with why, without them.
+// made afresh for each case in a mount namespace of the test's own, so no other program sees it;
+// it needs the FUSE device and the right to mount, and the cases that use it are skipped, with
+// why, without them. A window's thread that waits on the mount all the same would hang the
+// whole run: a watchdog then ends the mount, which ends every call waiting on it, and the case
+// fails saying so.
 
 #include "app/bounded_answer.h"
 #include "app/process_start.h"
 #include "editor_fixture.h"
 #include "file_manager_drop.h"
+#include "launcher/config_list_model.h"
 #include "launcher_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #ifdef Q_OS_LINUX
@@ -51,6 +58,41 @@ QString privateMounts()
 #endif
 }
 
+// The entries of a folder of /proc, such as this process's threads; -1 where there is none.
+int procEntries(const QString& folder)
+{
+    const QDir dir(folder);
+    return dir.exists() ? int(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size()) : -1;
+}
+
+int threadCount()
+{
+    return procEntries(QStringLiteral("/proc/self/task"));
+}
+
+// This process's children that have not ended (or not been reaped).
+int childCount()
+{
+    int children = 0;
+    const QStringList tasks
+        = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (list.open(QIODevice::ReadOnly))
+            children
+                += int(QString::fromLatin1(list.readAll()).split(u' ', Qt::SkipEmptyParts).size());
+    }
+    return children;
+}
+
+bool isMounted(const QString& point)
+{
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    return mounts.readAll().contains(' ' + QFile::encodeName(point) + ' ');
+}
+
 } // namespace
 
 class TestHungMount : public QObject {
@@ -65,35 +107,58 @@ public:
 private slots:
     void initTestCase()
     {
-#ifdef Q_OS_LINUX
-        if (!m_noMount.isEmpty())
-            return;
+        m_threads = threadCount();
+        m_children = childCount();
         m_point = m_dir.filePath("hung");
         QVERIFY(QDir().mkpath(m_point));
-        m_fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-        QVERIFY(m_fuse >= 0);
-        // The kernel's first request is never read, so every call on the mount waits.
-        const QByteArray options
-            = "fd=" + QByteArray::number(m_fuse) + ",rootmode=40000,user_id=0,group_id=0";
-        if (::mount("tarvolin-test", QFile::encodeName(m_point).constData(), "fuse.hung",
-                MS_NOSUID | MS_NODEV, options.constData())
-            != 0) {
-            m_noMount = QStringLiteral("no FUSE mount: %1").arg(std::strerror(errno));
-            ::close(m_fuse);
-            m_fuse = -1;
-        }
-#endif
     }
 
+    void init()
+    {
+        if (!m_noMount.isEmpty())
+            return;
+        mount();
+        m_watchdogFired = false;
+        m_caseDone = false;
+        m_watchdog = std::thread([this] {
+            std::unique_lock<std::mutex> hold(m_watchdogLock);
+            if (m_watchdogWakes.wait_for(
+                    hold, std::chrono::milliseconds(kWatchdogMs), [this] { return m_caseDone; }))
+                return;
+            m_watchdogFired = true;
+            hold.unlock();
+            endMount();
+        });
+    }
+
+    void cleanup()
+    {
+        if (m_watchdog.joinable()) {
+            {
+                const std::lock_guard<std::mutex> hold(m_watchdogLock);
+                m_caseDone = true;
+            }
+            m_watchdogWakes.notify_all();
+            m_watchdog.join();
+        }
+        endMount();
+        if (m_watchdogFired)
+            QFAIL(qPrintable(QStringLiteral("the window's thread waited on the mount that does "
+                                            "not answer: the watchdog ended it after %1 s")
+                                 .arg(kWatchdogMs / 1000)));
+    }
+
+    // Once the mounts are gone, so is every thread and process the cases started: none is left
+    // waiting on them.
     void cleanupTestCase()
     {
-#ifdef Q_OS_LINUX
-        if (m_fuse < 0)
-            return;
-        // Closing the device ends every call that waits on the mount, on the threads left to it.
-        ::umount2(QFile::encodeName(m_point).constData(), MNT_DETACH);
-        ::close(m_fuse);
-#endif
+        QVERIFY(!isMounted(m_point));
+        QThreadPool::globalInstance()->waitForDone();
+        QTRY_VERIFY2_WITH_TIMEOUT(threadCount() <= m_threads,
+            qPrintable(
+                QStringLiteral("%1 threads, %2 at the start").arg(threadCount()).arg(m_threads)),
+            10000);
+        QCOMPARE(childCount(), m_children);
     }
 
     // A question that never comes back is given up after its time, and the windows paint
@@ -220,6 +285,101 @@ private slots:
         QCOMPARE(l.names(), QStringList { "A" });
     }
 
+    // The list marks each row whose disk is on the mount as not answering, and the rows before
+    // and after it as ever, while the window goes on painting; one thread at most is left to
+    // the mount. Run on such a row says so and starts nothing, at once where the list knows.
+    void listAndRunOfRowsOnAHungMount()
+    {
+        skipWithoutMount();
+        QTemporaryDir games;
+        QVERIFY(games.isValid());
+        QFile there(games.filePath("there.adf"));
+        QVERIFY(there.open(QIODevice::WriteOnly));
+        there.close();
+        QStringList names { "Missing", "There" };
+        QStringList lines { "uae -0 " + games.filePath("gone.adf"), "uae -0 " + there.fileName() };
+        constexpr int kOnTheMount = 20;
+        for (int i = 0; i < kOnTheMount; ++i) {
+            names << QStringLiteral("Hung %1").arg(i);
+            lines << QStringLiteral("fs-uae --floppy_drive_0=%1/game%2.adf").arg(m_point).arg(i);
+        }
+        names << "Missing too";
+        lines << "uae -0 " + games.filePath("gone too.adf");
+        const int hungRow = 2;
+        const int lastRow = int(names.size()) - 1;
+        QElapsedTimer clock;
+        clock.start();
+        auto l = std::make_unique<Launcher>(names, lines);
+        // At once, before the list has any answer: Run waits a while for its own.
+        l->select(hungRow);
+        l->button("cmdRun")->click();
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(l->dialogs.errors.size(), 1);
+        QVERIFY2(l->dialogs.errors.back().second.startsWith(
+                     "\"Hung 0\" was not started: a disk its command line names does not answer."),
+            qPrintable(l->dialogs.errors.back().second));
+        QVERIFY(l->starter.started.isEmpty());
+
+        QTimer paint;
+        QElapsedTimer sincePaint;
+        qint64 longestStall = 0;
+        connect(&paint, &QTimer::timeout, this,
+            [&] { longestStall = std::max(longestStall, sincePaint.restart()); });
+        sincePaint.start();
+        paint.start(10);
+        const QAbstractItemModel& shown = *l->list()->model();
+        auto said = [&](int row) {
+            return shown.index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+        };
+        const QString missing = "A file its command line names is missing";
+        const QString notAnswering = "A disk its command line names does not answer";
+        QTRY_COMPARE(said(0), missing);
+        for (int row = hungRow; row < hungRow + kOnTheMount; ++row)
+            QTRY_COMPARE(said(row), notAnswering);
+        QTRY_COMPARE(said(lastRow), missing);
+        const auto* configs = dynamic_cast<const ConfigListModel*>(
+            qobject_cast<const QSortFilterProxyModel*>(&shown)->sourceModel());
+        QVERIFY(configs);
+        QTRY_VERIFY(configs->filesOf(1) == LineFiles::There);
+        QVERIFY(!shown.index(hungRow, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(shown.index(hungRow, 0).data(Qt::ToolTipRole).toString(), notAnswering);
+        // Looked at again, as when the launcher is active again, the rows on the mount keep
+        // their mark and cost no thread more (counted below), past the time a look may take.
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(l->window.get(), &activated);
+        for (int row = 0; row <= lastRow; ++row)
+            said(row);
+        QTest::qWait(700);
+        for (int row = hungRow; row < hungRow + kOnTheMount; ++row)
+            QCOMPARE(said(row), notAnswering);
+        QCOMPARE(said(lastRow), missing);
+        paint.stop();
+        qInfo("the list marked %d rows on a mount that does not answer; the window stalled at "
+              "most %lld ms",
+            kOnTheMount, longestStall);
+        QVERIFY2(longestStall < 200, qPrintable(QString::number(longestStall)));
+        l->select(hungRow + 1);
+        clock.restart();
+        l->button("cmdRun")->click();
+        qInfo("Run on a row of the mount said so in %lld ms", clock.elapsed());
+        QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(l->dialogs.errors.size(), 2);
+        QVERIFY(l->dialogs.errors.back().second.startsWith("\"Hung 1\" was not started"));
+        QVERIFY(l->starter.started.isEmpty());
+
+        // Only the threads that still wait on the mount end with it.
+        l.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(100);
+        const int waiting = threadCount();
+        endMount();
+        QTest::qWait(500);
+        const int left = waiting - threadCount();
+        qInfo("%d threads were left to the mount", left);
+        // The list's one, the preview's of each of the two rows selected, the first Run's own.
+        QVERIFY2(left >= 1 && left <= 4, qPrintable(QString::number(left)));
+    }
+
 private:
     void skipWithoutMount()
     {
@@ -227,10 +387,54 @@ private:
             QSKIP(qPrintable(m_noMount));
     }
 
+    // A FUSE mount at m_point whose device is never read: the kernel's first request goes
+    // unanswered, so every call on the mount waits.
+    void mount()
+    {
+#ifdef Q_OS_LINUX
+        const std::lock_guard<std::mutex> hold(m_fuseLock);
+        m_fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        QVERIFY2(m_fuse >= 0, std::strerror(errno));
+        const QByteArray options
+            = "fd=" + QByteArray::number(m_fuse) + ",rootmode=40000,user_id=0,group_id=0";
+        if (::mount("tarvolin-test", QFile::encodeName(m_point).constData(), "fuse.hung",
+                MS_NOSUID | MS_NODEV, options.constData())
+            != 0) {
+            m_noMount = QStringLiteral("no FUSE mount: %1").arg(std::strerror(errno));
+            ::close(m_fuse);
+            m_fuse = -1;
+        }
+#endif
+    }
+
+    // Closing the device ends the connection, and with it every call that waits on the mount,
+    // on whatever thread; then the mount goes.
+    void endMount()
+    {
+#ifdef Q_OS_LINUX
+        const std::lock_guard<std::mutex> hold(m_fuseLock);
+        if (m_fuse < 0)
+            return;
+        ::close(m_fuse);
+        m_fuse = -1;
+        ::umount2(QFile::encodeName(m_point).constData(), MNT_DETACH);
+#endif
+    }
+
+    static constexpr int kWatchdogMs = 20000;
+
     QString m_noMount; // why there is no hung mount to test with
     QTemporaryDir m_dir;
     QString m_point;
+    std::mutex m_fuseLock;
     int m_fuse = -1;
+    std::thread m_watchdog;
+    std::mutex m_watchdogLock;
+    std::condition_variable m_watchdogWakes;
+    bool m_caseDone = false;
+    std::atomic<bool> m_watchdogFired = false;
+    int m_threads = 0; // at the start
+    int m_children = 0;
 };
 
 int main(int argc, char* argv[])
