@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -53,24 +52,17 @@ public:
     // The answer, once it came within timeoutMs of the question; nothing after that. Where an
     // application runs, its events other than the user's input are handled while it waits, so
     // that the windows keep painting; a user's click waits, and cannot start a second question
-    // inside this one.
+    // inside this one. The events are handled between short waits, not on a timer of a few
+    // milliseconds, with which the program's end hung under Wine.
     std::optional<T> within(int timeoutMs)
     {
-        // Most answers come in microseconds; a short wait spares the event loop.
-        if (std::optional<T> answer = waitFor(std::min<qint64>(remaining(timeoutMs), 5)))
-            return answer;
-        if (QCoreApplication::instance() && remaining(timeoutMs) > 0) {
-            QEventLoop loop;
-            QTimer look;
-            look.setInterval(2);
-            QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-                if (answered() || remaining(timeoutMs) <= 0)
-                    loop.quit();
-            });
-            look.start();
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // Most answers come in microseconds; a short wait spares the events.
+        std::optional<T> answer = waitFor(std::min<qint64>(remaining(timeoutMs), 5));
+        while (!answer && QCoreApplication::instance() && remaining(timeoutMs) > 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            answer = waitFor(std::min<qint64>(remaining(timeoutMs), 2));
         }
-        return waitFor(remaining(timeoutMs));
+        return answer ? answer : waitFor(remaining(timeoutMs));
     }
 
 private:
@@ -83,11 +75,6 @@ private:
     qint64 remaining(int timeoutMs) const
     {
         return std::max<qint64>(0, timeoutMs - m_clock.elapsed());
-    }
-    bool answered() const
-    {
-        const std::lock_guard<std::mutex> hold(m_shared->lock);
-        return m_shared->answer.has_value();
     }
     std::optional<T> waitFor(qint64 ms)
     {

@@ -8,6 +8,7 @@ namespace tarvolin {
 QStringList mountPoints()
 {
     QStringList points;
+#ifndef Q_OS_WIN
     QFile mounts(QStringLiteral("/proc/self/mounts"));
     if (!mounts.open(QIODevice::ReadOnly))
         return points;
@@ -31,6 +32,7 @@ QStringList mountPoints()
         if (!points.contains(root))
             points.append(root);
     }
+#endif
     return points;
 }
 

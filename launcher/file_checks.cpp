@@ -7,33 +7,30 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <condition_variable>
+#include <QMutex>
 #include <deque>
-#include <mutex>
 
 namespace tarvolin {
 
 namespace {
 
-// A worker with nothing to do ends after this long; the next line starts another.
-constexpr auto kIdle = std::chrono::seconds(2);
 // How often the window's thread looks for answers while lines are out, and while a worker is
-// left to a mount, for the answer that tells the mount is back.
-constexpr int kCollectMs = 10;
+// left to a mount, for the answer that tells the mount is back. Not more often: with timers of
+// a few milliseconds the program's end hung under Wine.
+constexpr int kCollectMs = 20;
 constexpr int kWaitedOnMs = 250;
 
 } // namespace
 
 struct FileChecks::Shared {
-    std::mutex lock;
-    std::condition_variable asked;
+    QMutex lock;
     std::deque<FileAnswer> questions;
     QList<FileAnswer> answers;
     // The mounts that a left worker waits on.
     QStringList waitedOn;
     // The worker that takes the lines: a left one sees another number and ends once it is back.
     int worker = 0;
-    bool running = false;
+    bool running = false; // a worker takes the lines; one with none left ends
     bool closed = false;
     // What the taking worker looks at, and since when.
     bool busy = false;
@@ -53,21 +50,19 @@ FileChecks::FileChecks(Answers answers, int answerMs, QObject* parent)
 
 FileChecks::~FileChecks()
 {
-    const std::lock_guard<std::mutex> hold(m_shared->lock);
+    const QMutexLocker hold(&m_shared->lock);
     m_shared->closed = true;
-    m_shared->asked.notify_all();
 }
 
 void FileChecks::ask(const QString& line, int tag)
 {
     {
-        const std::lock_guard<std::mutex> hold(m_shared->lock);
+        const QMutexLocker hold(&m_shared->lock);
         m_shared->questions.push_back({ line, tag, LineFiles::There });
         if (!m_shared->running) {
             m_shared->running = true;
             runDetached([shared = m_shared, me = m_shared->worker] { work(shared, me); });
         }
-        m_shared->asked.notify_all();
     }
     if (m_collect.interval() != kCollectMs || !m_collect.isActive())
         m_collect.start(kCollectMs);
@@ -78,7 +73,7 @@ void FileChecks::collect()
     QList<FileAnswer> answers;
     bool waiting = false;
     {
-        const std::lock_guard<std::mutex> hold(m_shared->lock);
+        const QMutexLocker hold(&m_shared->lock);
         Shared& s = *m_shared;
         answers.swap(s.answers);
         if (s.running && s.busy && s.busySince.elapsed() > m_answerMs) {
@@ -109,13 +104,13 @@ void FileChecks::work(const std::shared_ptr<Shared>& shared, int me)
 {
     Shared& s = *shared;
     const QStringList points = mountPoints();
-    std::unique_lock<std::mutex> hold(s.lock);
+    QMutexLocker hold(&s.lock);
     for (;;) {
-        const bool woken = s.asked.wait_for(
-            hold, kIdle, [&] { return s.closed || s.worker != me || !s.questions.empty(); });
         if (s.closed || s.worker != me)
             return;
-        if (!woken) {
+        // Ended at once with nothing to do: no thread waits for work, and none is left for the
+        // program's end to wait for.
+        if (s.questions.empty()) {
             s.running = false;
             return;
         }
@@ -129,7 +124,7 @@ void FileChecks::work(const std::shared_ptr<Shared>& shared, int me)
         const bool missing = !missingFiles(question.line, [&](const QString& path) {
             const QString mount = mountHolding(QDir::current().absoluteFilePath(path), points);
             {
-                const std::lock_guard<std::mutex> look(s.lock);
+                const QMutexLocker look(&s.lock);
                 if (s.waitedOn.contains(mount)) {
                     unasked = true;
                     return true;
@@ -147,7 +142,7 @@ void FileChecks::work(const std::shared_ptr<Shared>& shared, int me)
             : unasked            ? LineFiles::NotAnswering
                                  : LineFiles::There;
 
-        hold.lock();
+        hold.relock();
         s.answers.append(question);
         if (s.worker != me) {
             // Left to a mount that has answered after all: its files can be looked at again.
