@@ -256,6 +256,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         l.select(0);
+        qInfo("the preview said its program does not answer in %lld ms", clock.elapsed());
         QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(l.txtConfig()->toolTip().contains("does not answer"),
             qPrintable(l.txtConfig()->toolTip()));
@@ -263,6 +264,7 @@ private slots:
         NativeProcessStarter starter("/opt/uae");
         clock.restart();
         const StartOutcome outcome = starter.start(line, kMinimizedFocus);
+        qInfo("the start said its program does not answer in %lld ms", clock.elapsed());
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!outcome.started);
         QVERIFY2(outcome.error.contains("does not answer"), qPrintable(outcome.error));
@@ -281,6 +283,7 @@ private slots:
         sendFileManagerDrop(l.window.get(), data);
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE(l.dialogs.errors.size(), 1);
+        qInfo("the drop said a disk does not answer in %lld ms", clock.elapsed());
         QVERIFY(l.dialogs.errors.front().second.contains("does not answer"));
         QCOMPARE(l.names(), QStringList { "A" });
     }
@@ -313,6 +316,8 @@ private slots:
         // At once, before the list has any answer: Run waits a while for its own.
         l->select(hungRow);
         l->button("cmdRun")->click();
+        qInfo(
+            "Run before the list's marks said a disk does not answer in %lld ms", clock.elapsed());
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(l->dialogs.errors.size(), 1);
         QVERIFY2(l->dialogs.errors.back().second.startsWith(
