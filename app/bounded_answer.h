@@ -53,15 +53,20 @@ public:
     // application runs, its events other than the user's input are handled while it waits, so
     // that the windows keep painting; a user's click waits, and cannot start a second question
     // inside this one. The events are handled between short waits, not on a timer of a few
-    // milliseconds, with which the program's end hung under Wine.
+    // milliseconds, with which the program's end hung under Wine. On Windows no events are
+    // handled: handled inside a click's handler they left the program's end hung under Wine
+    // (in the C++ runtime's unloading), so there a window does not paint while it waits, for
+    // at most timeoutMs.
     std::optional<T> within(int timeoutMs)
     {
         // Most answers come in microseconds; a short wait spares the events.
         std::optional<T> answer = waitFor(std::min<qint64>(remaining(timeoutMs), 5));
+#ifndef Q_OS_WIN
         while (!answer && QCoreApplication::instance() && remaining(timeoutMs) > 0) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             answer = waitFor(std::min<qint64>(remaining(timeoutMs), 2));
         }
+#endif
         return answer ? answer : waitFor(remaining(timeoutMs));
     }
 

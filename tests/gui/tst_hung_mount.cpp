@@ -95,6 +95,13 @@ bool isMounted(const QString& point)
 
 } // namespace
 
+// In the case itself: QSKIP ends the function it is written in.
+#define SKIP_WITHOUT_MOUNT()                                                                       \
+    do {                                                                                           \
+        if (!m_noMount.isEmpty())                                                                  \
+            QSKIP(qPrintable(m_noMount));                                                          \
+    } while (false)
+
 class TestHungMount : public QObject {
     Q_OBJECT
 
@@ -181,7 +188,10 @@ private slots:
         *release = true;
         QVERIFY(!never);
         QVERIFY2(waited >= 190 && waited < 400, qPrintable(QString::number(waited)));
+#ifndef Q_OS_WIN
+        // Windows handles no events while it waits (bounded_answer.h says why).
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+#endif
         clock.restart();
         QCOMPARE(answerWithin<int>(5000, [] { return 42; }), std::optional<int>(42));
         QVERIFY(clock.elapsed() < 100);
@@ -190,7 +200,7 @@ private slots:
     // The editor opens at once with the mount in its drive list, greyed and said not to answer.
     void editorOpensAtOnceBesideAHungMount()
     {
-        skipWithoutMount();
+        SKIP_WITHOUT_MOUNT();
         QElapsedTimer clock;
         clock.start();
         EditorFixture e({ "A", "uae" }, "/opt/uae");
@@ -213,7 +223,7 @@ private slots:
     // A line whose disk is on the mount: the editor opens at once, in the current folder.
     void editorOnALineWithADiskOnTheMount()
     {
-        skipWithoutMount();
+        SKIP_WITHOUT_MOUNT();
         QElapsedTimer clock;
         clock.start();
         EditorFixture e({ "A", "uae -0 " + m_point + "/disk1.adf" }, "/opt/uae");
@@ -227,7 +237,7 @@ private slots:
     // window, which answers while the reading waits on the mount, and closes as ever.
     void editorInTheMountsFolderStaysAnswering()
     {
-        skipWithoutMount();
+        SKIP_WITHOUT_MOUNT();
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
         {
@@ -250,7 +260,7 @@ private slots:
     // nothing, and neither holds the window for good.
     void previewAndRunOfAProgramOnAHungMount()
     {
-        skipWithoutMount();
+        SKIP_WITHOUT_MOUNT();
         const QString line = m_point + "/uae -0 " + m_point + "/a.adf";
         Launcher l({ "A" }, { line });
         QElapsedTimer clock;
@@ -274,7 +284,7 @@ private slots:
     // its answer.
     void dropFromAHungMount()
     {
-        skipWithoutMount();
+        SKIP_WITHOUT_MOUNT();
         Launcher l({ "A" });
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(m_point + "/a.adf") });
@@ -293,7 +303,7 @@ private slots:
     // the mount. Run on such a row says so and starts nothing, at once where the list knows.
     void listAndRunOfRowsOnAHungMount()
     {
-        skipWithoutMount();
+        SKIP_WITHOUT_MOUNT();
         QTemporaryDir games;
         QVERIFY(games.isValid());
         QFile there(games.filePath("there.adf"));
@@ -386,12 +396,6 @@ private slots:
     }
 
 private:
-    void skipWithoutMount()
-    {
-        if (!m_noMount.isEmpty())
-            QSKIP(qPrintable(m_noMount));
-    }
-
     // A FUSE mount at m_point whose device is never read: the kernel's first request goes
     // unanswered, so every call on the mount waits.
     void mount()
