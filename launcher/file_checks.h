@@ -23,7 +23,8 @@ struct FileAnswer {
 // longer than answerMs answers its line NotAnswering, and the worker is left to the mount it
 // waits on: another takes the lines after it, and answers a line with a file on a mount a worker
 // still waits on NotAnswering without looking, so that no more than one thread is left to each
-// mount that does not answer. Once that mount answers, its files are looked at again.
+// mount that does not answer. Once that mount answers, the line that waited on it has its
+// answer after all, and the next look at a file there asks the mount again.
 class FileChecks final : public QObject {
 public:
     using Answers = std::function<void(const QList<FileAnswer>&)>;
