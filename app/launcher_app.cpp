@@ -18,6 +18,13 @@ namespace tarvolin {
 
 int runLauncher(int& argc, char** argv)
 {
+#ifdef Q_OS_WIN
+    // A pattern matched on a thread beside the window's (the import, the file checks) leaves that
+    // thread a compiled-pattern stack of its own, whose end hung the program's end now and then
+    // under Wine, in the C++ runtime's unloading, after every other thread had ended. Patterns
+    // are matched without it: a little slower, and no such stack.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(keys::application);
     QApplication::setApplicationVersion(QStringLiteral(TARVOLIN_VERSION));

@@ -19,6 +19,9 @@ done
 # QtTest writes to the debugger, which nobody reads here, unless told to use standard error;
 # the offscreen platform finds fonts only in a folder it is given.
 export WINEQT_FORCE_STDERR_LOGGING=1
+# As the program's own start does (runLauncher): the test programs have mains of their own, and
+# a pattern matched beside the window's thread hung their end now and then.
+export WINEQT_ENABLE_REGEXP_JIT=0
 [ -n "${WINEQT_QPA_FONTDIR:-}" ] || export WINEQT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/dejavu"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # The Wine processes a program starts (the server, the session's services and desktop, the host
