@@ -6,7 +6,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
+#include <algorithm>
 
 namespace tarvolin {
 
@@ -66,6 +69,35 @@ void QMessageBoxDialogs::error(QWidget* parent, const QString& title, const QStr
     prepare(box, title, text);
     box.setIcon(QMessageBox::Warning);
     box.setStandardButtons(QMessageBox::Ok);
+    execWide(box);
+}
+
+void QMessageBoxDialogs::report(
+    QWidget* parent, const QString& title, const QString& text, const QString& details)
+{
+    QMessageBox box(parent);
+    prepare(box, title, text);
+    box.setIcon(QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDetailedText(details);
+    if (parent) {
+        // Placed once the box is shown at its size: a box with details sizes itself late, and
+        // a window manager may put a box that came while no window of ours was active where
+        // it likes.
+        QTimer::singleShot(0, &box, [&box, parent] {
+            const QRect launcher = parent->window()->frameGeometry();
+            QRect placed = box.frameGeometry();
+            placed.moveCenter(launcher.center());
+            if (const QScreen* screen = parent->window()->screen()) {
+                const QRect room = screen->availableGeometry();
+                placed.moveLeft(std::clamp(placed.left(), room.left(),
+                    std::max(room.left(), room.right() - placed.width())));
+                placed.moveTop(std::clamp(placed.top(), room.top(),
+                    std::max(room.top(), room.bottom() - placed.height())));
+            }
+            box.move(placed.topLeft());
+        });
+    }
     execWide(box);
 }
 

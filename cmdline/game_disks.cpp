@@ -70,14 +70,15 @@ Tagged splitTags(const QString& base)
     return result;
 }
 
-} // namespace
-
-QString withoutTrailingBrackets(QString text)
+// A name without the separators and the bracketed groups at its end, each group put in
+// groups (when given) in the order written.
+QString withoutTrailingGroups(QString text, QStringList* groups)
 {
+    QStringList found;
     for (;;) {
         text = trimSeparators(text);
         if (text.isEmpty())
-            return text;
+            break;
         const QChar last = text.back();
         const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : QChar();
         qsizetype cut = -1;
@@ -92,9 +93,29 @@ QString withoutTrailingBrackets(QString text)
                 cut = opened;
         }
         if (cut < 0)
-            return text;
+            break;
+        found.prepend(text.mid(cut));
         text.truncate(cut);
     }
+    if (groups)
+        *groups = found + *groups;
+    return text;
+}
+
+// A group that names a disk of a game rather than an edition: "(Disk 2 of 3)", "(Side B)".
+bool isDiskMarkerGroup(const QString& group)
+{
+    static const QRegularExpression marker(
+        QStringLiteral("^\\((?:side[\\s_.-]*(?:\\d+|[a-z])|") + kDiskWord + QStringLiteral(")\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return marker.match(group).hasMatch();
+}
+
+} // namespace
+
+QString withoutTrailingBrackets(QString text)
+{
+    return withoutTrailingGroups(std::move(text), nullptr);
 }
 
 QString cleanTitle(const QString& name)
@@ -110,6 +131,28 @@ QString cleanTitle(const QString& name)
 QString gameTitle(const QString& fileName)
 {
     return cleanTitle(withoutExtension(fileName));
+}
+
+QStringList editionFlags(const QString& fileName)
+{
+    static const QRegularExpression diskWord(kDiskWord, QRegularExpression::CaseInsensitiveOption);
+    const QString name = withoutExtension(fileName);
+    // The groups at the end, and those before a disk marker that follows them ("Game (1991)
+    // Disk 1"), where cleanTitle() looks for the title too.
+    QStringList groups;
+    const QString rest = withoutTrailingGroups(name, &groups);
+    withoutTrailingGroups(withoutDiskMarker(rest, !name.contains(diskWord)), &groups);
+    QStringList flags;
+    for (const QString& group : std::as_const(groups)) {
+        if (group.startsWith(u'(') && group.endsWith(u')') && !isDiskMarkerGroup(group))
+            flags.append(group);
+    }
+    return flags;
+}
+
+QString gameKey(const QString& fileName)
+{
+    return (gameTitle(fileName) + u'\n' + editionFlags(fileName).join(QString())).toCaseFolded();
 }
 
 QList<GameEdition> gameEditions(const QStringList& diskPaths)
@@ -148,13 +191,13 @@ QStringList ownDiskSet(const QString& diskFileName, const QStringList& folderFil
 {
     if (!isFloppyImage(diskFileName))
         return { diskFileName };
-    const QString title = gameTitle(diskFileName).toCaseFolded();
+    const QString key = gameKey(diskFileName);
     // In the order a collection's walk sorts them, which decides the order of the editions.
     QStringList names = folderFileNames;
     std::sort(names.begin(), names.end());
     QStringList disks;
     for (const QString& name : names) {
-        if (isFloppyImage(name) && gameTitle(name).toCaseFolded() == title)
+        if (isFloppyImage(name) && gameKey(name) == key)
             disks.append(name);
     }
     for (const GameEdition& edition : gameEditions(disks)) {

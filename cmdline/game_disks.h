@@ -15,6 +15,16 @@ QString gameTitle(const QString& fileName);
 // there: "Game (1991)(Publisher)[cr" gives "Game".
 QString withoutTrailingBrackets(QString text);
 
+// The round-bracketed flags of a disk's name that make its edition, as written and in their
+// order: everything TOSEC puts in "(…)" after the title (date, publisher, language, video,
+// country, version, "(demo)") but the disk marker. "Populous (1989)(Electronic Arts)(de).adf"
+// gives "(1989)", "(Electronic Arts)", "(de)".
+QStringList editionFlags(const QString& fileName);
+
+// What the disks of one game share: its title and its edition flags, letter case aside. Disks
+// whose names differ only in their disk marker (and square-bracketed tags) have the same key.
+QString gameKey(const QString& fileName);
+
 // gameTitle() of a name that has no extension to take away.
 QString cleanTitle(const QString& name);
 
@@ -32,7 +42,7 @@ struct GameEdition {
 QList<GameEdition> gameEditions(const QStringList& diskPaths);
 
 // The set a disk belongs to among the files of its folder (file names, without the folder),
-// by the rules a collection's games go by: the floppy images of its title (letter case aside),
+// by the rules a collection's games go by: the floppy images of its gameKey(),
 // of the first of its editions that holds it, in disk order. Just the disk itself when it is
 // no floppy image or the only one of its title.
 QStringList ownDiskSet(const QString& diskFileName, const QStringList& folderFileNames);

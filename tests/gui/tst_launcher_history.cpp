@@ -734,14 +734,51 @@ private slots:
         QCOMPARE(l.dialogs.errors.size(), 1);
         const QString message = l.dialogs.errors.front().second;
         // In the separators the platform's users read.
-        QVERIFY2(message.contains(QDir::toNativeSeparators("Games/Xenon 2/readme.txt"))
-                && message.contains("Tarvolin added one configuration.")
-                && message.contains("Already in the list, and not added again: 1 of the games"),
+        QVERIFY2(message.contains("Tarvolin added one configuration: Xenon 2.")
+                && message.contains("Already in the list, and not added again: 1 of the games")
+                && message.contains("One file was left out"),
             qPrintable(message));
+        // Every file left out, whole, with why, in the box's details.
+        QCOMPARE(l.dialogs.details,
+            QStringList { QDir::toNativeSeparators("Games/Xenon 2/readme.txt")
+                + ": no disk image or FS-UAE configuration" });
 
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(l.names(), QStringList { "Lemmings" });
         QCOMPARE(l.settings.syncs, 2);
+    }
+
+    // A game edited after its import (another model, a Kickstart) is still the game of its
+    // disks: the same folder dropped again adds nothing twice and says so.
+    void secondDropAfterAnEditAddsNoDuplicate()
+    {
+        QTemporaryDir dir;
+        const QString games = makeCollection(dir,
+            { "Turrican II (1991)(Rainbow Arts)(Disk 1 of 2).adf",
+                "Turrican II (1991)(Rainbow Arts)(Disk 2 of 2).adf", "Zool (1992)(Gremlin).adf" });
+        Launcher l({ "Start" }, { "fs-uae" });
+        l.select(0);
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(games) });
+        QVERIFY(sendFileManagerDrop(l.window.get(), data).dropped);
+        QTRY_COMPARE(l.names(), (QStringList { "Start", "Turrican II", "Zool" }));
+        l.select(1);
+        whenEditorOpens([](EditorWindow* editor) {
+            auto* line = editor->findChild<QLineEdit*>("txtCmdline");
+            line->setText(line->text() + "--amiga_model=A1200 --kickstart_file=/k/kick31.rom ");
+        });
+        l.button("cmdChange")->click();
+        l.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(l.window.get()));
+        QVERIFY(l.list()->text(1) == "Turrican II");
+        const int syncs = l.settings.syncs;
+
+        QVERIFY(sendFileManagerDrop(l.window.get(), data).dropped);
+        QTRY_COMPARE(l.dialogs.errors.size(), 1);
+        QCOMPARE(l.names(), (QStringList { "Start", "Turrican II", "Zool" }));
+        QCOMPARE(l.settings.syncs, syncs);
+        QCOMPARE(l.dialogs.errors.front().second,
+            QString("Every game found is already in the list; nothing was added."));
     }
 
     // A drop that adds nothing saves nothing and says why; one that takes everything says
