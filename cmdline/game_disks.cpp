@@ -105,6 +105,10 @@ QString withoutTrailingGroups(QString text, QStringList* groups)
 // A group that names a disk of a game rather than an edition: "(Disk 2 of 3)", "(Side B)".
 bool isDiskMarkerGroup(const QString& group)
 {
+    // Most groups are no marker, which their first letter tells without the expression.
+    const QChar first = group.size() > 1 ? group.at(1).toLower() : QChar();
+    if (first != u'd' && first != u's')
+        return false;
     static const QRegularExpression marker(
         QStringLiteral("^\\((?:side[\\s_.-]*(?:\\d+|[a-z])|") + kDiskWord + QStringLiteral(")\\)$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -118,14 +122,32 @@ QString withoutTrailingBrackets(QString text)
     return withoutTrailingGroups(std::move(text), nullptr);
 }
 
-QString cleanTitle(const QString& name)
+namespace {
+
+// The title of a name without its extension and, where groups is given, its edition flags.
+QString titleOf(const QString& name, QStringList* flags)
 {
     // "Apache-1 (Disk 1 of 2)" is disk 1 of the game Apache-1, not disk 1 of Apache.
     static const QRegularExpression diskWord(kDiskWord, QRegularExpression::CaseInsensitiveOption);
     const bool markedOtherwise = name.contains(diskWord);
-    QString title = withoutTrailingBrackets(name);
-    title = withoutDiskMarker(title, !markedOtherwise);
-    return withoutTrailingBrackets(title);
+    // The groups at the end, and those before a disk marker that follows them ("Game (1991)
+    // Disk 1").
+    QStringList groups;
+    QStringList* kept = flags ? &groups : nullptr;
+    QString title = withoutTrailingGroups(name, kept);
+    title = withoutTrailingGroups(withoutDiskMarker(title, !markedOtherwise), kept);
+    for (const QString& group : std::as_const(groups)) {
+        if (group.startsWith(u'(') && group.endsWith(u')') && !isDiskMarkerGroup(group))
+            flags->append(group);
+    }
+    return title;
+}
+
+} // namespace
+
+QString cleanTitle(const QString& name)
+{
+    return titleOf(name, nullptr);
 }
 
 QString gameTitle(const QString& fileName)
@@ -133,26 +155,21 @@ QString gameTitle(const QString& fileName)
     return cleanTitle(withoutExtension(fileName));
 }
 
-QStringList editionFlags(const QString& fileName)
+QString DiskName::key() const
 {
-    static const QRegularExpression diskWord(kDiskWord, QRegularExpression::CaseInsensitiveOption);
-    const QString name = withoutExtension(fileName);
-    // The groups at the end, and those before a disk marker that follows them ("Game (1991)
-    // Disk 1"), where cleanTitle() looks for the title too.
-    QStringList groups;
-    const QString rest = withoutTrailingGroups(name, &groups);
-    withoutTrailingGroups(withoutDiskMarker(rest, !name.contains(diskWord)), &groups);
-    QStringList flags;
-    for (const QString& group : std::as_const(groups)) {
-        if (group.startsWith(u'(') && group.endsWith(u')') && !isDiskMarkerGroup(group))
-            flags.append(group);
-    }
-    return flags;
+    return (title + u'\n' + flags.join(QString())).toCaseFolded();
+}
+
+DiskName diskName(const QString& fileName)
+{
+    DiskName result;
+    result.title = titleOf(withoutExtension(fileName), &result.flags);
+    return result;
 }
 
 QString gameKey(const QString& fileName)
 {
-    return (gameTitle(fileName) + u'\n' + editionFlags(fileName).join(QString())).toCaseFolded();
+    return diskName(fileName).key();
 }
 
 QList<GameEdition> gameEditions(const QStringList& diskPaths)

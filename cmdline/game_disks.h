@@ -15,14 +15,20 @@ QString gameTitle(const QString& fileName);
 // there: "Game (1991)(Publisher)[cr" gives "Game".
 QString withoutTrailingBrackets(QString text);
 
-// The round-bracketed flags of a disk's name that make its edition, as written and in their
-// order: everything TOSEC puts in "(…)" after the title (date, publisher, language, video,
-// country, version, "(demo)") but the disk marker. "Populous (1989)(Electronic Arts)(de).adf"
-// gives "(1989)", "(Electronic Arts)", "(de)".
-QStringList editionFlags(const QString& fileName);
+// A disk's name read as a game's: its gameTitle() and its edition flags, the round-bracketed
+// groups TOSEC puts after the title (date, publisher, language, video, country, version,
+// "(demo)") but the disk marker, as written and in their order.
+// "Populous (1989)(Electronic Arts)(de).adf" has the flags "(1989)", "(Electronic Arts)", "(de)".
+struct DiskName {
+    QString title;
+    QStringList flags;
+    // What the disks of one game share, letter case aside: disks whose names differ only in
+    // their disk marker (and square-bracketed tags) have the same key.
+    QString key() const;
+};
+DiskName diskName(const QString& fileName);
 
-// What the disks of one game share: its title and its edition flags, letter case aside. Disks
-// whose names differ only in their disk marker (and square-bracketed tags) have the same key.
+// diskName(fileName).key().
 QString gameKey(const QString& fileName);
 
 // gameTitle() of a name that has no extension to take away.

@@ -312,19 +312,20 @@ QList<CollectionGame> groupGames(QStringList imagePaths)
     QHash<QString, qsizetype> groupOf;
     QList<QStringList> groups;
     QStringList titles;
+    QList<QStringList> flags; // each group's edition flags, as written in its first disk
     for (const QString& path : imagePaths) {
-        const QString fileName = fileNameOf(path);
-        const QString key = folderOf(path) + u'\n' + gameKey(fileName);
+        DiskName disk = diskName(fileNameOf(path));
+        const QString key = folderOf(path) + u'\n' + disk.key();
         auto found = groupOf.constFind(key);
         if (found == groupOf.constEnd()) {
             found = groupOf.insert(key, groups.size());
             groups.append(QStringList());
-            titles.append(gameTitle(fileName));
+            titles.append(std::move(disk.title));
+            flags.append(std::move(disk.flags));
         }
         groups[*found].append(path);
     }
     QStringList names;
-    QList<QStringList> flags; // each group's edition flags, as written in its first disk
     QHash<QString, QList<qsizetype>> editionsOf; // the groups of each name, folded
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const QStringList& disks = groups.at(g);
@@ -335,13 +336,10 @@ QList<CollectionGame> groupGames(QStringList imagePaths)
             if (name.isEmpty())
                 name = diskSetName({ fileNameOf(disks.front()) });
         } else {
-            QStringList fileNames;
-            for (const QString& disk : disks)
-                fileNames.append(fileNameOf(disk));
-            name = diskSetName(fileNames);
+            // The disks' titles differ in letter case at most: the first one's is the game's.
+            name = titles.at(g);
         }
         names.append(name);
-        flags.append(editionFlags(fileNameOf(disks.front())));
         editionsOf[name.toCaseFolded()].append(g);
     }
     QList<CollectionGame> games;
@@ -367,6 +365,24 @@ QList<CollectionGame> groupGames(QStringList imagePaths)
     return games;
 }
 
+namespace {
+
+// fileSetKey() of the paths a line names.
+QString fileSetKeyOf(QStringList paths)
+{
+    for (QString& path : paths) {
+        path = QDir::cleanPath(QDir::fromNativeSeparators(path));
+#ifdef Q_OS_WIN
+        path = path.toCaseFolded(); // one file, however its name's letters are written
+#endif
+    }
+    paths.sort();
+    paths.removeDuplicates();
+    return paths.join(u'\n');
+}
+
+} // namespace
+
 QString fileSetKey(const QString& cmdLine)
 {
     QStringList arguments = splitCommandLine(cmdLine);
@@ -380,26 +396,27 @@ QString fileSetKey(const QString& cmdLine)
             || file.option.contains(QLatin1String("cdrom"), Qt::CaseInsensitive)
             || file.option == QLatin1String("-r"))
             continue;
-        QString path = QDir::cleanPath(QDir::fromNativeSeparators(file.path));
-#ifdef Q_OS_WIN
-        path = path.toCaseFolded(); // one file, however its name's letters are written
-#endif
-        paths.append(path);
+        paths.append(file.path);
     }
-    paths.sort();
-    paths.removeDuplicates();
-    return paths.join(u'\n');
+    return fileSetKeyOf(std::move(paths));
 }
 
 CollectionImport importCollection(const CollectionFinds& finds, const QString& program,
-    const QString& programFolder, const QSet<QString>& listedFileSets, QChar separator)
+    const QString& programFolder, const QStringList& listedLines, QChar separator)
 {
     CollectionImport result;
     result.leftOut = finds.leftOut;
+    QSet<QString> listedFileSets;
+    for (const QString& line : listedLines) {
+        if (QString files = fileSetKey(line); !files.isEmpty())
+            listedFileSets.insert(std::move(files));
+        result.comparedLines.insert(line);
+    }
     struct Made {
         QString name;
         QString cmdLine;
         bool ownSaves; // a line whose saves the import keeps apart
+        QString files; // its fileSetKey()
     };
     QList<Made> lines;
     const EmulatorForm form = emulatorForm(program + u' ');
@@ -410,8 +427,11 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
             result.leftOut.append(fileNameOf(disk)
                 + QCoreApplication::translate(
                     "CollectionImport", ": more disks than the drives take"));
-        lines.append(
-            { game.name, diskSetLine(program, game.disks, programFolder, separator), fsUae });
+        // The line's key from the paths it is written with, which reading the line back would
+        // give too.
+        const QStringList paths = diskSetPaths(game.disks, form, programFolder, separator);
+        lines.append({ game.name, program + u' ' + diskSetArguments(paths, form), fsUae,
+            fileSetKeyOf(paths) });
     }
     for (const QString& path : finds.hardDrives) {
         const QFileInfo info(path);
@@ -432,18 +452,18 @@ CollectionImport importCollection(const CollectionFinds& finds, const QString& p
             volume.remove(u':');
             line += QStringLiteral("-m ") + quoteArgument(volume + u':' + native) + u' ';
         }
-        lines.append({ name, line, fsUae });
+        lines.append({ name, line, fsUae, fileSetKey(line) });
     }
     for (const QString& path : finds.fsUaeFiles) {
         const QString fileName = fileNameOf(path);
-        lines.append({ fileName.chopped(kFsUaeSuffix.size()),
-            QStringLiteral("fs-uae ") + quotedPath(QDir::toNativeSeparators(path)), false });
+        const QString line = QStringLiteral("fs-uae ") + quotedPath(QDir::toNativeSeparators(path));
+        lines.append({ fileName.chopped(kFsUaeSuffix.size()), line, false, fileSetKey(line) });
     }
     sortByName(lines);
     QSet<QString> added;
     QSet<QString> stateFolders;
     for (Made& line : lines) {
-        const QString files = fileSetKey(line.cmdLine);
+        const QString& files = line.files;
         if (listedFileSets.contains(files)) {
             ++result.alreadyListed;
             continue;

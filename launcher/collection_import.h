@@ -96,6 +96,7 @@ struct CollectionImport {
     QStringList fileSets; // each configuration's fileSetKey(), in the same order
     QStringList leftOut; // what the finds left out, then disks no drive takes
     int alreadyListed = 0; // games whose disks a listed configuration already names
+    QSet<QString> comparedLines; // the listed lines the games were compared with
 };
 
 // The disks, hard drives and FS-UAE configuration file a command line names, as one text that
@@ -107,10 +108,10 @@ QString fileSetKey(const QString& cmdLine);
 // (on the classic form a bootable folder as a mounted volume, an image left out), and every
 // FS-UAE configuration file as "fs-uae PATH" named after the file; all in name order. The
 // fs-uae lines of games and hard drives keep their saves apart: "--state_dir_name=NAME", the
-// name made a folder's name, unique in the drop. A game whose fileSetKey() is in
-// listedFileSets, or that came before in the drop, is not added.
+// name made a folder's name, unique in the drop. A game whose fileSetKey() is that of one of
+// listedLines, or of one before it in the drop, is not added.
 CollectionImport importCollection(const CollectionFinds& finds, const QString& program,
-    const QString& programFolder, const QSet<QString>& listedFileSets,
+    const QString& programFolder, const QStringList& listedLines,
     QChar separator = QDir::separator());
 
 } // namespace tarvolin

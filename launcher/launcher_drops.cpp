@@ -37,19 +37,6 @@ QString nameList(const QStringList& names)
 // A drop's checks look at the files, which a mount that does not answer would hold for good.
 constexpr int kDropMs = 1000;
 
-// What the configurations' lines name, so that a game whose disks are on a line already is not
-// added again, also after its line was edited.
-QSet<QString> listedFileSets(const QList<Config>& configs)
-{
-    QSet<QString> fileSets;
-    for (const Config& config : configs) {
-        QString files = fileSetKey(config.cmdLine);
-        if (!files.isEmpty())
-            fileSets.insert(std::move(files));
-    }
-    return fileSets;
-}
-
 // The configurations added, by name when they are few enough to read at a glance.
 QString addedText(const QList<Config>& added)
 {
@@ -116,9 +103,12 @@ void LauncherWindow::dropEvent(QDropEvent* event)
     if (m_collectionDrop)
         return; // one collection at a time
     upToDate();
-    auto import = [program = dropProgram(), folder = m_services.programFolder, lines = configs()](
-                      const CollectionFinds& finds) {
-        return importCollection(finds, program, folder, listedFileSets(lines));
+    QStringList listed;
+    for (const Config& config : configs())
+        listed.append(config.cmdLine);
+    auto import = [program = dropProgram(), folder = m_services.programFolder,
+                      listed = std::move(listed)](const CollectionFinds& finds) {
+        return importCollection(finds, program, folder, listed);
     };
     m_collectionDrop = new CollectionDrop(urls, this, 500, std::move(import));
     connect(m_collectionDrop, &CollectionDrop::found, this,
@@ -155,7 +145,14 @@ void LauncherWindow::addCollection(CollectionImport import)
     showWholeList();
     upToDate();
     // Another launcher may have added some of the games while the walk ran.
-    const QSet<QString> listed = listedFileSets(configs());
+    // Only lines the import did not see need reading; a game of their disks is listed now.
+    QSet<QString> listed;
+    for (const Config& config : configs()) {
+        if (!import.comparedLines.contains(config.cmdLine)) {
+            if (QString files = fileSetKey(config.cmdLine); !files.isEmpty())
+                listed.insert(std::move(files));
+        }
+    }
     QList<Config> toAdd;
     for (qsizetype i = 0; i < import.configs.size(); ++i) {
         if (listed.contains(import.fileSets.at(i)))

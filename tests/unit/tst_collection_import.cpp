@@ -422,6 +422,10 @@ private slots:
         QCOMPARE(import.configs[2].cmdLine,
             "uae -0 \"" + g + "/Zool Disk A.adf\" -1 \"" + g + "/Zool Disk B.adf\" ");
         QVERIFY(import.leftOut.isEmpty());
+        // What the import takes a game's disks for is what reading its line back gives.
+        QCOMPARE(import.fileSets.size(), import.configs.size());
+        for (qsizetype i = 0; i < import.configs.size(); ++i)
+            QCOMPARE(import.fileSets[i], fileSetKey(import.configs[i].cmdLine));
 
         // An fs-uae line has the disks in fs-uae's form.
         const CollectionImport fsUae = importCollection(
@@ -470,12 +474,18 @@ private slots:
         QCOMPARE(first.configs.size(), 2);
         QCOMPARE(first.alreadyListed, 0);
 
-        const QSet<QString> listed { fileSetKey(first.configs[0].cmdLine) };
+        const QStringList listed { first.configs[0].cmdLine };
         const CollectionImport again
             = importCollection(walked(both), "uae", "/opt/uae", listed, '/');
         QCOMPARE(again.configs.size(), 1);
         QCOMPARE(again.configs[0].name, "Xenon 2");
         QCOMPARE(again.alreadyListed, 1);
+
+        // Edited after the import, the line still names the game's disk.
+        const CollectionImport edited = importCollection(walked(both), "uae", "/opt/uae",
+            { "uae -r /k/kick13.rom -c 4 " + first.configs[0].cmdLine.mid(4) }, '/');
+        QCOMPARE(edited.configs, again.configs);
+        QCOMPARE(edited.alreadyListed, 1);
     }
 
     // A game is already listed when a line names its disks, whatever else the line holds and
@@ -564,7 +574,6 @@ private slots:
         makeFile(games + "/AC:DC Live.adf");
 #endif
         const CollectionFinds finds = walked({ QUrl::fromLocalFile(games) });
-        const QString g = QDir::toNativeSeparators(games);
 
         const CollectionImport fsUae = importCollection(finds, "fs-uae", "/opt/uae", {}, '/');
         QStringList lines;
@@ -584,7 +593,7 @@ private slots:
                 + "\" --state_dir_name=\"Xenon 2 (2)\" ",
         };
 #ifndef Q_OS_WIN
-        expected.prepend("AC:DC Live = fs-uae --floppy_drive_0=\"" + g
+        expected.prepend("AC:DC Live = fs-uae --floppy_drive_0=\"" + games
             + "/AC:DC Live.adf\" --state_dir_name=\"AC-DC Live\" ");
 #endif
         QCOMPARE(lines.join("\n"), expected.join("\n"));
