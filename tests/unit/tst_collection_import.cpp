@@ -585,12 +585,10 @@ private slots:
             "Workbench = fs-uae --hard_drive_0="
                 + QDir::toNativeSeparators(games + "/Workbench.hdf")
                 + " --state_dir_name=Workbench ",
-            "Xenon 2 = fs-uae --floppy_drive_0=\""
-                + QDir::toNativeSeparators(games + "/EU/Xenon 2.adf")
-                + "\" --state_dir_name=\"Xenon 2\" ",
-            "Xenon 2 = fs-uae --floppy_drive_0=\""
-                + QDir::toNativeSeparators(games + "/US/Xenon 2.adf")
-                + "\" --state_dir_name=\"Xenon 2 (2)\" ",
+            "Xenon 2 = fs-uae --floppy_drive_0=\"" + QDir::toNativeSeparators(games + "/EU")
+                + "/Xenon 2.adf" + "\" --state_dir_name=\"Xenon 2\" ",
+            "Xenon 2 = fs-uae --floppy_drive_0=\"" + QDir::toNativeSeparators(games + "/US")
+                + "/Xenon 2.adf" + "\" --state_dir_name=\"Xenon 2 (2)\" ",
         };
 #ifndef Q_OS_WIN
         expected.prepend("AC:DC Live = fs-uae --floppy_drive_0=\"" + games
