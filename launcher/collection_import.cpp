@@ -155,7 +155,9 @@ bool isCollectionDrop(const QList<QUrl>& urls)
         if (!path)
             return false;
         const QFileInfo info(*path);
-        return info.isDir() || isFsUaeConfig(info.fileName());
+        const QString name = info.fileName();
+        return info.isDir() || isFsUaeConfig(name) || endsWith(name, QLatin1String(".hdf"))
+            || endsWith(name, QLatin1String(".zip"));
     });
 }
 

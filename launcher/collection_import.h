@@ -23,8 +23,8 @@ struct CollectionFinds {
     QStringList leftOut; // what is neither, or could not be looked into, each with why
 };
 
-// Whether a drop is a collection: a folder or an FS-UAE configuration file is among its local
-// files. Any other drop is one game's disks.
+// Whether a drop is a collection: a folder, an FS-UAE configuration file, a hard-disk image or
+// a zip is among its local files. Any other drop is one game's disks.
 bool isCollectionDrop(const QList<QUrl>& urls);
 
 // Looks through dropped files and folders, the folders' subfolders too, a few entries at a time

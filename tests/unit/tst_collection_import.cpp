@@ -614,6 +614,8 @@ private slots:
         QTest::newRow("a folder") << QStringList { "A" } << true;
         QTest::newRow("an FS-UAE configuration") << QStringList { "Kick Off 2.FS-UAE" } << true;
         QTest::newRow("a disk and a folder") << QStringList { "A/Lemmings.adf", "A" } << true;
+        QTest::newRow("a zipped disk") << QStringList { "Xenon.ZIP" } << true;
+        QTest::newRow("a hard-disk image") << QStringList { "A/Lemmings.adf", "Work.hdf" } << true;
         QTest::newRow("a folder named with this machine")
             << QStringList { "//localhost/A" } << true;
         QTest::newRow("a folder on another machine") << QStringList { "//otherhost/A" } << false;
@@ -626,6 +628,8 @@ private slots:
         QVERIFY(root.isValid());
         makeFile(root.filePath("A/Lemmings.adf"));
         makeFile(root.filePath("Kick Off 2.FS-UAE"));
+        makeFile(root.filePath("Xenon.ZIP"));
+        makeFile(root.filePath("Work.hdf"));
         QList<QUrl> urls;
         for (QString name : dropped) {
             // "//HOST/" in front: the same path in a URL that names a host.
