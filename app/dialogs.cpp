@@ -81,9 +81,9 @@ void QMessageBoxDialogs::report(
     box.setStandardButtons(QMessageBox::Ok);
     box.setDetailedText(details);
     if (parent) {
-        // Placed once the box is shown at its size: a box with details sizes itself late, and
-        // a window manager may put a box that came while no window of ours was active where
-        // it likes.
+        // Placed once the box is shown at its size: the toolkit centres a box before it has
+        // sized itself, which one with details does late, and leaves the rest to the window
+        // manager.
         QTimer::singleShot(0, &box, [&box, parent] {
             const QRect launcher = parent->window()->frameGeometry();
             QRect placed = box.frameGeometry();

@@ -104,6 +104,7 @@ private slots:
     void grownWindowsKeepTheirControlsApart();
     void iconIsTheInstalledBitmaps();
     void messageBoxesCarryTheIconAndFitTheirTitle();
+    void reportOpensCentredWithEveryDetail();
     void driveBoxIsGreyWithWhiteTextInEveryStyle_data();
     void driveBoxIsGreyWithWhiteTextInEveryStyle();
 };
@@ -560,6 +561,39 @@ void TstWindowLook::messageBoxesCarryTheIconAndFitTheirTitle()
         QVERIFY(
             minimumBoxWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
     }
+}
+
+// A report of a long task, as after a collection's import: centred on the window it is about,
+// wherever that stands, and every line of its details there whole.
+void TstWindowLook::reportOpensCentredWithEveryDetail()
+{
+    QWidget launcher;
+    launcher.resize(480, 300);
+    launcher.move(QApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(300, 200));
+    launcher.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&launcher));
+    QStringList leftOut;
+    for (int i = 1; i <= 40; ++i)
+        leftOut
+            << QString("Games/Extras/File %1.txt: no disk image or FS-UAE configuration").arg(i);
+    QString details;
+    QPoint boxCentre;
+    bool shown = false;
+    // After the box has placed itself, which it does once it is shown at its size.
+    QTimer::singleShot(200, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = true;
+        details = box->detailedText();
+        boxCentre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QMessageBoxDialogs().report(
+        &launcher, "Tarvolin", "Tarvolin added 2 configurations.", leftOut.join('\n'));
+    QVERIFY(shown);
+    QCOMPARE(details, leftOut.join('\n'));
+    const QPoint off = boxCentre - launcher.frameGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
 }
 
 // The drive box as described, its field grey 808080 with the drive in white, whatever style
