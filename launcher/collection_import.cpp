@@ -117,16 +117,20 @@ QString quotedPath(const QString& path)
 }
 
 // A configuration's name as the folder fs-uae keeps its saves in: what a folder's name cannot
-// hold (a separator, ":", a control character) becomes "-", the blanks and dots a Windows
-// folder cannot end in go, and a name already in taken (letter case aside, as on Windows) gets
-// a number.
+// hold (a separator, ":", a control character) becomes "-", a name too long for a file system's
+// 255 bytes is cut, the blanks and dots a Windows folder cannot end in go, and a name already
+// in taken (letter case aside, as on Windows) gets a number.
 QString stateFolderName(const QString& name, QSet<QString>& taken)
 {
+    // At most 3 bytes a character in UTF-8, with room for the number.
+    constexpr qsizetype kLongest = 75;
     QString folder = name;
     for (QChar& c : folder) {
         if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
             c = u'-';
     }
+    if (folder.size() > kLongest)
+        folder.truncate(folder.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest);
     while (!folder.isEmpty() && (folder.back() == u'.' || folder.back().isSpace()))
         folder.chop(1);
     folder = folder.trimmed();

@@ -596,6 +596,14 @@ private slots:
 #endif
         QCOMPARE(lines.join("\n"), expected.join("\n"));
 
+        // A name longer than a folder's name can be is cut.
+        CollectionFinds longName;
+        longName.hardDrives = QStringList { "/c/" + QString(100, 'x') + ".hdf" };
+        const QString written
+            = importCollection(longName, "fs-uae", "/opt/uae", {}, '/').configs.value(0).cmdLine;
+        QVERIFY2(
+            written.endsWith(" --state_dir_name=" + QString(75, 'x') + " "), qPrintable(written));
+
         // The classic form mounts the folder as a volume and has no hard-disk image.
         const CollectionImport classic = importCollection(finds, "uae", "/opt/uae", {}, '/');
         QCOMPARE(classic.configs.size(), expected.size() - 1);
