@@ -748,37 +748,32 @@ private slots:
         QCOMPARE(l.settings.syncs, 2);
     }
 
-    // A game edited after its import (another model, a Kickstart) is still the game of its
-    // disks: the same folder dropped again adds nothing twice and says so.
+    // A game edited after its import (another model, a Kickstart, here by another launcher on
+    // the same file) is still the game of its disks: the same folder dropped again adds nothing
+    // twice and says so.
     void secondDropAfterAnEditAddsNoDuplicate()
     {
-        QTemporaryDir dir;
-        const QString games = makeCollection(dir,
-            { "Turrican II (1991)(Rainbow Arts)(Disk 1 of 2).adf",
-                "Turrican II (1991)(Rainbow Arts)(Disk 2 of 2).adf", "Zool (1992)(Gremlin).adf" });
-        Launcher l({ "Start" }, { "fs-uae" });
+        FileLauncher l({ "Start" }, { "fs-uae" });
+        const QList<QUrl> games
+            = l.makeFiles({ "Games/Turrican II (1991)(Rainbow Arts)(Disk 1 of 2).adf",
+                "Games/Turrican II (1991)(Rainbow Arts)(Disk 2 of 2).adf",
+                "Games/Zool (1992)(Gremlin).adf" });
+        const QUrl folder = QUrl::fromLocalFile(l.file("Games"));
         l.select(0);
-        QMimeData data;
-        data.setUrls({ QUrl::fromLocalFile(games) });
-        QVERIFY(sendFileManagerDrop(l.window.get(), data).dropped);
-        QTRY_COMPARE(l.names(), (QStringList { "Start", "Turrican II", "Zool" }));
-        l.select(1);
-        whenEditorOpens([](EditorWindow* editor) {
-            auto* line = editor->findChild<QLineEdit*>("txtCmdline");
-            line->setText(line->text() + "--amiga_model=A1200 --kickstart_file=/k/kick31.rom ");
+        QVERIFY(l.drop(l.window.get(), { folder }));
+        QTRY_COMPARE(l.stored().size(), 3);
+        QCOMPARE(namesOf(l.stored()), (QStringList { "Start", "Turrican II", "Zool" }));
+        l.otherLauncherSaves([](QList<Config>& configs) {
+            configs[1].cmdLine += "--amiga_model=A1200 --kickstart_file=/k/kick31.rom ";
         });
-        l.button("cmdChange")->click();
-        l.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(l.window.get()));
-        QVERIFY(l.list()->text(1) == "Turrican II");
-        const int syncs = l.settings.syncs;
+        const QList<Config> edited = l.stored();
 
-        QVERIFY(sendFileManagerDrop(l.window.get(), data).dropped);
+        QVERIFY(l.drop(l.window.get(), { folder }));
         QTRY_COMPARE(l.dialogs.errors.size(), 1);
-        QCOMPARE(l.names(), (QStringList { "Start", "Turrican II", "Zool" }));
-        QCOMPARE(l.settings.syncs, syncs);
         QCOMPARE(l.dialogs.errors.front().second,
             QString("Every game found is already in the list; nothing was added."));
+        QCOMPARE(l.stored(), edited);
+        QCOMPARE(l.shown(), edited);
     }
 
     // A drop that adds nothing saves nothing and says why; one that takes everything says
