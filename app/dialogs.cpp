@@ -6,7 +6,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
+#include <algorithm>
 
 namespace tarvolin {
 
@@ -66,6 +69,35 @@ void QMessageBoxDialogs::error(QWidget* parent, const QString& title, const QStr
     prepare(box, title, text);
     box.setIcon(QMessageBox::Warning);
     box.setStandardButtons(QMessageBox::Ok);
+    execWide(box);
+}
+
+void QMessageBoxDialogs::report(
+    QWidget* parent, const QString& title, const QString& text, const QString& details)
+{
+    QMessageBox box(parent);
+    prepare(box, title, text);
+    box.setIcon(QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDetailedText(details);
+    if (parent) {
+        // Placed once the box is shown at its size: the toolkit centres a box before it has
+        // sized itself, which one with details does late, and leaves the rest to the window
+        // manager.
+        QTimer::singleShot(0, &box, [&box, parent] {
+            const QRect launcher = parent->window()->frameGeometry();
+            QRect placed = box.frameGeometry();
+            placed.moveCenter(launcher.center());
+            if (const QScreen* screen = parent->window()->screen()) {
+                const QRect room = screen->availableGeometry();
+                placed.moveLeft(std::clamp(placed.left(), room.left(),
+                    std::max(room.left(), room.right() - placed.width())));
+                placed.moveTop(std::clamp(placed.top(), room.top(),
+                    std::max(room.top(), room.bottom() - placed.height())));
+            }
+            box.move(placed.topLeft());
+        });
+    }
     execWide(box);
 }
 

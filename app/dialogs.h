@@ -23,12 +23,19 @@ public:
     virtual int ask(QWidget* parent, const QString& prompt, int buttons, const QString& title) = 0;
     // Tells the user that something failed and what it was.
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Tells what a task did, with details too long for the text (every file it left out, one
+    // a line) behind the box's Show Details button, whole. Opens centred on parent's window.
+    virtual void report(
+        QWidget* parent, const QString& title, const QString& text, const QString& details)
+        = 0;
 };
 
 class QMessageBoxDialogs final : public Dialogs {
 public:
     int ask(QWidget* parent, const QString& prompt, int buttons, const QString& title) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
+    void report(QWidget* parent, const QString& title, const QString& text,
+        const QString& details) override;
 };
 
 } // namespace tarvolin

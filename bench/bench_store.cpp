@@ -54,6 +54,10 @@ public:
     {
         qFatal("unexpected message: %s", qPrintable(text));
     }
+    void report(QWidget*, const QString&, const QString& text, const QString&) override
+    {
+        qFatal("unexpected message: %s", qPrintable(text));
+    }
 };
 
 void benchLoadSave(const QString& dir, int count)

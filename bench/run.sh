@@ -5,7 +5,8 @@
 #   BENCH_BASELINE=DIR ./bench/run.sh   also runs another build (an earlier version built with
 #                             -DBUILD_BENCHMARKS=ON): its program started in the same turns as
 #                             this one's, its store benchmark in turns with this one's,
-#                             BENCH_ROUNDS times (2 by default)
+#                             BENCH_ROUNDS times (2 by default), and a collection dropped on
+#                             both programs in turns (bench_import_drop.py)
 # Runs in a session of its own (tests/x_session.sh): a private home, and an X server when Xvfb
 # is installed, else Qt's offscreen platform (where the start-up benchmark, which watches the
 # windows on the X server, cannot run).
@@ -29,12 +30,21 @@ else
     echo "Display: Qt offscreen (Xvfb not installed)"
 fi
 echo "Runs: ${TARVOLIN_BENCH_RUNS:-7}; figures are median (min-max)"
+# A collection dropped on the running programs from outside, on the disk (a tmpfs /tmp would
+# hide what walking real folders costs), its folder removed however the run ends.
+drop_bench() {
+    local folder="$build_dir/bench-import-drop"
+    session_on_end "rm -rf '$folder'"
+    /usr/bin/python3 bench/bench_import_drop.py "$folder" "$@"
+    rm -rf "$folder"
+}
 echo
 if [ -z "${BENCH_BASELINE:-}" ]; then
     [ -n "${DISPLAY:-}" ] && "$build_dir/bench/bench_startup"
     "$build_dir/bench/bench_store"
     (cd "$build_dir" && ./bench/bench_editor)
     (cd "$build_dir" && ./bench/bench_import)
+    [ -n "${DISPLAY:-}" ] && drop_bench "$build_dir/tarvolin"
     exit 0
 fi
 for round in $(seq "${BENCH_ROUNDS:-2}"); do
@@ -45,3 +55,5 @@ for round in $(seq "${BENCH_ROUNDS:-2}"); do
         "$dir/bench/bench_store"
     done
 done
+[ -n "${DISPLAY:-}" ] && drop_bench "$build_dir/tarvolin" "$BENCH_BASELINE/tarvolin"
+exit 0

@@ -124,11 +124,9 @@ CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>&
     return result;
 }
 
-QString diskSetLine(
-    const QString& program, const QStringList& disks, const QString& programFolder, QChar separator)
+QStringList diskSetPaths(
+    const QStringList& disks, EmulatorForm form, const QString& programFolder, QChar separator)
 {
-    const QString line = program + u' ';
-    const EmulatorForm form = emulatorForm(line);
     // Written as the DF buttons write a file, but without the editor's length limit for typing:
     // long paths must not lose the last disk's name.
     QStringList written;
@@ -138,7 +136,15 @@ QString diskSetLine(
             filePrefix(QDir::toNativeSeparators(info.absolutePath()), programFolder, separator)
             + info.fileName());
     }
-    return line + diskSetArguments(written, form);
+    return written;
+}
+
+QString diskSetLine(
+    const QString& program, const QStringList& disks, const QString& programFolder, QChar separator)
+{
+    const QString line = program + u' ';
+    const EmulatorForm form = emulatorForm(line);
+    return line + diskSetArguments(diskSetPaths(disks, form, programFolder, separator), form);
 }
 
 bool isThisMachine(const QUrl& url)

@@ -57,6 +57,10 @@ DroppedItem droppedItem(const QString& localPath);
 CmdlineInsertion insertDropped(const QString& cmdline, const QList<DroppedItem>& items,
     const QString& programFolder, QChar separator = QDir::separator());
 
+// The disks of a game as diskSetLine() writes their paths for form, before any quoting.
+QStringList diskSetPaths(const QStringList& disks, EmulatorForm form, const QString& programFolder,
+    QChar separator = QDir::separator());
+
 // The command line of a game: program (a line's first word, quoted where needed), then the disks
 // in the order given as diskSetArguments() writes them for the program's form, each path (in
 // either separator) as the editor's DF buttons write a file, however long the paths are. Disks

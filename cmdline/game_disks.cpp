@@ -70,14 +70,15 @@ Tagged splitTags(const QString& base)
     return result;
 }
 
-} // namespace
-
-QString withoutTrailingBrackets(QString text)
+// A name without the separators and the bracketed groups at its end, each group put in
+// groups (when given) in the order written.
+QString withoutTrailingGroups(QString text, QStringList* groups)
 {
+    QStringList found;
     for (;;) {
         text = trimSeparators(text);
         if (text.isEmpty())
-            return text;
+            break;
         const QChar last = text.back();
         const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : QChar();
         qsizetype cut = -1;
@@ -92,24 +93,83 @@ QString withoutTrailingBrackets(QString text)
                 cut = opened;
         }
         if (cut < 0)
-            return text;
+            break;
+        found.prepend(text.mid(cut));
         text.truncate(cut);
     }
+    if (groups)
+        *groups = found + *groups;
+    return text;
 }
 
-QString cleanTitle(const QString& name)
+// A group that names a disk of a game rather than an edition: "(Disk 2 of 3)", "(Side B)".
+bool isDiskMarkerGroup(const QString& group)
+{
+    // Most groups are no marker, which their first letter tells without the expression.
+    const QChar first = group.size() > 1 ? group.at(1).toLower() : QChar();
+    if (first != u'd' && first != u's')
+        return false;
+    static const QRegularExpression marker(
+        QStringLiteral("^\\((?:side[\\s_.-]*(?:\\d+|[a-z])|") + kDiskWord + QStringLiteral(")\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return marker.match(group).hasMatch();
+}
+
+} // namespace
+
+QString withoutTrailingBrackets(QString text)
+{
+    return withoutTrailingGroups(std::move(text), nullptr);
+}
+
+namespace {
+
+// The title of a name without its extension and, where groups is given, its edition flags.
+QString titleOf(const QString& name, QStringList* flags)
 {
     // "Apache-1 (Disk 1 of 2)" is disk 1 of the game Apache-1, not disk 1 of Apache.
     static const QRegularExpression diskWord(kDiskWord, QRegularExpression::CaseInsensitiveOption);
     const bool markedOtherwise = name.contains(diskWord);
-    QString title = withoutTrailingBrackets(name);
-    title = withoutDiskMarker(title, !markedOtherwise);
-    return withoutTrailingBrackets(title);
+    // The groups at the end, and those before a disk marker that follows them ("Game (1991)
+    // Disk 1").
+    QStringList groups;
+    QStringList* kept = flags ? &groups : nullptr;
+    QString title = withoutTrailingGroups(name, kept);
+    title = withoutTrailingGroups(withoutDiskMarker(title, !markedOtherwise), kept);
+    for (const QString& group : std::as_const(groups)) {
+        if (group.startsWith(u'(') && group.endsWith(u')') && !isDiskMarkerGroup(group))
+            flags->append(group);
+    }
+    return title;
+}
+
+} // namespace
+
+QString cleanTitle(const QString& name)
+{
+    return titleOf(name, nullptr);
 }
 
 QString gameTitle(const QString& fileName)
 {
     return cleanTitle(withoutExtension(fileName));
+}
+
+QString DiskName::key() const
+{
+    return (title + u'\n' + flags.join(QString())).toCaseFolded();
+}
+
+DiskName diskName(const QString& fileName)
+{
+    DiskName result;
+    result.title = titleOf(withoutExtension(fileName), &result.flags);
+    return result;
+}
+
+QString gameKey(const QString& fileName)
+{
+    return diskName(fileName).key();
 }
 
 QList<GameEdition> gameEditions(const QStringList& diskPaths)
@@ -148,13 +208,13 @@ QStringList ownDiskSet(const QString& diskFileName, const QStringList& folderFil
 {
     if (!isFloppyImage(diskFileName))
         return { diskFileName };
-    const QString title = gameTitle(diskFileName).toCaseFolded();
+    const QString key = gameKey(diskFileName);
     // In the order a collection's walk sorts them, which decides the order of the editions.
     QStringList names = folderFileNames;
     std::sort(names.begin(), names.end());
     QStringList disks;
     for (const QString& name : names) {
-        if (isFloppyImage(name) && gameTitle(name).toCaseFolded() == title)
+        if (isFloppyImage(name) && gameKey(name) == key)
             disks.append(name);
     }
     for (const GameEdition& edition : gameEditions(disks)) {

@@ -15,6 +15,22 @@ QString gameTitle(const QString& fileName);
 // there: "Game (1991)(Publisher)[cr" gives "Game".
 QString withoutTrailingBrackets(QString text);
 
+// A disk's name read as a game's: its gameTitle() and its edition flags, the round-bracketed
+// groups TOSEC puts after the title (date, publisher, language, video, country, version,
+// "(demo)") but the disk marker, as written and in their order.
+// "Populous (1989)(Electronic Arts)(de).adf" has the flags "(1989)", "(Electronic Arts)", "(de)".
+struct DiskName {
+    QString title;
+    QStringList flags;
+    // What the disks of one game share, letter case aside: disks whose names differ only in
+    // their disk marker (and square-bracketed tags) have the same key.
+    QString key() const;
+};
+DiskName diskName(const QString& fileName);
+
+// diskName(fileName).key().
+QString gameKey(const QString& fileName);
+
 // gameTitle() of a name that has no extension to take away.
 QString cleanTitle(const QString& name);
 
@@ -32,7 +48,7 @@ struct GameEdition {
 QList<GameEdition> gameEditions(const QStringList& diskPaths);
 
 // The set a disk belongs to among the files of its folder (file names, without the folder),
-// by the rules a collection's games go by: the floppy images of its title (letter case aside),
+// by the rules a collection's games go by: the floppy images of its gameKey(),
 // of the first of its editions that holds it, in disk order. Just the disk itself when it is
 // no floppy image or the only one of its title.
 QStringList ownDiskSet(const QString& diskFileName, const QStringList& folderFileNames);

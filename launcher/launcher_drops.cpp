@@ -37,6 +37,24 @@ QString nameList(const QStringList& names)
 // A drop's checks look at the files, which a mount that does not answer would hold for good.
 constexpr int kDropMs = 1000;
 
+// The configurations added, by name when they are few enough to read at a glance.
+QString addedText(const QList<Config>& added)
+{
+    constexpr int kNamed = 10;
+    if (added.size() == 1) {
+        return QCoreApplication::translate("LauncherDrops", "Tarvolin added one configuration: %1.")
+            .arg(added.front().name);
+    }
+    QString text = QCoreApplication::translate("LauncherDrops", "Tarvolin added %1 configurations")
+                       .arg(added.size());
+    if (added.size() > kNamed)
+        return text + u'.';
+    QStringList names;
+    for (const Config& config : added)
+        names.append(config.name);
+    return text + QStringLiteral(":\n\n") + names.join(u'\n');
+}
+
 bool fsUaeOnPath()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("fs-uae")).isEmpty();
@@ -85,9 +103,9 @@ void LauncherWindow::dropEvent(QDropEvent* event)
     if (m_collectionDrop)
         return; // one collection at a time
     upToDate();
-    QSet<QString> listed;
+    QStringList listed;
     for (const Config& config : configs())
-        listed.insert(config.cmdLine);
+        listed.append(config.cmdLine);
     auto import = [program = dropProgram(), folder = m_services.programFolder,
                       listed = std::move(listed)](const CollectionFinds& finds) {
         return importCollection(finds, program, folder, listed);
@@ -113,8 +131,7 @@ void LauncherWindow::tellAfterTheDrop(const QString& text)
 {
     // After the drop has been answered: a modal box inside it would hold up the file manager
     // the drop came from until OK.
-    QTimer::singleShot(
-        0, this, [this, text] { m_services.dialogs.error(this, tr(kTitle), text); });
+    QTimer::singleShot(0, this, [this, text] { m_services.dialogs.error(this, tr(kTitle), text); });
 }
 
 void LauncherWindow::tellNoAnswer()
@@ -128,21 +145,29 @@ void LauncherWindow::addCollection(CollectionImport import)
     showWholeList();
     upToDate();
     // Another launcher may have added some of the games while the walk ran.
+    // Only lines the import did not see need reading; a game of their disks is listed now.
     QSet<QString> listed;
-    for (const Config& config : configs())
-        listed.insert(config.cmdLine);
-    const qsizetype made = import.configs.size();
-    import.configs.removeIf(
-        [&listed](const Config& config) { return listed.contains(config.cmdLine); });
-    import.alreadyListed += int(made - import.configs.size());
+    for (const Config& config : configs()) {
+        if (!import.comparedLines.contains(config.cmdLine)) {
+            if (QString files = fileSetKey(config.cmdLine); !files.isEmpty())
+                listed.insert(std::move(files));
+        }
+    }
+    QList<Config> toAdd;
+    for (qsizetype i = 0; i < import.configs.size(); ++i) {
+        if (listed.contains(import.fileSets.at(i)))
+            ++import.alreadyListed;
+        else
+            toAdd.append(import.configs.at(i));
+    }
     const qsizetype room = kMaxConfigs - configs().size();
-    for (qsizetype i = room; i < import.configs.size(); ++i)
-        import.leftOut.append(import.configs.at(i).name + tr(": the list is full"));
-    const QList<Config> added = import.configs.mid(0, room);
+    for (qsizetype i = room; i < toAdd.size(); ++i)
+        import.leftOut.append(toAdd.at(i).name + tr(": the list is full"));
+    const QList<Config> added = toAdd.mid(0, room);
     m_session.append(tr("Add collection"), added, selectedRow());
     // The new configurations are in the list; the message says what of the drop is not.
     QStringList notes;
-    if (added.isEmpty() && !import.configs.isEmpty()) {
+    if (added.isEmpty() && !toAdd.isEmpty()) {
         notes << tr("The list already holds %1 configurations, the most Tarvolin can "
                     "keep; nothing was added.")
                      .arg(kMaxConfigs);
@@ -150,21 +175,27 @@ void LauncherWindow::addCollection(CollectionImport import)
         notes << tr("Every game found is already in the list; nothing was added.");
     } else if (added.isEmpty()) {
         notes << tr("Tarvolin found no game to add: it takes floppy disk images "
-                    "(%1) and FS-UAE configuration files (.fs-uae).")
+                    "(%1, and a .zip of one), hard drives (.hdf, a folder that boots) and "
+                    "FS-UAE configuration files (.fs-uae).")
                      .arg(floppyImageKinds());
     } else if (!import.leftOut.isEmpty() || import.alreadyListed > 0) {
-        notes << (added.size() == 1 ? tr("Tarvolin added one configuration.")
-                                    : tr("Tarvolin added %1 configurations.").arg(added.size()));
+        notes << addedText(added);
         if (import.alreadyListed > 0) {
             notes << tr("Already in the list, and not added again: %1 of the games "
                         "found.")
                          .arg(import.alreadyListed);
         }
     }
-    if (!import.leftOut.isEmpty())
-        notes << tr("Left out:\n\n%1").arg(nameList(import.leftOut));
-    if (!notes.isEmpty())
-        m_services.dialogs.error(this, tr(kTitle), notes.join(QStringLiteral("\n\n")));
+    if (notes.isEmpty())
+        return;
+    if (!import.leftOut.isEmpty()) {
+        notes << (import.leftOut.size() == 1
+                ? tr("One file was left out; the details say which and why.")
+                : tr("%1 files were left out; the details list each with why.")
+                      .arg(import.leftOut.size()));
+    }
+    m_services.dialogs.report(
+        this, tr(kTitle), notes.join(QStringLiteral("\n\n")), import.leftOut.join(u'\n'));
 }
 
 void LauncherWindow::addDiskSet(const QList<QUrl>& urls)

@@ -126,11 +126,17 @@ public:
     {
         errors.append({ title, text });
     }
+    void report(QWidget*, const QString& title, const QString& text, const QString& detail) override
+    {
+        errors.append({ title, text });
+        details.append(detail);
+    }
 
     int nextAnswer = kAnswerYes;
     int lastButtons = 0;
     QList<QPair<QString, QString>> questions; // prompt, title
     QList<QPair<QString, QString>> errors; // title, text
+    QStringList details; // of each report, in the order told
 };
 
 // Records what it was asked to start; can be told to fail. A watch waits until the test ends

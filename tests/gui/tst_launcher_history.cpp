@@ -734,14 +734,46 @@ private slots:
         QCOMPARE(l.dialogs.errors.size(), 1);
         const QString message = l.dialogs.errors.front().second;
         // In the separators the platform's users read.
-        QVERIFY2(message.contains(QDir::toNativeSeparators("Games/Xenon 2/readme.txt"))
-                && message.contains("Tarvolin added one configuration.")
-                && message.contains("Already in the list, and not added again: 1 of the games"),
+        QVERIFY2(message.contains("Tarvolin added one configuration: Xenon 2.")
+                && message.contains("Already in the list, and not added again: 1 of the games")
+                && message.contains("One file was left out"),
             qPrintable(message));
+        // Every file left out, whole, with why, in the box's details.
+        QCOMPARE(l.dialogs.details,
+            QStringList { QDir::toNativeSeparators("Games/Xenon 2/readme.txt")
+                + ": no disk image or FS-UAE configuration" });
 
         QTest::keyClick(l.list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(l.names(), QStringList { "Lemmings" });
         QCOMPARE(l.settings.syncs, 2);
+    }
+
+    // A game edited after its import (another model, a Kickstart, here by another launcher on
+    // the same file) is still the game of its disks: the same folder dropped again adds nothing
+    // twice and says so.
+    void secondDropAfterAnEditAddsNoDuplicate()
+    {
+        FileLauncher l({ "Start" }, { "fs-uae" });
+        const QList<QUrl> games
+            = l.makeFiles({ "Games/Turrican II (1991)(Rainbow Arts)(Disk 1 of 2).adf",
+                "Games/Turrican II (1991)(Rainbow Arts)(Disk 2 of 2).adf",
+                "Games/Zool (1992)(Gremlin).adf" });
+        const QUrl folder = QUrl::fromLocalFile(l.file("Games"));
+        l.select(0);
+        QVERIFY(l.drop(l.window.get(), { folder }));
+        QTRY_COMPARE(l.stored().size(), 3);
+        QCOMPARE(namesOf(l.stored()), (QStringList { "Start", "Turrican II", "Zool" }));
+        l.otherLauncherSaves([](QList<Config>& configs) {
+            configs[1].cmdLine += "--amiga_model=A1200 --kickstart_file=/k/kick31.rom ";
+        });
+        const QList<Config> edited = l.stored();
+
+        QVERIFY(l.drop(l.window.get(), { folder }));
+        QTRY_COMPARE(l.dialogs.errors.size(), 1);
+        QCOMPARE(l.dialogs.errors.front().second,
+            QString("Every game found is already in the list; nothing was added."));
+        QCOMPARE(l.stored(), edited);
+        QCOMPARE(l.shown(), edited);
     }
 
     // A drop that adds nothing saves nothing and says why; one that takes everything says

@@ -104,6 +104,7 @@ private slots:
     void grownWindowsKeepTheirControlsApart();
     void iconIsTheInstalledBitmaps();
     void messageBoxesCarryTheIconAndFitTheirTitle();
+    void reportOpensCentredWithEveryDetail();
     void driveBoxIsGreyWithWhiteTextInEveryStyle_data();
     void driveBoxIsGreyWithWhiteTextInEveryStyle();
 };
@@ -560,6 +561,47 @@ void TstWindowLook::messageBoxesCarryTheIconAndFitTheirTitle()
         QVERIFY(
             minimumBoxWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
     }
+}
+
+// A report of a long task, as after a collection's import: centred on the window it is about,
+// wherever that stands, as far as the screen has room, and every line of its details there
+// whole.
+void TstWindowLook::reportOpensCentredWithEveryDetail()
+{
+    const QRect room = QApplication::primaryScreen()->availableGeometry();
+    QWidget launcher;
+    launcher.resize(room.size() / 3);
+    launcher.move(room.topLeft() + QPoint(room.width() / 2, room.height() / 5));
+    launcher.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&launcher));
+    QStringList leftOut;
+    for (int i = 1; i <= 40; ++i)
+        leftOut
+            << QString("Games/Extras/File %1.txt: no disk image or FS-UAE configuration").arg(i);
+    QString details;
+    QRect box;
+    // After the box has placed itself, which it does once it is shown at its size.
+    QTimer::singleShot(200, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(shown);
+        details = shown->detailedText();
+        box = shown->frameGeometry();
+        shown->button(QMessageBox::Ok)->click();
+    });
+    QMessageBoxDialogs().report(
+        &launcher, "Tarvolin", "Tarvolin added 2 configurations.", leftOut.join('\n'));
+    QCOMPARE(details, leftOut.join('\n'));
+    QVERIFY(!box.isEmpty());
+    const QPoint centre = launcher.frameGeometry().center();
+    // On each axis centred where the box fits there, else on the screen's edge.
+    if (box.width() <= room.width() && centre.x() + box.width() / 2 <= room.right())
+        QVERIFY2(qAbs(box.center().x() - centre.x()) <= 1, qPrintable(QString::number(box.x())));
+    else
+        QCOMPARE(box.left(), std::max(room.left(), room.right() - box.width()));
+    if (box.height() <= room.height() && centre.y() - box.height() / 2 >= room.top())
+        QVERIFY2(qAbs(box.center().y() - centre.y()) <= 1, qPrintable(QString::number(box.y())));
+    else
+        QCOMPARE(box.top(), room.top());
 }
 
 // The drive box as described, its field grey 808080 with the drive in white, whatever style

@@ -39,6 +39,47 @@ void makeFile(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// A zip of empty files, stored, as any zip tool writes one.
+void makeZip(const QString& path, const QStringList& names)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QByteArray local;
+    QByteArray directory;
+    const auto le = [](QByteArray& to, quint32 value, int bytes) {
+        for (int b = 0; b < bytes; ++b)
+            to.append(char((value >> (8 * b)) & 0xff));
+    };
+    for (const QString& name : names) {
+        const QByteArray bytes = name.toUtf8();
+        const quint32 offset = quint32(local.size());
+        le(local, 0x04034b50, 4);
+        le(local, 20, 2);
+        le(local, 0, 2 + 2 + 2 + 2 + 4 + 4 + 4);
+        le(local, quint32(bytes.size()), 2);
+        le(local, 0, 2);
+        local += bytes;
+        le(directory, 0x02014b50, 4);
+        le(directory, 20, 2);
+        le(directory, 20, 2);
+        le(directory, 0, 2 + 2 + 2 + 2 + 4 + 4 + 4);
+        le(directory, quint32(bytes.size()), 2);
+        le(directory, 0, 2 + 2 + 2 + 2 + 4);
+        le(directory, offset, 4);
+        directory += bytes;
+    }
+    QByteArray end;
+    le(end, 0x06054b50, 4);
+    le(end, 0, 4);
+    le(end, quint32(names.size()), 2);
+    le(end, quint32(names.size()), 2);
+    le(end, quint32(directory.size()), 4);
+    le(end, quint32(local.size()), 4);
+    le(end, 0, 2);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(local + directory + end) > 0);
+}
+
 CollectionFinds walked(const QList<QUrl>& urls)
 {
     CollectionWalk walk(urls);
@@ -132,6 +173,61 @@ private slots:
                    "EU/Xenon 2 (Disk 2 of 2).adf" }
             << QStringList { "Xenon 2 = Xenon 2 (Disk 1 of 2).adf + Xenon 2 (Disk 2 of 2).adf",
                    "Xenon 2 = Xenon 2 (Disk 1 of 2).adf" };
+        QTest::newRow("languages: an edition each, named by its language")
+            << QStringList { "Populous (1989)(Electronic Arts)(de).adf",
+                   "Populous (1989)(Electronic Arts)(en).adf",
+                   "FR/Populous (1989)(Electronic Arts)(fr).adf" }
+            << QStringList { "Populous (de) = Populous (1989)(Electronic Arts)(de).adf",
+                   "Populous (en) = Populous (1989)(Electronic Arts)(en).adf",
+                   "Populous (fr) = Populous (1989)(Electronic Arts)(fr).adf" };
+        QTest::newRow("disks of two editions in one folder")
+            << QStringList { "Monkey Island (1990)(LucasArts)(de)(Disk 2 of 2).adf",
+                   "Monkey Island (1990)(LucasArts)(en)(Disk 1 of 2).adf",
+                   "Monkey Island (1990)(LucasArts)(de)(Disk 1 of 2).adf",
+                   "Monkey Island (1990)(LucasArts)(en)(Disk 2 of 2).adf" }
+            << QStringList { "Monkey Island (de) = Monkey Island (1990)(LucasArts)(de)(Disk 1 of "
+                             "2).adf + Monkey Island (1990)(LucasArts)(de)(Disk 2 of 2).adf",
+                   "Monkey Island (en) = Monkey Island (1990)(LucasArts)(en)(Disk 1 of 2).adf + "
+                   "Monkey Island (1990)(LucasArts)(en)(Disk 2 of 2).adf" };
+        QTest::newRow("video") << QStringList { "Xenon (1988)(Melbourne House)(PAL).adf",
+            "Xenon (1988)(Melbourne House)(NTSC).adf" }
+                               << QStringList {
+                                      "Xenon (NTSC) = Xenon (1988)(Melbourne House)(NTSC).adf",
+                                      "Xenon (PAL) = Xenon (1988)(Melbourne House)(PAL).adf"
+                                  };
+        QTest::newRow("date and publisher")
+            << QStringList { "Lemmings (1992)(Hit Squad).adf", "Lemmings (1991)(Psygnosis).adf" }
+            << QStringList { "Lemmings (1991)(Psygnosis) = Lemmings (1991)(Psygnosis).adf",
+                   "Lemmings (1992)(Hit Squad) = Lemmings (1992)(Hit Squad).adf" };
+        QTest::newRow("country, and a version in the title")
+            << QStringList { "Speedball 2 (1990)(Image Works)(US).adf",
+                   "Speedball 2 (1990)(Image Works)(Eu).adf", "Elite II v1.03 (1993)(GameTek).adf",
+                   "Elite II v1.00 (1993)(GameTek).adf" }
+            << QStringList { "Elite II v1.00 = Elite II v1.00 (1993)(GameTek).adf",
+                   "Elite II v1.03 = Elite II v1.03 (1993)(GameTek).adf",
+                   "Speedball 2 (Eu) = Speedball 2 (1990)(Image Works)(Eu).adf",
+                   "Speedball 2 (US) = Speedball 2 (1990)(Image Works)(US).adf" };
+        QTest::newRow("a demo beside the full game")
+            << QStringList { "Agony (1992)(Psygnosis)(Disk 2 of 3).adf",
+                   "Agony (demo)(1992)(Psygnosis).adf", "Agony (1992)(Psygnosis)(Disk 1 of 3).adf",
+                   "Agony (1992)(Psygnosis)(Disk 3 of 3).adf" }
+            << QStringList { "Agony = Agony (1992)(Psygnosis)(Disk 1 of 3).adf + Agony "
+                             "(1992)(Psygnosis)(Disk 2 of 3).adf + Agony (1992)(Psygnosis)(Disk "
+                             "3 of 3).adf",
+                   "Agony (demo) = Agony (demo)(1992)(Psygnosis).adf" };
+        QTest::newRow("sides are disks of one game")
+            << QStringList { "Dungeon Master (1988)(FTL)(Side B).adf",
+                   "Dungeon Master (1988)(FTL)(Side A).adf" }
+            << QStringList { "Dungeon Master = Dungeon Master (1988)(FTL)(Side A).adf + Dungeon "
+                             "Master (1988)(FTL)(Side B).adf" };
+        QTest::newRow("editions beside cracks of one of them")
+            << QStringList { "Lotus II (1991)(Gremlin)(de).adf",
+                   "Lotus II (1991)(Gremlin)(en)[cr Skid Row].adf",
+                   "Lotus II (1991)(Gremlin)(en)[cr Fairlight].adf" }
+            << QStringList { "Lotus II (de) = Lotus II (1991)(Gremlin)(de).adf",
+                   "Lotus II (en) [cr Fairlight] = Lotus II (1991)(Gremlin)(en)[cr "
+                   "Fairlight].adf",
+                   "Lotus II (en) [cr Skid Row] = Lotus II (1991)(Gremlin)(en)[cr Skid Row].adf" };
     }
     void gamesFromNames()
     {
@@ -326,6 +422,10 @@ private slots:
         QCOMPARE(import.configs[2].cmdLine,
             "uae -0 \"" + g + "/Zool Disk A.adf\" -1 \"" + g + "/Zool Disk B.adf\" ");
         QVERIFY(import.leftOut.isEmpty());
+        // What the import takes a game's disks for is what reading its line back gives.
+        QCOMPARE(import.fileSets.size(), import.configs.size());
+        for (qsizetype i = 0; i < import.configs.size(); ++i)
+            QCOMPARE(import.fileSets[i], fileSetKey(import.configs[i].cmdLine));
 
         // An fs-uae line has the disks in fs-uae's form.
         const CollectionImport fsUae = importCollection(
@@ -374,12 +474,144 @@ private slots:
         QCOMPARE(first.configs.size(), 2);
         QCOMPARE(first.alreadyListed, 0);
 
-        const QSet<QString> listed { first.configs[0].cmdLine };
+        const QStringList listed { first.configs[0].cmdLine };
         const CollectionImport again
             = importCollection(walked(both), "uae", "/opt/uae", listed, '/');
         QCOMPARE(again.configs.size(), 1);
         QCOMPARE(again.configs[0].name, "Xenon 2");
         QCOMPARE(again.alreadyListed, 1);
+
+        // Edited after the import, the line still names the game's disk.
+        const CollectionImport edited = importCollection(walked(both), "uae", "/opt/uae",
+            { "uae -r /k/kick13.rom -c 4 " + first.configs[0].cmdLine.mid(4) }, '/');
+        QCOMPARE(edited.configs, again.configs);
+        QCOMPARE(edited.alreadyListed, 1);
+    }
+
+    // A game is already listed when a line names its disks, whatever else the line holds and
+    // however it writes them; a line with other disks is another game.
+    void fileSetOfALine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("as imported") << "fs-uae --floppy_drive_0=/g/T1.adf "
+                                        "--floppy_image_0=/g/T1.adf --floppy_image_1=/g/T2.adf "
+                                        "--state_dir_name=T "
+                                     << true;
+        QTest::newRow("another model, a Kickstart, another order")
+            << "fs-uae --amiga_model=A1200 --floppy_image_1=/g/T2.adf "
+               "--floppy-drive-0=\"/g/T1.adf\" "
+               "--kickstart_file=/k/kick31.rom"
+            << true;
+        QTest::newRow("the classic form")
+            << "uae -0 /g/T1.adf -1 /g//T2.adf -r /k/kick13.rom" << true;
+        QTest::newRow("one disk fewer") << "fs-uae --floppy_drive_0=/g/T1.adf" << false;
+        QTest::newRow("a hard drive more")
+            << "fs-uae --floppy_drive_0=/g/T1.adf --floppy_drive_1=/g/T2.adf --hard_drive_0=/w"
+            << false;
+    }
+    void fileSetOfALine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, same);
+        const QString game
+            = fileSetKey("fs-uae --floppy_drive_0=/g/T1.adf --floppy_drive_1=/g/T2.adf");
+        QVERIFY(!game.isEmpty());
+        QCOMPARE(fileSetKey(line) == game, same);
+    }
+
+    // What a collection holds besides floppy images: a zip of one image is that disk, an .hdf
+    // and a folder that boots are hard drives, a WHDLoad game and a ROM are named once each.
+    void walkTakesZipsAndHardDrives()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString games = root.filePath("Games");
+        makeZip(games + "/Zipped/Xenon (1988)(Melbourne House).zip",
+            { "Xenon (1988)(Melbourne House).adf", "readme.txt" });
+        makeZip(games + "/Zipped/Two.zip", { "Two (Disk 1 of 2).adf", "Two (Disk 2 of 2).adf" });
+        makeZip(games + "/Zipped/Docs.zip", { "manual.txt" });
+        makeFile(games + "/Zipped/Broken.zip");
+        makeFile(games + "/Workbench.hdf");
+        makeFile(games + "/Kickstart v1.3 rev 34.5 (1987)(Commodore)(A500).rom");
+        makeFile(games + "/Boots/S/Startup-Sequence");
+        makeFile(games + "/Boots/C/Dir");
+        makeFile(games + "/Boots/Games/Inner.adf");
+        makeFile(games + "/Lotus2/Lotus2.slave");
+        makeFile(games + "/Lotus2/Lotus2.info");
+        makeFile(games + "/Lotus2/data/disk.1");
+
+        const CollectionFinds finds = walked({ QUrl::fromLocalFile(games) });
+        QCOMPARE(finds.images, QStringList { games + "/Zipped/Xenon (1988)(Melbourne House).zip" });
+        QStringList hardDrives = finds.hardDrives;
+        hardDrives.sort();
+        QCOMPARE(hardDrives, (QStringList { games + "/Boots", games + "/Workbench.hdf" }));
+        QStringList leftOut = finds.leftOut;
+        leftOut.sort();
+        const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
+        QCOMPARE(leftOut.join("\n"),
+            (QStringList { shown("Games/Kickstart v1.3 rev 34.5 (1987)(Commodore)(A500).rom")
+                     + ": Kickstart ROM: set it with ROM in the editor",
+                 shown("Games/Lotus2/") + ": WHDLoad game (needs a WHDLoad boot volume)",
+                 shown("Games/Zipped/Broken.zip") + ": could not be read as a zip",
+                 shown("Games/Zipped/Docs.zip") + ": a zip that holds no disk image",
+                 shown("Games/Zipped/Two.zip")
+                     + ": a zip of 2 disk images; only a zip of one is taken as a disk" })
+                .join("\n"));
+    }
+
+    // Hard drives on both forms, and every fs-uae game with a saved-state folder of its own.
+    void importWritesHardDrivesAndOwnSaves()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString games = root.filePath("Games");
+        makeFile(games + "/Boots/s/startup-sequence");
+        makeFile(games + "/Workbench.hdf");
+        makeFile(games + "/EU/Xenon 2.adf");
+        makeFile(games + "/US/Xenon 2.adf");
+#ifndef Q_OS_WIN // no Windows file name holds a ":"
+        makeFile(games + "/AC:DC Live.adf");
+#endif
+        const CollectionFinds finds = walked({ QUrl::fromLocalFile(games) });
+
+        const CollectionImport fsUae = importCollection(finds, "fs-uae", "/opt/uae", {}, '/');
+        QStringList lines;
+        for (const Config& config : fsUae.configs)
+            lines << config.name + " = " + config.cmdLine;
+        QStringList expected {
+            "Boots = fs-uae --hard_drive_0=" + QDir::toNativeSeparators(games + "/Boots")
+                + " --state_dir_name=Boots ",
+            "Workbench = fs-uae --hard_drive_0="
+                + QDir::toNativeSeparators(games + "/Workbench.hdf")
+                + " --state_dir_name=Workbench ",
+            "Xenon 2 = fs-uae --floppy_drive_0=\"" + QDir::toNativeSeparators(games + "/EU")
+                + "/Xenon 2.adf" + "\" --state_dir_name=\"Xenon 2\" ",
+            "Xenon 2 = fs-uae --floppy_drive_0=\"" + QDir::toNativeSeparators(games + "/US")
+                + "/Xenon 2.adf" + "\" --state_dir_name=\"Xenon 2 (2)\" ",
+        };
+#ifndef Q_OS_WIN
+        expected.prepend("AC:DC Live = fs-uae --floppy_drive_0=\"" + games
+            + "/AC:DC Live.adf\" --state_dir_name=\"AC-DC Live\" ");
+#endif
+        QCOMPARE(lines.join("\n"), expected.join("\n"));
+
+        // A name longer than a folder's name can be is cut.
+        CollectionFinds longName;
+        longName.hardDrives = QStringList { "/c/" + QString(100, 'x') + ".hdf" };
+        const QString written
+            = importCollection(longName, "fs-uae", "/opt/uae", {}, '/').configs.value(0).cmdLine;
+        QVERIFY2(
+            written.endsWith(" --state_dir_name=" + QString(75, 'x') + " "), qPrintable(written));
+
+        // The classic form mounts the folder as a volume and has no hard-disk image.
+        const CollectionImport classic = importCollection(finds, "uae", "/opt/uae", {}, '/');
+        QCOMPARE(classic.configs.size(), expected.size() - 1);
+        QCOMPARE(classic.configs[expected.size() - 4].cmdLine,
+            "uae -m Boots:" + QDir::toNativeSeparators(games + "/Boots") + " ");
+        QCOMPARE(classic.leftOut,
+            QStringList { QDir::toNativeSeparators(games + "/Workbench.hdf")
+                + ": a hard-disk image, which only an fs-uae line mounts" });
     }
 
     void dropKinds_data()
@@ -390,6 +622,8 @@ private slots:
         QTest::newRow("a folder") << QStringList { "A" } << true;
         QTest::newRow("an FS-UAE configuration") << QStringList { "Kick Off 2.FS-UAE" } << true;
         QTest::newRow("a disk and a folder") << QStringList { "A/Lemmings.adf", "A" } << true;
+        QTest::newRow("a zipped disk") << QStringList { "Xenon.ZIP" } << true;
+        QTest::newRow("a hard-disk image") << QStringList { "A/Lemmings.adf", "Work.hdf" } << true;
         QTest::newRow("a folder named with this machine")
             << QStringList { "//localhost/A" } << true;
         QTest::newRow("a folder on another machine") << QStringList { "//otherhost/A" } << false;
@@ -402,6 +636,8 @@ private slots:
         QVERIFY(root.isValid());
         makeFile(root.filePath("A/Lemmings.adf"));
         makeFile(root.filePath("Kick Off 2.FS-UAE"));
+        makeFile(root.filePath("Xenon.ZIP"));
+        makeFile(root.filePath("Work.hdf"));
         QList<QUrl> urls;
         for (QString name : dropped) {
             // "//HOST/" in front: the same path in a URL that names a host.
