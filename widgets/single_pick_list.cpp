@@ -1,8 +1,10 @@
 #include "widgets/single_pick_list.h"
 
+#include <QAccessible>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace tarvolin {
 
@@ -15,6 +17,32 @@ void SinglePickList::offerRow(int row)
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     if (index.isValid())
         scrollTo(index, PositionAtCenter);
+}
+
+void SinglePickList::announceCurrentRow()
+{
+    if (!QAccessible::isActive() || !hasFocus() || !currentIndex().isValid())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&event);
+}
+
+void SinglePickList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // QListView's own reports the new row as focused wherever the focus is.
+    if (hasFocus())
+        QListView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
+void SinglePickList::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    // Qt reports the list as focused once this event is done; the row comes after it, so that
+    // the reader names the list and then the row the keys work on.
+    QTimer::singleShot(0, this, &SinglePickList::announceCurrentRow);
 }
 
 void SinglePickList::keyPressEvent(QKeyEvent* event)

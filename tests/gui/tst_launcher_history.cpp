@@ -603,7 +603,7 @@ private slots:
             enabled.clear();
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator() && action->isEnabled())
-                    enabled << action->text().remove(u'&').section(u'\t', 0, 0);
+                    enabled << action->text().remove(u'&');
             }
         };
         // Shift+F10 with nothing selected: only the sort.
@@ -629,13 +629,16 @@ private slots:
         QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B", "C" }));
         QCOMPARE(l.list()->listIndex(), 2); // C went along
         QString undoText;
+        QKeySequence undoKeys;
         whenMenuOpens([&](QMenu* menu) {
             enabledItems(menu);
             undoText = menuItem(menu, "Undo")->text();
+            undoKeys = menuItem(menu, "Undo")->shortcut();
             pick(menu, "Undo");
         });
         QTest::keyClick(l.list(), Qt::Key_Menu);
-        QCOMPARE(undoText, QString("U&ndo Sort by name\tCtrl+Z"));
+        QCOMPARE(undoText, QString("U&ndo Sort by name"));
+        QCOMPARE(undoKeys, QKeySequence(Qt::CTRL | Qt::Key_Z));
         QVERIFY(!enabled.contains("Move down") && !enabled.contains("Redo"));
         QCOMPARE(namesOf(l.stored()), (QStringList { "C", "A", "B" }));
 
