@@ -4,6 +4,7 @@
 #include "cmdline/natural_order.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -546,6 +547,12 @@ QString FileBrowser::File1FileName() const
 void FileBrowser::setDir1Path(const QString& path)
 {
     const QString folder = cleanFolder(path);
+    // The rows are made anew, the focused one too; a screen reader that lost the row it was on
+    // speaks the whole window again from its top. On the list, it goes on from there.
+    if (Dir1->hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent event(Dir1, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
     m_folders->setFolder(folder);
     const QModelIndex open = m_folders->index(m_folders->openRow());
     Dir1->selectionModel()->setCurrentIndex(open, QItemSelectionModel::ClearAndSelect);

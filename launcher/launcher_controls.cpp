@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 namespace tarvolin {
@@ -89,8 +90,11 @@ void describePreview(QWidget& preview, const QString& startTip)
 {
     // The tip says how the line will start; a reader that shows the description hides it.
     const QString base = QCoreApplication::translate("LauncherControls", kPreviewDescription);
-    preview.setAccessibleDescription(
-        startTip.isEmpty() ? base : base + QLatin1String(".\n") + startTip);
+    // The tip is drawn from rich text; a reader would spell out its tags.
+    const QString tip = Qt::mightBeRichText(startTip)
+        ? QTextDocumentFragment::fromHtml(startTip).toPlainText()
+        : startTip;
+    preview.setAccessibleDescription(tip.isEmpty() ? base : base + QLatin1String(".\n") + tip);
 }
 
 } // namespace tarvolin

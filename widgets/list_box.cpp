@@ -86,6 +86,7 @@ void ListBoxModel::setEnabled(int row, bool enabled)
 
 bool ListBoxModel::setChecked(int row, bool checked)
 {
+    // The list's first state is no change of one a screen reader knew.
     const bool first = m_checked.isEmpty();
     fit(m_checked, m_texts.size(), true);
     if (!first && m_checked.at(row) == checked)
@@ -93,7 +94,7 @@ bool ListBoxModel::setChecked(int row, bool checked)
     m_checked[row] = checked;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, { Qt::CheckStateRole });
-    return true;
+    return !first;
 }
 
 void ListBoxModel::append(const QStringList& texts)

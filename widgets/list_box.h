@@ -28,7 +28,7 @@ public:
     // that a screen reader can say why it does nothing, and its owner ignores its double-click.
     void setEnabled(int row, bool enabled);
     // Once a row has been given a checked state, every row is checkable, as an option is on or
-    // off. Returns whether the state changed.
+    // off. Returns whether a state the list already had changed.
     bool setChecked(int row, bool checked);
     void append(const QStringList& texts);
 

@@ -20,6 +20,8 @@ class SinglePickList : public QListView {
 public:
     using QListView::QListView;
 
+    void setModel(QAbstractItemModel* model) override;
+
     // Makes row the current one, in view and unselected, as the row to take next: a click on
     // it, or the first arrow key or Space, selects it (-1: none).
     void offerRow(int row);
@@ -40,6 +42,7 @@ protected:
 
 private:
     QPersistentModelIndex m_offered;
+    bool m_takingFocus = false;
 };
 
 } // namespace tarvolin
