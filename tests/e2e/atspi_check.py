@@ -243,7 +243,27 @@ def opened_quietly(label):
 step_of("enter opens it", lambda: keys("Return"), opened_quietly)
 step_of("alt+o closes the editor", lambda: keys("alt+o"),
         expect_list_then_row("Configurations", "Lemmings"))
-step_of("the launcher's tree", lambda: None)
+def read_launcher():
+    root = app()
+    configs = find(root, "list", "Configurations")
+    check(configs is not None and "Enter" in configs.description
+          and "Shift+F10" in configs.description,
+          "the list's description names its keys: %r" % (configs and configs.description))
+    names = [row.name for row in children(configs)] if configs else []
+    check(names == ["Lemmings", "Turrican II", "Zool", "Alpha"], "the rows are %s" % names)
+    selected = [row.name for row in children(configs) if has(row, pyatspi.STATE_SELECTED)]
+    check(selected == ["Lemmings"], "Lemmings selected, got %s" % selected)
+    preview = find(root, "text", "Command line")
+    check(preview is not None and preview.description.startswith(
+        "The command line of the selected configuration.\n") and "<" not in preview.description,
+        "the preview describes itself and how its line starts, in words: %r"
+        % (preview and preview.description))
+    run = find(root, "push button", "Run")
+    check(run is not None and run.description.endswith("(Alt+R, Enter)"),
+          "Run says its keys: %r" % (run and run.description))
+
+
+step_of("the launcher's tree", read_launcher)
 step_of("alt+F4", lambda: keys("alt+F4"))
 
 
