@@ -606,11 +606,18 @@ private slots:
                     enabled << action->text().remove(u'&');
             }
         };
-        // Shift+F10 with nothing selected: only the sort.
+        // Shift+F10 with nothing selected: only the sort, on which the menu opens, so that a
+        // screen reader speaks an item and not the key.
         l.list()->setFocus();
-        whenMenuOpens(enabledItems);
+        QString active;
+        whenMenuOpens([&](QMenu* menu) {
+            enabledItems(menu);
+            QTRY_VERIFY(menu->activeAction());
+            active = menu->activeAction()->text().remove(u'&');
+        });
         QTest::keyClick(l.list(), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(enabled, QStringList { "Sort by name" });
+        QCOMPARE(active, QString("Sort by name"));
 
         // A right click on the first configuration selects it; it cannot move up.
         whenMenuOpens(enabledItems);
