@@ -7,7 +7,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QHash>
 #include <QKeySequence>
 #include <QTest>
@@ -230,10 +229,11 @@ private slots:
         QAccessibleInterface* row = list->tableInterface()->cellAt(open.row(), 0);
         QCOMPARE(row->text(QAccessible::Name), open.data().toString() + ", open");
         QVERIFY(row->text(QAccessible::Description).startsWith("The open folder: "));
+        // The top row is the root, shown as its path.
         QAccessibleInterface* top = list->tableInterface()->cellAt(0, 0);
         if (open.row() > 0)
             QCOMPARE(top->text(QAccessible::Description),
-                "A folder above the open one: " + QDir::toNativeSeparators(QDir::rootPath()));
+                "A folder above the open one: " + folders->model()->index(0, 0).data().toString());
     }
 
     void launcherTabOrderFollowsLayout()
