@@ -25,6 +25,9 @@ if [ "$mode" = test ]; then
     packages+=(fs-uae libgl1-mesa-dri procps)
     # A file manager's drop from outside the program: an XDND source written with python-xlib.
     packages+=(python3-xlib)
+    # A screen reader's view through the real stack: the accessibility bus and its registry,
+    # the client library a reader uses, and dbus-send to ask the bus its address.
+    packages+=(at-spi2-core python3-pyatspi dbus-bin)
     # The second build runs every test under AddressSanitizer and UndefinedBehaviorSanitizer,
     # with clang, whose libFuzzer drives the store-loading fuzz target; chattr (e2fsprogs)
     # locks files against writing even for root.

@@ -69,7 +69,8 @@ QFont hintFont()
 void nameEditorControls(QWidget& window)
 {
     static constexpr const char* kOptionHint = QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
-        "Double-click an option to add it to the command line, or to remove it");
+        "Space or a double-click adds the option to the command line, or takes it out; an option "
+        "on the line is checked");
     static constexpr ControlName names[] = {
         { "txtName", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Name"),
             QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "The name of the configuration") },
@@ -86,34 +87,40 @@ void nameEditorControls(QWidget& window)
         { "lstCmd6", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Input devices"), kOptionHint },
         { "lstCmd7", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Screen modes"), kOptionHint },
         { "Drive1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Drive"),
-            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "The drive whose folders are listed") },
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
+                "The drive whose folders are listed; Up and Down pick another") },
         { "Dir1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Folders"),
-            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Open a folder to list its files") },
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
+                "Enter or a double-click opens a folder and lists its files; the rows above the "
+                "open folder lead back up") },
         { "File1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Files"),
             QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
-                "Double-click a file to add it as the emulator's program") },
+                "A double-click adds the file as the emulator's program; Alt+0 to Alt+3 add it "
+                "as a floppy drive, Alt+R as the ROM, Alt+E as the program") },
         { "cmdAddPath", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add Path"),
             QT_TRANSLATE_NOOP(
-                "tarvolin::EditorWindow", "Add the current folder as a mounted volume") },
+                "tarvolin::EditorWindow", "Add the open folder as a mounted volume (Alt+P)") },
         { "cmdAddFile0", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF0:"),
             QT_TRANSLATE_NOOP(
-                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF0:") },
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF0: (Alt+0)") },
         { "cmdAddFile1", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF1:"),
             QT_TRANSLATE_NOOP(
-                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF1:") },
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF1: (Alt+1)") },
         { "cmdAddFile2", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF2:"),
             QT_TRANSLATE_NOOP(
-                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF2:") },
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF2: (Alt+2)") },
         { "cmdAddFile3", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as DF3:"),
             QT_TRANSLATE_NOOP(
-                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF3:") },
+                "tarvolin::EditorWindow", "Add the selected file as floppy drive DF3: (Alt+3)") },
         { "cmdAddFile4", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as ROM"),
-            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add the selected file as the ROM image") },
-        { "cmdAddFile5", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as exe"),
             QT_TRANSLATE_NOOP(
-                "tarvolin::EditorWindow", "Add the selected file as the emulator's program") },
+                "tarvolin::EditorWindow", "Add the selected file as the ROM image (Alt+R)") },
+        { "cmdAddFile5", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Add file as exe"),
+            QT_TRANSLATE_NOOP("tarvolin::EditorWindow",
+                "Add the selected file as the emulator's program (Alt+E)") },
         { "cmdOK", QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "OK"),
-            QT_TRANSLATE_NOOP("tarvolin::EditorWindow", "Keep the changes and close the editor") },
+            QT_TRANSLATE_NOOP(
+                "tarvolin::EditorWindow", "Keep the changes and close the editor (Alt+O, Enter)") },
     };
     nameControls(window, "tarvolin::EditorWindow", names);
 }
@@ -377,6 +384,8 @@ void EditorWindow::showForm(EmulatorForm form)
             const std::optional<QString> fragment = formFragment(form, i, item);
             // The classic form writes every entry; a comment item has no option in any form.
             list->setItemEnabled(row, fragment || form == EmulatorForm::Classic);
+            const SpokenOption spoken = spokenOption(form, i, item);
+            list->setItemSpoken(row, spoken.name, spoken.description);
             // The narrow lists have no room for most option texts; the tip always shows it.
             if (fragment)
                 list->setItemToolTip(row, optionLabel(item) + u": "_s + fragment->chopped(1));
@@ -484,18 +493,24 @@ void EditorWindow::cmdAddFile_Click(int Index)
         ? insertDrive(
             line, Index, m_browser->File1Folder(), fileName, File1Names(), m_services.programFolder)
         : insertFile(line, Index, m_browser->File1Folder(), fileName, m_services.programFolder);
+    // The focus goes first, so that a screen reader is in the box when the text changes and
+    // speaks what went in.
+    if (fitsCmdline(txtCmdline->text(), insertion.text))
+        txtCmdline->setFocus();
     if (!setCmdline(insertion.text))
         return;
-    txtCmdline->setFocus();
     txtCmdline->setCursorPosition(int(insertion.caret));
 }
 
 void EditorWindow::cmdAddPath_Click()
 {
     const CmdlineInsertion insertion = insertPath(toolLine(), m_browser->Dir1Path());
+    // The focus goes first, so that a screen reader is in the box when the text changes and
+    // speaks what went in.
+    if (fitsCmdline(txtCmdline->text(), insertion.text))
+        txtCmdline->setFocus();
     if (!setCmdline(insertion.text))
         return;
-    txtCmdline->setFocus();
     txtCmdline->setCursorPosition(int(insertion.caret));
 }
 
@@ -509,6 +524,11 @@ void EditorWindow::followProgram(const QString& text)
             list->viewport()->update();
     } else {
         showForm(form);
+    }
+    // The bold entries are checked for a screen reader, which hears each one that changes.
+    for (int i = 0; i < kOptionListCount; ++i) {
+        for (int row = 0; row < lstCmd[i]->count(); ++row)
+            lstCmd[i]->setItemChecked(row, itemOnLine(text, i, lstCmd[i]->text(row)));
     }
     // The fragments follow the program word alone: a line typed or pasted into an empty box
     // stands as written, whichever form the palette showed for the empty line.

@@ -5,12 +5,14 @@
 #include "cmdline/natural_order.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPromise>
@@ -347,6 +349,21 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const
         if (kind == Kind::Message)
             return data(index, Qt::DisplayRole);
         return QDir::toNativeSeparators(data(index, PathRole).toString());
+    case Qt::AccessibleTextRole:
+        // A screen reader has no indent to see which row is the open folder.
+        if (kind == Kind::Open)
+            return tr("%1, open").arg(data(index, Qt::DisplayRole).toString());
+        return data(index, Qt::DisplayRole);
+    case Qt::AccessibleDescriptionRole: {
+        const QString path = data(index, Qt::ToolTipRole).toString();
+        if (kind == Kind::Ancestor)
+            return tr("A folder above the open one: %1").arg(path);
+        if (kind == Kind::Open)
+            return tr("The open folder: %1").arg(path);
+        if (kind == Kind::Child)
+            return tr("A folder in the open one: %1").arg(path);
+        return {};
+    }
     case Qt::DecorationRole:
         if (kind == Kind::Message)
             return {};
@@ -435,6 +452,15 @@ FileBrowser::FileBrowser(QComboBox* drive1, BrowserList* dir1, BrowserList* file
     for (QWidget* w : std::initializer_list<QWidget*> { Drive1, Dir1, File1 })
         setGreyColours(w);
     Drive1->installEventFilter(this);
+    // On Unix Qt gives a combo box its current item as its name, so a screen reader takes the
+    // box's name from a label that names it; the layout has no room for one, and a hidden label
+    // names it all the same.
+    if (QWidget* window = Drive1->parentWidget()) {
+        auto* label = new QLabel(tr("Drive"), window);
+        label->setObjectName(QStringLiteral("lblDrive1"));
+        label->setBuddy(Drive1);
+        label->hide();
+    }
 
     const QList<Volume> volumes = mountedVolumes();
     auto* items = qobject_cast<QStandardItemModel*>(Drive1->model());
@@ -501,6 +527,12 @@ QString FileBrowser::File1FileName() const
 void FileBrowser::setDir1Path(const QString& path)
 {
     const QString folder = cleanFolder(path);
+    // The rows are made anew, the focused one too; a screen reader that lost the row it was on
+    // speaks the whole window again from its top. On the list, it goes on from there.
+    if (Dir1->hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent event(Dir1, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
     m_folders->setFolder(folder);
     const QModelIndex open = m_folders->index(m_folders->openRow());
     Dir1->selectionModel()->setCurrentIndex(open, QItemSelectionModel::ClearAndSelect);

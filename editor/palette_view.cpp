@@ -2,8 +2,10 @@
 
 #include "cmdline/option_palette.h"
 #include "widgets/fonts.h"
+#include "widgets/list_box.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -35,6 +37,20 @@ QString optionLabel(const QString& item)
     return tab < 0 ? item : item.left(tab);
 }
 
+SpokenOption spokenOption(EmulatorForm form, int list, const QString& item)
+{
+    const QString label = optionLabel(item);
+    if (const std::optional<QString> fragment = formFragment(form, list, item))
+        return { label,
+            QCoreApplication::translate("OptionEntries", "writes %1").arg(fragment->chopped(1)) };
+    if (!optionFragment(item))
+        return { label, {} }; // a comment line, no option in any form
+    return { label,
+        form == EmulatorForm::WinUae
+            ? QCoreApplication::translate("OptionEntries", "today's WinUAE has no such option")
+            : QCoreApplication::translate("OptionEntries", "fs-uae has no such option") };
+}
+
 QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& lists)
 {
     if (base.pointSizeF() <= 0)
@@ -62,6 +78,10 @@ void OptionItemDelegate::paint(
     initStyleOption(&opt, index);
     const QString item = opt.text;
     opt.text.clear(); // the style draws the row's background, selection and focus only
+    // The checked state is for screen readers; the eye sees the bold label.
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    if (index.data(ListBoxModel::UnavailableRole).toBool())
+        opt.state &= ~QStyle::State_Enabled;
     const QWidget* widget = opt.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);

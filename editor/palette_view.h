@@ -18,6 +18,14 @@ struct OptionListRoom {
 // The label of an option item, the part the user reads: everything before its first tab.
 QString optionLabel(const QString& item);
 
+// What a screen reader says of an option entry in a form: its label as its name, and as its
+// description the option it writes ("writes -s 4") or why it writes none.
+struct SpokenOption {
+    QString name;
+    QString description;
+};
+SpokenOption spokenOption(EmulatorForm form, int list, const QString& item);
+
 // The largest size of base, no larger than it already is, at which a line fits rowHeight and
 // every label fits its list's width; the lists must show all their items unscrolled and
 // unclipped, whatever face the system substitutes.
@@ -25,8 +33,8 @@ QFont fitOptionFont(QFont base, int rowHeight, const QList<OptionListRoom>& list
 
 // Draws an option item as its label at the left and, where the row has room after it, the
 // option text that the item writes in the current form at the right: the tabs of an item stand
-// for that gap. An entry the form has no option for shows its label only; an entry that is on
-// the line is marked. Every row is rowHeight tall.
+// for that gap. An entry the form has no option for shows its label only, greyed; an entry that
+// is on the line is marked. Every row is rowHeight tall.
 class OptionItemDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kTextMargin = 2;

@@ -18,5 +18,7 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
     Qt::ArrowType arrow, const QRect& geometry);
 // Names every control of the launcher for screen readers.
 void nameLauncherControls(QWidget& window);
+// The preview's description: what it is, then how its line will start (its tooltip).
+void describePreview(QWidget& preview, const QString& startTip);
 
 } // namespace tarvolin

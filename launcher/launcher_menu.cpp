@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QTimer>
 
 namespace tarvolin {
 
@@ -26,29 +27,36 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
     const QUndoStack& history = m_session.history();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("mnuConfigs"));
-    auto item = [&menu](const QString& text, const QString& keys, bool enabled, auto handler) {
-        QAction* action
-            = menu.addAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys, handler);
+    auto item = [&menu](const QString& text, const QKeySequence& keys, bool enabled, auto handler) {
+        QAction* action = menu.addAction(text, handler);
+        // The keys as the action's own, not after a tab in its text: a screen reader speaks
+        // the text as the item's name and the shortcut as its keys. The list's keys act on
+        // their own; this shortcut is live only in the open menu, which takes Enter for the
+        // highlighted item before any shortcut sees it.
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(enabled);
         return action;
     };
-    // Shortcuts are only shown here, not given to the actions: the list's keys act on their own,
-    // and in the open menu Enter must pick the highlighted item.
-    item(tr("&Run"), tr("Enter"), index >= 0, [this] { cmdRun->click(); });
-    item(tr("&Edit"), tr("F2"), index >= 0, [this] { cmdChange->click(); });
+    item(tr("&Run"), QKeySequence(Qt::Key_Enter), index >= 0, [this] { cmdRun->click(); });
+    item(tr("&Edit"), QKeySequence(Qt::Key_F2), index >= 0, [this] { cmdChange->click(); });
     item(tr("&Copy"), {}, index >= 0 && count < kMaxConfigs, [this] { cmdCopy->click(); });
-    item(tr("&Delete"), tr("Del"), index >= 0, [this] { cmdDelete->click(); });
+    item(tr("&Delete"), QKeySequence(Qt::Key_Delete), index >= 0, [this] { cmdDelete->click(); });
     menu.addSeparator();
-    item(tr("Move &up"), tr("Alt+Up"), wholeList && index > 0, [this] { cmdUp->click(); });
-    item(tr("Move do&wn"), tr("Alt+Down"), wholeList && index >= 0 && index < count - 1,
-        [this] { cmdDown->click(); });
+    item(tr("Move &up"), QKeySequence(Qt::ALT | Qt::Key_Up), wholeList && index > 0,
+        [this] { cmdUp->click(); });
+    item(tr("Move do&wn"), QKeySequence(Qt::ALT | Qt::Key_Down),
+        wholeList && index >= 0 && index < count - 1, [this] { cmdDown->click(); });
     menu.addSeparator();
     const QString undoText
         = history.canUndo() ? tr("U&ndo %1").arg(history.undoText()) : tr("U&ndo");
     const QString redoText
         = history.canRedo() ? tr("Red&o %1").arg(history.redoText()) : tr("Red&o");
-    item(undoText, tr("Ctrl+Z"), history.canUndo(), [this] { undoListStep(); });
-    item(redoText, tr("Ctrl+Shift+Z"), history.canRedo(), [this] { redoListStep(); });
+    item(undoText, QKeySequence(Qt::CTRL | Qt::Key_Z), history.canUndo(),
+        [this] { undoListStep(); });
+    item(redoText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), history.canRedo(),
+        [this] { redoListStep(); });
     menu.addSeparator();
     item(
         tr("&Sort by name"), {}, wholeList && !isSortedByName(configs()), [this] { sortByName(); });
@@ -61,6 +69,19 @@ void LauncherWindow::showListMenu(std::optional<QPoint> globalPos)
         at = lstConfigs->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
     }
     m_menuOpen = true;
+    // Opened from the keyboard, the menu starts on its first item that acts, so that a screen
+    // reader speaks that item and not the key that opened it. Once it shows: before, Qt would
+    // set the item without telling the reader.
+    if (!globalPos) {
+        QTimer::singleShot(0, &menu, [&menu] {
+            for (QAction* action : menu.actions()) {
+                if (action->isEnabled() && !action->isSeparator()) {
+                    menu.setActiveAction(action);
+                    break;
+                }
+            }
+        });
+    }
     menu.exec(at);
     m_menuOpen = false;
 }

@@ -139,6 +139,7 @@ void LauncherWindow::createControls()
                 })
                 .value_or(tr(
                     "The program cannot be looked for now: a disk on its way does not answer.")));
+        describePreview(*txtConfig, txtConfig->toolTip());
     });
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/accessible_names.h"
 
+#include "widgets/list_box.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -10,7 +12,12 @@ void nameControls(QWidget& window, const char* context, std::span<const ControlN
     for (const ControlName& n : names) {
         if (auto* control = window.findChild<QWidget*>(QLatin1String(n.control))) {
             control->setAccessibleName(QCoreApplication::translate(context, n.name));
-            control->setAccessibleDescription(QCoreApplication::translate(context, n.description));
+            const QString description = QCoreApplication::translate(context, n.description);
+            // A list box adds what it shows while it is empty.
+            if (auto* list = qobject_cast<ListBox*>(control))
+                list->setDescription(description);
+            else
+                control->setAccessibleDescription(description);
         }
     }
 }

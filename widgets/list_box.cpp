@@ -1,5 +1,6 @@
 #include "widgets/list_box.h"
 
+#include <QAccessible>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,12 +19,25 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-    case Qt::AccessibleTextRole:
         return m_texts.at(index.row());
+    case Qt::AccessibleTextRole:
+        if (index.row() < m_names.size() && !m_names.at(index.row()).isEmpty())
+            return m_names.at(index.row());
+        return m_texts.at(index.row());
+    case Qt::AccessibleDescriptionRole:
+        if (index.row() < m_descriptions.size())
+            return m_descriptions.at(index.row());
+        return {};
     case Qt::ToolTipRole:
         if (index.row() < m_tips.size() && !m_tips.at(index.row()).isEmpty())
             return m_tips.at(index.row());
         return {};
+    case Qt::CheckStateRole:
+        if (index.row() < m_checked.size())
+            return m_checked.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case UnavailableRole:
+        return index.row() < m_unavailable.size() && m_unavailable.at(index.row());
     default:
         return {};
     }
@@ -32,9 +46,9 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags flags = QAbstractListModel::flags(index);
-    if (index.isValid() && index.row() < m_unavailable.size() && m_unavailable.at(index.row()))
-        return flags & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return flags;
+    // Qt names a row checkable for a screen reader only with this flag; the row's owner, not a
+    // click on a box, changes the state.
+    return m_checked.isEmpty() ? flags : flags | Qt::ItemIsUserCheckable;
 }
 
 void ListBoxModel::setText(int row, const QString& text)
@@ -46,20 +60,41 @@ void ListBoxModel::setText(int row, const QString& text)
 
 void ListBoxModel::setToolTip(int row, const QString& tip)
 {
-    if (m_tips.isEmpty())
-        m_tips.resize(m_texts.size());
+    fit(m_tips, m_texts.size(), true);
     m_tips[row] = tip;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, { Qt::ToolTipRole });
 }
 
+void ListBoxModel::setSpoken(int row, const QString& name, const QString& description)
+{
+    fit(m_names, m_texts.size(), true);
+    fit(m_descriptions, m_texts.size(), true);
+    m_names[row] = name;
+    m_descriptions[row] = description;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, { Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole });
+}
+
 void ListBoxModel::setEnabled(int row, bool enabled)
 {
-    if (m_unavailable.isEmpty())
-        m_unavailable.resize(m_texts.size());
+    fit(m_unavailable, m_texts.size(), true);
     m_unavailable[row] = !enabled;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed);
+}
+
+bool ListBoxModel::setChecked(int row, bool checked)
+{
+    // The list's first state is no change of one a screen reader knew.
+    const bool first = m_checked.isEmpty();
+    fit(m_checked, m_texts.size(), true);
+    if (!first && m_checked.at(row) == checked)
+        return false;
+    m_checked[row] = checked;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, { Qt::CheckStateRole });
+    return !first;
 }
 
 void ListBoxModel::append(const QStringList& texts)
@@ -72,10 +107,11 @@ void ListBoxModel::append(const QStringList& texts)
         m_texts = texts; // shared, not copied
     else
         m_texts.append(texts);
-    if (!m_tips.isEmpty())
-        m_tips.resize(m_texts.size());
-    if (!m_unavailable.isEmpty())
-        m_unavailable.resize(m_texts.size());
+    fit(m_tips, m_texts.size());
+    fit(m_names, m_texts.size());
+    fit(m_descriptions, m_texts.size());
+    fit(m_unavailable, m_texts.size());
+    fit(m_checked, m_texts.size());
     endInsertRows();
 }
 
@@ -91,7 +127,12 @@ ListBox::ListBox(QAbstractItemModel* model, QWidget* parent)
     // A selected row its model takes away is no pick of the user's. Told before the view's
     // selection hears of it.
     connect(shown, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_assigning = true; });
-    connect(shown, &QAbstractItemModel::rowsRemoved, this, [this] { m_assigning = false; });
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_assigning = false;
+        describe();
+    });
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &ListBox::describe);
+    connect(shown, &QAbstractItemModel::modelReset, this, &ListBox::describe);
     setModel(shown);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -127,6 +168,7 @@ int ListBox::listIndex() const
 void ListBox::setListIndex(int index)
 {
     m_assigning = true;
+    const QPersistentModelIndex before = currentIndex();
     if (index < 0 || index >= count()) {
         clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -135,7 +177,26 @@ void ListBox::setListIndex(int index)
             model()->index(index, 0), QItemSelectionModel::ClearAndSelect);
     }
     m_assigning = false;
+    // A row that stays current, as one a command moved, is spoken again at its new place; a
+    // new current row was spoken as it became so.
+    if (before.isValid() && before == currentIndex())
+        announceCurrentRow();
     emit click();
+}
+
+void ListBox::setItemChecked(int row, bool checked)
+{
+    if (!m_items.setChecked(row, checked) || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(row, 0) : nullptr;
+    if (!cell)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ListBox::setFooter(QWidget* footer)
@@ -172,6 +233,22 @@ void ListBox::setPlaceholder(const QString& text)
 {
     m_placeholder = text;
     viewport()->update();
+    describe();
+}
+
+void ListBox::setDescription(const QString& text)
+{
+    m_description = text;
+    describe();
+}
+
+void ListBox::describe()
+{
+    if (m_description.isEmpty())
+        return; // described by its owner, if at all
+    const bool empty = count() == 0 && !m_placeholder.isEmpty();
+    setAccessibleDescription(
+        empty ? m_description + QLatin1String(". ") + m_placeholder : m_description);
 }
 
 void ListBox::paintEvent(QPaintEvent* event)

@@ -8,9 +8,12 @@
 
 namespace tarvolin {
 
-// The texts of a ListBox, each with a tip where one is set.
+// The texts of a ListBox, each with a tip where one is set, and what a screen reader says of it.
 class ListBoxModel final : public QAbstractListModel {
 public:
+    // True for a row setEnabled(false) greyed.
+    static constexpr int UnavailableRole = Qt::UserRole;
+
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -19,14 +22,30 @@ public:
 
     void setText(int row, const QString& text);
     void setToolTip(int row, const QString& tip);
-    // An unavailable row is drawn greyed and can be neither selected nor double-clicked.
+    // What a screen reader names and describes the row by, where its text says less or more.
+    void setSpoken(int row, const QString& name, const QString& description);
+    // An unavailable row is drawn greyed; the keys still reach it and it can be selected, so
+    // that a screen reader can say why it does nothing, and its owner ignores its double-click.
     void setEnabled(int row, bool enabled);
+    // Once a row has been given a checked state, every row is checkable, as an option is on or
+    // off. Returns whether a state the list already had changed.
+    bool setChecked(int row, bool checked);
     void append(const QStringList& texts);
 
 private:
+    // Each list of a row's extras is empty, or one for each text.
+    template <typename T> static void fit(QList<T>& extras, qsizetype size, bool force = false)
+    {
+        if (force || !extras.isEmpty())
+            extras.resize(size);
+    }
+
     QStringList m_texts;
-    QStringList m_tips; // empty, or one for each text
-    QList<bool> m_unavailable; // empty, or one for each text
+    QStringList m_tips;
+    QStringList m_names;
+    QStringList m_descriptions;
+    QList<bool> m_unavailable;
+    QList<bool> m_checked;
 };
 
 // A list box whose selection is the one thing that counts: listIndex() is the selected row or
@@ -47,6 +66,12 @@ public:
     void setText(int row, const QString& text) { m_items.setText(row, text); }
     void setItemToolTip(int row, const QString& tip) { m_items.setToolTip(row, tip); }
     void setItemEnabled(int row, bool enabled) { m_items.setEnabled(row, enabled); }
+    void setItemSpoken(int row, const QString& name, const QString& description)
+    {
+        m_items.setSpoken(row, name, description);
+    }
+    // Checks or unchecks the row, and tells a screen reader when that changed it.
+    void setItemChecked(int row, bool checked);
     void addItems(const QStringList& texts) { m_items.append(texts); }
     // Where the item at row is shown, in the list's viewport.
     QRect itemRect(int row) const;
@@ -60,8 +85,12 @@ public:
     // scroll above it, so none stays hidden behind it. The list owns it.
     void setFooter(QWidget* footer);
 
-    // A line painted in the list while it holds no items, such as a hint for a first use.
+    // A line painted in the list while it holds no items, such as a hint for a first use; a
+    // screen reader hears it after the list's description then.
     void setPlaceholder(const QString& text);
+    // What the list is and its keys, for a screen reader; the placeholder is added while the
+    // list is empty.
+    void setDescription(const QString& text);
 
 signals:
     // The selection was changed by the user (mouse or keyboard) or by setListIndex.
@@ -76,11 +105,13 @@ protected:
 
 private:
     void placeFooter();
+    void describe();
 
     ListBoxModel m_items;
     QWidget* m_footer = nullptr;
     bool m_assigning = false;
     QString m_placeholder;
+    QString m_description;
 };
 
 } // namespace tarvolin

@@ -62,6 +62,19 @@ QString spokenName(QWidget* widget)
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
+// The text of the label a screen reader takes a control's name from, if one names it.
+QString labelOf(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    const auto labels = accessible->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+}
+
+QString description(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
 bool showActive(QWidget* window)
 {
     window->show();
@@ -131,10 +144,9 @@ private slots:
             controls << control->objectName();
             QVERIFY2(
                 !control->objectName().isEmpty(), qPrintable(control->metaObject()->className()));
-            // On Unix Qt speaks a combo box's current item as its name, so only an empty drive
-            // list would show the name set on it; the name is still what the control carries.
-            const QString name = qobject_cast<QComboBox*>(control) ? control->accessibleName()
-                                                                   : spokenName(control);
+            // On Unix Qt speaks a combo box's current item as its name; a label names it.
+            const QString name
+                = qobject_cast<QComboBox*>(control) ? labelOf(control) : spokenName(control);
             QVERIFY2(!name.trimmed().isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(
                 !control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
@@ -146,6 +158,82 @@ private slots:
         // Every tab stop is among the controls looked at.
         for (QWidget* stop : tabStops(window.get()))
             QVERIFY2(controls.contains(stop->objectName()), qPrintable(stop->objectName()));
+    }
+
+    void drivesBoxIsNamedDrive()
+    {
+        Windows w;
+        auto editor = w.editor();
+        auto* drive = editor->findChild<QComboBox*>("Drive1");
+        QVERIFY(drive->count() > 0);
+        QCOMPARE(labelOf(drive), QString("Drive"));
+    }
+
+    // A tooltip's keys are in the description, which a screen reader shows in its place.
+    void descriptionsNameTheKeysOfTheTooltips_data()
+    {
+        QTest::addColumn<bool>("editorWindow");
+        QTest::newRow("launcher") << false;
+        QTest::newRow("editor") << true;
+    }
+    void descriptionsNameTheKeysOfTheTooltips()
+    {
+        QFETCH(bool, editorWindow);
+        Windows w;
+        std::unique_ptr<QWidget> window;
+        if (editorWindow)
+            window = w.editor();
+        else
+            window = w.launcher();
+        for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            const QString tip = control->toolTip();
+            const qsizetype open = tip.indexOf(u'(');
+            if (open >= 0 && tip.endsWith(u')')) {
+                QVERIFY2(description(control).endsWith(tip.mid(open)),
+                    qPrintable(control->objectName() + ": " + description(control)));
+            }
+            // A button with an access letter says its Alt key.
+            const QKeySequence letter
+                = button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+            if (!letter.isEmpty())
+                QVERIFY2(description(control).contains(letter.toString()),
+                    qPrintable(control->objectName() + ": " + description(control)));
+        }
+        if (!editorWindow) {
+            auto* list = window->findChild<QWidget*>("lstConfigs");
+            for (const char* key : { "Enter", "F2", "Del", "Alt+Up", "Shift+F10", "Ctrl+Z" })
+                QVERIFY2(description(list).contains(key), key);
+        }
+    }
+
+    void emptyListSaysItsHint()
+    {
+        Windows w;
+        w.settings.put("Anzahl", "0");
+        auto launcher = w.launcher();
+        auto* list = launcher->findChild<QWidget*>("lstConfigs");
+        QVERIFY(description(list).endsWith("No configurations yet: Add makes one."));
+        auto full = Windows().launcher();
+        QVERIFY(!description(full->findChild<QWidget*>("lstConfigs")).contains("Add makes one"));
+    }
+
+    void openFolderRowSaysItIsOpen()
+    {
+        Windows w;
+        auto editor = w.editor();
+        auto* folders = editor->findChild<QAbstractItemView*>("Dir1");
+        const QModelIndex open = folders->currentIndex();
+        QVERIFY(open.isValid());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(folders);
+        QAccessibleInterface* row = list->tableInterface()->cellAt(open.row(), 0);
+        QCOMPARE(row->text(QAccessible::Name), open.data().toString() + ", open");
+        QVERIFY(row->text(QAccessible::Description).startsWith("The open folder: "));
+        // The top row is the root, shown as its path.
+        QAccessibleInterface* top = list->tableInterface()->cellAt(0, 0);
+        if (open.row() > 0)
+            QCOMPARE(top->text(QAccessible::Description),
+                "A folder above the open one: " + folders->model()->index(0, 0).data().toString());
     }
 
     void launcherTabOrderFollowsLayout()

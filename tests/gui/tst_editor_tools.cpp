@@ -9,6 +9,7 @@
 #include "store/config_store.h"
 #include "widgets/list_box.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -33,6 +34,23 @@ using namespace tarvolin::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// What a screen reader is told of a list's row.
+QAccessibleInterface* entry(ListBox* list, int row)
+{
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+    QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
+    return table ? table->cellAt(row, 0) : nullptr;
+}
+
+// Whether a screen reader hears the entry as a checkable one that is checked now.
+bool checkedEntry(ListBox* list, int row)
+{
+    const QAccessible::State state = entry(list, row)->state();
+    if (!state.checkable)
+        qFatal("%s row %d is not checkable", qPrintable(list->objectName()), row);
+    return state.checked;
+}
 
 void touch(const QString& path, const QByteArray& content = {})
 {
@@ -267,21 +285,29 @@ private slots:
                     const QModelIndex index = list->model()->index(row, 0);
                     const QString tip = index.data(Qt::ToolTipRole).toString();
                     const std::optional<QString> fragment = formFragment(form, i, item);
-                    const bool enabled = list->model()->flags(index) & Qt::ItemIsEnabled;
+                    const bool enabled = !index.data(ListBoxModel::UnavailableRole).toBool();
+                    const QAccessibleInterface* cell = entry(list, row);
                     QCOMPARE(item, optionItems(form, i)[row]); // in its place
+                    // A screen reader hears the label alone, and what the entry writes or why
+                    // it writes nothing; a greyed entry is reached like any other.
+                    QCOMPARE(cell->text(QAccessible::Name), optionLabel(item));
+                    QVERIFY(list->model()->flags(index) & Qt::ItemIsEnabled);
                     if (fragment) {
                         QVERIFY(enabled);
                         QCOMPARE(tip, optionLabel(item) + ": " + fragment->chopped(1));
+                        QCOMPARE(
+                            cell->text(QAccessible::Description), "writes " + fragment->chopped(1));
                     } else if (optionFragment(item)) {
+                        const QString none = form == EmulatorForm::WinUae
+                            ? "today's WinUAE has no such option"
+                            : "fs-uae has no such option";
                         QCOMPARE(enabled, form == EmulatorForm::Classic);
-                        QCOMPARE(tip,
-                            optionLabel(item)
-                                + (form == EmulatorForm::WinUae
-                                        ? ": today's WinUAE has no such option"
-                                        : ": fs-uae has no such option"));
+                        QCOMPARE(tip, optionLabel(item) + ": " + none);
+                        QCOMPARE(cell->text(QAccessible::Description), none);
                     } else {
                         QCOMPARE(enabled, form == EmulatorForm::Classic); // the comment
                         QCOMPARE(tip, QString());
+                        QCOMPARE(cell->text(QAccessible::Description), QString());
                     }
                 }
             }
@@ -294,10 +320,11 @@ private slots:
         QCOMPARE(note->text(),
             QString("Note: This line starts fs-uae: the lists write its --key=value options; "
                     "greyed entries have none."));
-        // A greyed entry can be neither picked nor double-clicked.
+        // A greyed entry can be picked, so that a screen reader says why it does nothing, but a
+        // double-click on it changes nothing.
         ListBox* special = e.list(3);
         doubleClickRow(special, special->model()->index(0, 0));
-        QCOMPARE(special->listIndex(), -1);
+        QCOMPARE(special->listIndex(), 0);
         QCOMPARE(e.list(5)->accessibleName(), QString("Amiga model"));
         QCOMPARE(e.cmdline()->text(), QString("/usr/bin/fs-uae "));
 
@@ -350,16 +377,28 @@ private slots:
         QTest::keyClick(e.list(0), Qt::Key_Tab); // on to lstCmd(6), then back with Shift+Tab
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), e.list(0));
+        QVERIFY(!checkedEntry(e.list(0), 0));
         QTest::keyClick(e.list(0), Qt::Key_Space);
         QCOMPARE(e.cmdline()->text(), QString("uae -c 1 "));
         QCOMPARE(e.list(0)->listIndex(), 0);
+        // What is on the line is checked for a screen reader, as it is bold for the eye.
+        QVERIFY(checkedEntry(e.list(0), 0));
+        QVERIFY(!checkedEntry(e.list(0), 1));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(e.cmdline()->text(), QString("uae -c 1 -f 2 "));
+        const int f2 = list->listIndex();
+        QVERIFY(checkedEntry(list, f2));
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(e.cmdline()->text(), QString("uae -c 1 "));
+        QVERIFY(!checkedEntry(list, f2));
+        QVERIFY(checkedEntry(e.list(0), 0));
+        // Typed by hand, or stored so, it is checked all the same.
+        e.cmdline()->end(false);
+        QTest::keyClicks(e.cmdline(), "-f 2 ");
+        QVERIFY(checkedEntry(list, f2));
         QCOMPARE(QApplication::focusWidget(), list);
         QVERIFY(e.window->isVisible());
     }

@@ -603,14 +603,21 @@ private slots:
             enabled.clear();
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator() && action->isEnabled())
-                    enabled << action->text().remove(u'&').section(u'\t', 0, 0);
+                    enabled << action->text().remove(u'&');
             }
         };
-        // Shift+F10 with nothing selected: only the sort.
+        // Shift+F10 with nothing selected: only the sort, on which the menu opens, so that a
+        // screen reader speaks an item and not the key.
         l.list()->setFocus();
-        whenMenuOpens(enabledItems);
+        QString active;
+        whenMenuOpens([&](QMenu* menu) {
+            enabledItems(menu);
+            QTRY_VERIFY(menu->activeAction());
+            active = menu->activeAction()->text().remove(u'&');
+        });
         QTest::keyClick(l.list(), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(enabled, QStringList { "Sort by name" });
+        QCOMPARE(active, QString("Sort by name"));
 
         // A right click on the first configuration selects it; it cannot move up.
         whenMenuOpens(enabledItems);
@@ -629,13 +636,16 @@ private slots:
         QCOMPARE(namesOf(l.stored()), (QStringList { "A", "B", "C" }));
         QCOMPARE(l.list()->listIndex(), 2); // C went along
         QString undoText;
+        QKeySequence undoKeys;
         whenMenuOpens([&](QMenu* menu) {
             enabledItems(menu);
             undoText = menuItem(menu, "Undo")->text();
+            undoKeys = menuItem(menu, "Undo")->shortcut();
             pick(menu, "Undo");
         });
         QTest::keyClick(l.list(), Qt::Key_Menu);
-        QCOMPARE(undoText, QString("U&ndo Sort by name\tCtrl+Z"));
+        QCOMPARE(undoText, QString("U&ndo Sort by name"));
+        QCOMPARE(undoKeys, QKeySequence(Qt::CTRL | Qt::Key_Z));
         QVERIFY(!enabled.contains("Move down") && !enabled.contains("Redo"));
         QCOMPARE(namesOf(l.stored()), (QStringList { "C", "A", "B" }));
 
