@@ -45,7 +45,7 @@ QAbstractButton* arrowButton(QWidget* parent, const char* name, const QString& m
 
 namespace {
 
-const char* const kPreviewDescription
+constexpr const char* kPreviewDescription
     = QT_TRANSLATE_NOOP("LauncherControls", "The command line of the selected configuration");
 
 } // namespace
