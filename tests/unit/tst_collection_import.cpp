@@ -45,9 +45,10 @@ void makeZip(const QString& path, const QStringList& names)
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QByteArray local;
     QByteArray directory;
+    // Little-endian; a run of more than four bytes is zeros after value's own.
     const auto le = [](QByteArray& to, quint32 value, int bytes) {
         for (int b = 0; b < bytes; ++b)
-            to.append(char((value >> (8 * b)) & 0xff));
+            to.append(b < 4 ? char((value >> (8 * b)) & 0xff) : '\0');
     };
     for (const QString& name : names) {
         const QByteArray bytes = name.toUtf8();
