@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
-#include <QThreadPool>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -16,18 +15,13 @@ namespace tarvolin {
 
 // Runs work on a thread of its own that nobody waits for: the program may end while it still
 // runs, as one that waits on a mount that does not answer may never end. A QThread, whose
-// object goes once the work is done. Windows ends a program's other threads wherever they
-// stand, with the locks they hold, and a program's end hung so under Wine: there the work runs
-// on the application's pool, which the program waits for at its end.
+// object goes once the work is done; not the application's pool, which the program waits for
+// at its end.
 inline void runDetached(std::function<void()> work)
 {
-#ifdef Q_OS_WIN
-    QThreadPool::globalInstance()->start(std::move(work));
-#else
     QThread* thread = QThread::create(std::move(work));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
-#endif
 }
 
 // A question for the file system that may never be answered (a mount whose server is gone, a
@@ -52,21 +46,15 @@ public:
     // The answer, once it came within timeoutMs of the question; nothing after that. Where an
     // application runs, its events other than the user's input are handled while it waits, so
     // that the windows keep painting; a user's click waits, and cannot start a second question
-    // inside this one. The events are handled between short waits, not on a timer of a few
-    // milliseconds, with which the program's end hung under Wine. On Windows no events are
-    // handled: handled inside a click's handler they left the program's end hung under Wine
-    // (in the C++ runtime's unloading), so there a window does not paint while it waits, for
-    // at most timeoutMs.
+    // inside this one. The events are handled between short waits.
     std::optional<T> within(int timeoutMs)
     {
         // Most answers come in microseconds; a short wait spares the events.
         std::optional<T> answer = waitFor(std::min<qint64>(remaining(timeoutMs), 5));
-#ifndef Q_OS_WIN
         while (!answer && QCoreApplication::instance() && remaining(timeoutMs) > 0) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             answer = waitFor(std::min<qint64>(remaining(timeoutMs), 2));
         }
-#endif
         return answer ? answer : waitFor(remaining(timeoutMs));
     }
 

@@ -15,8 +15,7 @@ namespace tarvolin {
 namespace {
 
 // How often the window's thread looks for answers while lines are out, and while a worker is
-// left to a mount, for the answer that tells the mount is back. Not more often: with timers of
-// a few milliseconds the program's end hung under Wine.
+// left to a mount, for the answer that tells the mount is back.
 constexpr int kCollectMs = 20;
 constexpr int kWaitedOnMs = 250;
 
