@@ -50,6 +50,12 @@ struct Windows {
             qFatal("load failed");
         return window;
     }
+    std::unique_ptr<QWidget> open(bool editorWindow)
+    {
+        if (editorWindow)
+            return editor();
+        return launcher();
+    }
     std::unique_ptr<EditorWindow> editor()
     {
         return std::make_unique<EditorWindow>(Config { "Games", "uae -0 game.adf" }, services);
@@ -131,11 +137,7 @@ private slots:
     {
         QFETCH(bool, editorWindow);
         Windows w;
-        std::unique_ptr<QWidget> window;
-        if (editorWindow)
-            window = w.editor();
-        else
-            window = w.launcher();
+        const std::unique_ptr<QWidget> window = w.open(editorWindow);
         QStringList controls;
         QHash<QString, QString> controlNamed;
         for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -180,11 +182,7 @@ private slots:
     {
         QFETCH(bool, editorWindow);
         Windows w;
-        std::unique_ptr<QWidget> window;
-        if (editorWindow)
-            window = w.editor();
-        else
-            window = w.launcher();
+        const std::unique_ptr<QWidget> window = w.open(editorWindow);
         for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             auto* button = qobject_cast<QAbstractButton*>(control);
             const QString tip = control->toolTip();
@@ -280,11 +278,7 @@ private slots:
         QFETCH(bool, editorWindow);
         QFETCH(QStringList, keys);
         Windows w;
-        std::unique_ptr<QWidget> window;
-        if (editorWindow)
-            window = w.editor();
-        else
-            window = w.launcher();
+        const std::unique_ptr<QWidget> window = w.open(editorWindow);
         const QList<QWidget*> stops = tabStops(window.get());
         QStringList found;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
