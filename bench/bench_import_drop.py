@@ -9,7 +9,6 @@ and say so.
 Usage: bench_import_drop.py FOLDER PROGRAM...   (in a session of its own: bench/run.sh)
 Runs: $TARVOLIN_BENCH_RUNS (7).
 """
-import importlib.util
 import os
 import re
 import signal
@@ -21,10 +20,9 @@ import time
 from Xlib import X, display
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "xdnd_drop", os.path.join(HERE, "..", "tests", "e2e", "xdnd_drop.py"))
-xdnd_drop = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xdnd_drop)
+# The end-to-end tests' own drop, as a file manager makes it.
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import xdnd_drop  # noqa: E402
 
 TITLE = "Tarvolin by Quorvane v1.0"
 PUBLISHERS = ["Psygnosis", "Ocean", "Gremlin", "Electronic Arts", "Team17", "Rainbow Arts",

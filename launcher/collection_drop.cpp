@@ -117,7 +117,7 @@ void CollectionDrop::poll()
                       .arg(m_shared->images.load())
                       .arg(m_shared->fsUaeFiles.load())
                 : tr("Looking through the dropped folders: %1 folders, %2 disk "
-                                 "images and %3 FS-UAE configurations so far.")
+                     "images and %3 FS-UAE configurations so far.")
                       .arg(m_shared->folders.load())
                       .arg(m_shared->images.load())
                       .arg(m_shared->fsUaeFiles.load()));
