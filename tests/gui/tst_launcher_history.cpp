@@ -2,6 +2,7 @@
 // each through a real settings file that is read back after every step.
 
 #include "editor/editor_window.h"
+#include "empty_files.h"
 #include "fakes.h"
 #include "file_manager_drop.h"
 #include "launcher/collection_drop.h"
@@ -872,12 +873,12 @@ private slots:
 #else
         constexpr int kGames = 15000;
 #endif
+        QStringList names;
         for (int i = 0; i < kGames; ++i) {
-            for (int disk = 1; disk <= 2; ++disk) {
-                QFile file(games + QString("/Game-%1 (1990)(Disk %2 of 2).adf").arg(i).arg(disk));
-                QVERIFY(file.open(QIODevice::WriteOnly));
-            }
+            for (int disk = 1; disk <= 2; ++disk)
+                names << QString("Game-%1 (1990)(Disk %2 of 2).adf").arg(i).arg(disk);
         }
+        QVERIFY(makeEmptyFiles(games, names));
         QWidget window;
         window.show();
         auto import = [](const CollectionFinds& finds) {

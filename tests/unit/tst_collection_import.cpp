@@ -1,4 +1,5 @@
 #include "cmdline/game_disks.h"
+#include "empty_files.h"
 #include "launcher/collection_import.h"
 
 #include <QDir>
@@ -355,10 +356,10 @@ private slots:
 #else
         constexpr int kImages = 40000;
 #endif
-        for (int i = 0; i < kImages; ++i) {
-            QFile file(games + QString("/Game %1 (Disk 1 of 2).adf").arg(i));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        QStringList names;
+        for (int i = 0; i < kImages; ++i)
+            names << QString("Game %1 (Disk 1 of 2).adf").arg(i);
+        QVERIFY(testing::makeEmptyFiles(games, names));
         CollectionWalk walk({ QUrl::fromLocalFile(games) });
         QElapsedTimer clock;
         qint64 longest = 0;
